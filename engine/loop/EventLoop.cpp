@@ -1,0 +1,144 @@
+#include "engine/loop/EventLoop.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+EventLoop::EventLoop(bool virtualClock) : virtual_(virtualClock), startNs_(steadyNs()) {
+    frameTimer_ = schedule(kFrameIntervalMs, kFrameIntervalMs, 0, [this](int) { onFrame(); }, true);
+}
+
+EventLoop::~EventLoop() = default;
+
+double EventLoop::now() const {
+    if (virtual_) return virtualNow_;
+    return static_cast<double>(steadyNs() - startNs_) / 1e6;
+}
+
+TimerId EventLoop::schedule(double delayMs, double interval, int repeats,
+                            std::function<void(int)> fn, bool frameTick) {
+    if (delayMs < 0) delayMs = 0;
+    const TimerId id = nextId_++;
+    const double due = now() + delayMs;
+    Timer t{id, due, due, interval, repeats, 0, frameTick, std::move(fn)};
+    const Key key{due, seq_++};
+    const bool earliest = queue_.empty() || key < queue_.begin()->first;
+    queue_.emplace(key, id);
+    keyOf_.emplace(id, key);
+    timers_.emplace(id, std::move(t));
+    if (earliest && wake_) wake_();
+    return id;
+}
+
+TimerId EventLoop::setTimeout(double delayMs, std::function<void()> fn) {
+    return schedule(delayMs, 0, 1, [f = std::move(fn)](int) { f(); }, false);
+}
+
+TimerId EventLoop::setTimer(double delayMs, int repeats, std::function<void(int)> fn) {
+    return schedule(delayMs, delayMs, repeats < 0 ? 1 : repeats, std::move(fn), false);
+}
+
+bool EventLoop::cancel(TimerId id) {
+    auto it = keyOf_.find(id);
+    if (it == keyOf_.end()) return false;
+    queue_.erase(it->second);
+    keyOf_.erase(it);
+    timers_.erase(id);
+    return true;
+}
+
+bool EventLoop::isPending(TimerId id) const { return keyOf_.count(id) != 0; }
+
+void EventLoop::post(std::function<void()> fn) { setTimeout(0, std::move(fn)); }
+
+ListenerId EventLoop::addFrameListener(std::function<void(double)> fn) {
+    const ListenerId id = nextListener_++;
+    frameListeners_.emplace(id, std::move(fn));
+    return id;
+}
+
+void EventLoop::removeFrameListener(ListenerId id) { frameListeners_.erase(id); }
+
+void EventLoop::onFrame() {
+    // Copy ids first: listeners may add or remove listeners while they run.
+    std::vector<ListenerId> ids;
+    ids.reserve(frameListeners_.size());
+    for (auto& [id, fn] : frameListeners_) ids.push_back(id);
+    const double t = now();
+    for (ListenerId id : ids) {
+        auto it = frameListeners_.find(id);
+        if (it == frameListeners_.end()) continue;
+        auto fn = it->second;  // keep alive if the listener removes itself
+        fn(t);
+    }
+    if (afterFrame_) afterFrame_();
+}
+
+double EventLoop::nextDue() const {
+    if (queue_.empty()) return -1;
+    return queue_.begin()->first.first;
+}
+
+bool EventLoop::runOne(double limit) {
+    if (queue_.empty()) return false;
+    auto first = queue_.begin();
+    if (first->first.first > limit + 1e-6) return false;  // tolerate float drift
+    // Events scheduled during this pass for the same time run after the ones already queued,
+    // because their sequence numbers are higher.
+    const TimerId id = first->second;
+    const double due = first->first.first;
+    queue_.erase(first);
+    keyOf_.erase(id);
+    auto node = timers_.extract(id);
+    Timer& t = node.mapped();
+    if (virtual_ && due > virtualNow_) virtualNow_ = due;
+    t.count++;
+    const bool again = t.repeats == 0 || t.count < t.repeats;
+    std::function<void(int)> fn = t.fn;
+    const int count = t.count;
+    if (again) {
+        // Re-arm before running so the callback can cancel its own timer.
+        t.due = t.origin + t.count * t.interval;  // no drift over many repeats
+        if (!virtual_ && t.due < now() - 1000) {  // do not replay a long stall
+            t.origin = now() - t.count * t.interval;
+            t.due = now();
+        }
+        const Key key{t.due, seq_++};
+        queue_.emplace(key, id);
+        keyOf_.emplace(id, key);
+        timers_.insert(std::move(node));
+    }
+    fn(count);
+    return true;
+}
+
+void EventLoop::runDue() {
+    const double limit = now();
+    // Bounded so a callback that keeps scheduling zero-delay work cannot hang the app.
+    for (int guard = 0; guard < 100000 && runOne(limit); ++guard) {
+    }
+}
+
+void EventLoop::advance(double ms) {
+    const double target = virtualNow_ + (ms < 0 ? 0 : ms);
+    for (int guard = 0; guard < 10000000 && runOne(target); ++guard) {
+    }
+    if (virtualNow_ < target) virtualNow_ = target;
+}
+
+std::size_t EventLoop::pendingOneShots() const {
+    std::size_t n = 0;
+    for (auto& [id, t] : timers_)
+        if (!t.frameTick && t.repeats == 1) ++n;
+    return n;
+}
+
+}  // namespace engine

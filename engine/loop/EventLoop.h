@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+using TimerId = std::uint64_t;
+using ListenerId = std::uint64_t;
+
+// The one event loop of the app. Timers, frame events, posted events (touches, keys, HTTP
+// completions) all run here, one after another. Time is in milliseconds since the loop began;
+// the clock is either the machine's steady clock or a virtual clock that only moves when the
+// runtime (or a test) advances it.
+class EventLoop {
+public:
+    static constexpr double kFrameIntervalMs = 1000.0 / 30.0;
+
+    explicit EventLoop(bool virtualClock);
+    ~EventLoop();
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    bool isVirtual() const { return virtual_; }
+    // Milliseconds since the loop was made.
+    double now() const;
+
+    // Runs fn once after delayMs. A timer made inside a callback never runs before that callback
+    // returns, even with delay 0.
+    TimerId setTimeout(double delayMs, std::function<void()> fn);
+    // Runs fn every delayMs, `repeats` times (0 = forever). fn receives the 1-based count.
+    TimerId setTimer(double delayMs, int repeats, std::function<void(int count)> fn);
+    bool cancel(TimerId id);
+    bool isPending(TimerId id) const;
+
+    // Queues fn as an event at the current time, after events already due.
+    void post(std::function<void()> fn);
+
+    // Per-frame listeners, called at 30 fps with the loop time.
+    ListenerId addFrameListener(std::function<void(double nowMs)> fn);
+    void removeFrameListener(ListenerId id);
+    std::size_t frameListenerCount() const { return frameListeners_.size(); }
+    // Called after the frame listeners of every frame (the runtime draws here).
+    void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+
+    // Driving the loop.
+    // Time of the earliest due event, or a negative number when nothing is scheduled.
+    double nextDue() const;
+    // Runs every event due at the current time (including ones they schedule for now).
+    void runDue();
+    // Virtual clock only: moves time forward by ms, running events in time order.
+    void advance(double ms);
+    // Count of one-shot timers and posted events still waiting (frame ticks excluded).
+    std::size_t pendingOneShots() const;
+
+    // The runtime is told whenever an event is scheduled earlier than before, so that a real
+    // clock driver can wake up.
+    void setWakeHandler(std::function<void()> fn) { wake_ = std::move(fn); }
+
+private:
+    struct Timer {
+        TimerId id;
+        double due;
+        double origin;  // first due time; repeats are origin + count x interval
+        double interval;
+        int repeats;  // 0 = forever
+        int count = 0;
+        bool frameTick = false;
+        std::function<void(int)> fn;
+    };
+    using Key = std::pair<double, std::uint64_t>;  // due time, sequence
+
+    TimerId schedule(double delayMs, double interval, int repeats, std::function<void(int)> fn,
+                     bool frameTick);
+    bool runOne(double limit);
+    void ensureFrameTimer();
+    void onFrame();
+
+    bool virtual_;
+    double virtualNow_ = 0;
+    std::int64_t startNs_ = 0;
+    std::uint64_t seq_ = 0;
+    TimerId nextId_ = 1;
+    std::map<Key, TimerId> queue_;
+    std::map<TimerId, Timer> timers_;
+    std::map<TimerId, Key> keyOf_;
+    std::map<ListenerId, std::function<void(double)>> frameListeners_;
+    ListenerId nextListener_ = 1;
+    TimerId frameTimer_ = 0;
+    std::function<void()> afterFrame_;
+    std::function<void()> wake_;
+    std::uint64_t runningSeqLimit_ = UINT64_MAX;
+};
+
+}  // namespace engine
