@@ -99,7 +99,7 @@ bool EventLoop::runOne(double limit) {
     keyOf_.erase(id);
     auto node = timers_.extract(id);
     Timer& t = node.mapped();
-    if (virtual_ && due > virtualNow_) virtualNow_ = due;
+    if (virtual_ && due > virtualNow_) virtualNow_ = due < limit ? due : limit;
     t.count++;
     const bool again = t.repeats == 0 || t.count < t.repeats;
     std::function<void(int)> fn = t.fn;
