@@ -1,0 +1,232 @@
+#include "engine/display/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+bool displayDirty = true;
+}
+
+void markDisplayDirty() { displayDirty = true; }
+bool takeDisplayDirty() {
+    const bool d = displayDirty;
+    displayDirty = false;
+    return d;
+}
+bool isDisplayDirty() { return displayDirty; }
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setX(double v) {
+    x_ = v;
+    markDisplayDirty();
+}
+void DisplayObject::setY(double v) {
+    y_ = v;
+    markDisplayDirty();
+}
+void DisplayObject::setPosition(double x, double y) {
+    x_ = x;
+    y_ = y;
+    markDisplayDirty();
+}
+void DisplayObject::setAnchor(double ax, double ay) {
+    anchorX_ = ax;
+    anchorY_ = ay;
+    markDisplayDirty();
+}
+void DisplayObject::setXScale(double v) {
+    xScale_ = v;
+    markDisplayDirty();
+}
+void DisplayObject::setYScale(double v) {
+    yScale_ = v;
+    markDisplayDirty();
+}
+void DisplayObject::setScale(double sx, double sy) {
+    xScale_ = sx;
+    yScale_ = sy;
+    markDisplayDirty();
+}
+void DisplayObject::setRotation(double degrees) {
+    rotation_ = degrees;
+    markDisplayDirty();
+}
+void DisplayObject::setAlpha(double v) {
+    alpha_ = std::clamp(v, 0.0, 1.0);
+    markDisplayDirty();
+}
+void DisplayObject::setVisible(bool v) {
+    visible_ = v;
+    markDisplayDirty();
+}
+void DisplayObject::setSize(double w, double h) {
+    width_ = w;
+    height_ = h;
+    markDisplayDirty();
+}
+
+double DisplayObject::contentWidth() const { return width() * std::abs(xScale_); }
+double DisplayObject::contentHeight() const { return height() * std::abs(yScale_); }
+
+Rect DisplayObject::localBounds() const {
+    const double w = width(), h = height();
+    return {-anchorX_ * w, -anchorY_ * h, w, h};
+}
+
+void DisplayObject::removeSelf() {
+    if (removed_) return;
+    auto keep = weak_from_this().lock();  // the parent may hold the last reference
+    if (parent_) parent_->detach(this);
+    didRemove();
+    markDisplayDirty();
+}
+
+void DisplayObject::didRemove() {
+    removed_ = true;
+    parent_ = nullptr;
+    touchListeners_.clear();
+    tapListeners_.clear();
+    if (onRemoved) {
+        auto fn = std::move(onRemoved);
+        onRemoved = nullptr;
+        fn();
+    }
+}
+
+void DisplayObject::toFront() {
+    if (parent_) parent_->moveChild(this, true);
+}
+void DisplayObject::toBack() {
+    if (parent_) parent_->moveChild(this, false);
+}
+
+Transform DisplayObject::localTransform() const {
+    return Transform::translate(x_, y_) * Transform::rotate(rotation_) *
+           Transform::scale(xScale_, yScale_);
+}
+
+Transform DisplayObject::contentTransform() const {
+    Transform t = localTransform();
+    for (const DisplayObject* p = parent_; p; p = p->parent()) t = p->localTransform() * t;
+    return t;
+}
+
+Point DisplayObject::localToContent(Point p) const { return contentTransform().map(p); }
+Point DisplayObject::contentToLocal(Point p) const {
+    return contentTransform().inverted().map(p);
+}
+
+bool DisplayObject::hitTestLocal(Point p) const { return localBounds().contains(p); }
+
+std::uint64_t DisplayObject::addTouchListener(TouchListener fn) {
+    const auto id = nextListener_++;
+    touchListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+std::uint64_t DisplayObject::addTapListener(TapListener fn) {
+    const auto id = nextListener_++;
+    tapListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+void DisplayObject::removeListener(std::uint64_t id) {
+    std::erase_if(touchListeners_, [id](auto& l) { return l.first == id; });
+    std::erase_if(tapListeners_, [id](auto& l) { return l.first == id; });
+}
+
+bool DisplayObject::dispatchTouch(TouchEvent e) {
+    e.target = this;
+    auto keep = weak_from_this().lock();
+    auto listeners = touchListeners_;  // a listener may add or remove listeners
+    for (auto& [id, fn] : listeners)
+        if (fn(e)) return true;
+    return false;
+}
+
+bool DisplayObject::dispatchTap(TapEvent e) {
+    e.target = this;
+    auto keep = weak_from_this().lock();
+    auto listeners = tapListeners_;
+    for (auto& [id, fn] : listeners)
+        if (fn(e)) return true;
+    return false;
+}
+
+// ---- Group ----
+
+void Group::insert(const ObjectRef& child) { insert(children_.size(), child); }
+
+void Group::insert(std::size_t index, const ObjectRef& child) {
+    if (!child || child.get() == this) return;
+    if (child->parent_) child->parent_->detach(child.get());
+    child->removed_ = false;
+    child->parent_ = this;
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+    markDisplayDirty();
+}
+
+ObjectRef Group::child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+}
+
+void Group::removeChildren() {
+    while (!children_.empty()) children_.front()->removeSelf();
+}
+
+void Group::detach(DisplayObject* c) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [c](const ObjectRef& r) { return r.get() == c; });
+    if (it == children_.end()) return;
+    (*it)->parent_ = nullptr;
+    children_.erase(it);
+    markDisplayDirty();
+}
+
+void Group::moveChild(DisplayObject* c, bool front) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [c](const ObjectRef& r) { return r.get() == c; });
+    if (it == children_.end()) return;
+    ObjectRef keep = *it;
+    children_.erase(it);
+    if (front)
+        children_.push_back(keep);
+    else
+        children_.insert(children_.begin(), keep);
+    markDisplayDirty();
+}
+
+void Group::didRemove() {
+    // Children go with their group; each says it is gone.
+    auto kids = std::move(children_);
+    children_.clear();
+    for (auto& k : kids) {
+        k->parent_ = nullptr;
+        k->didRemove();
+    }
+    DisplayObject::didRemove();
+}
+
+Rect Group::localBounds() const {
+    Rect r;
+    for (const auto& c : children_) {
+        if (!c->isVisible()) continue;
+        r = r.united(c->localTransform().mapRect(c->localBounds()));
+    }
+    return r;
+}
+
+double Group::width() const { return localBounds().w; }
+double Group::height() const { return localBounds().h; }
+
+bool Group::hitTestLocal(Point) const { return false; }  // a group is hit through its children
+
+Rect Container::clipRect() const {
+    return {-anchorX() * width_, -anchorY() * height_, width_, height_};
+}
+
+bool Container::hitTestLocal(Point p) const { return clipRect().contains(p); }
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Geometry.h"
+#include "engine/display/Paint.h"
+
+namespace engine {
+
+class DisplayObject;
+class Group;
+using ObjectRef = std::shared_ptr<DisplayObject>;
+using GroupRef = std::shared_ptr<Group>;
+
+struct TouchEvent {
+    std::string phase;  // "began", "moved", "ended", "cancelled"
+    double x = 0, y = 0;            // content coordinates
+    double xStart = 0, yStart = 0;  // where the touch began
+    int id = 0;                     // touch id (multi-touch)
+    double time = 0;
+    DisplayObject* target = nullptr;  // the object whose listener is called
+};
+
+struct TapEvent {
+    double x = 0, y = 0;
+    int numTaps = 1;
+    DisplayObject* target = nullptr;
+};
+
+// Listeners return true when they handled the event, which stops its propagation.
+using TouchListener = std::function<bool(const TouchEvent&)>;
+using TapListener = std::function<bool(const TapEvent&)>;
+
+// Marks the tree as changed so the runtime draws the next frame.
+void markDisplayDirty();
+bool takeDisplayDirty();
+bool isDisplayDirty();
+
+// A node of the display tree. Objects are owned by their parent group (shared pointers), so a
+// holder that keeps a reference can still ask whether the object has been removed.
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    enum class Kind { Group, Container, Rect, RoundedRect, Circle, Polygon, Line, Image, Text };
+
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    Kind kind() const { return kind_; }
+    bool isGroup() const { return kind_ == Kind::Group || kind_ == Kind::Container; }
+    bool isShape() const {
+        return kind_ == Kind::Rect || kind_ == Kind::RoundedRect || kind_ == Kind::Circle ||
+               kind_ == Kind::Polygon || kind_ == Kind::Line;
+    }
+
+    // Placement. x, y place the anchor point in the parent's coordinates.
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setX(double v);
+    void setY(double v);
+    void setPosition(double x, double y);
+    double anchorX() const { return anchorX_; }
+    double anchorY() const { return anchorY_; }
+    void setAnchor(double ax, double ay);
+    double xScale() const { return xScale_; }
+    double yScale() const { return yScale_; }
+    void setXScale(double v);
+    void setYScale(double v);
+    void setScale(double v) { setScale(v, v); }
+    void setScale(double sx, double sy);
+    double rotation() const { return rotation_; }
+    void setRotation(double degrees);
+    double alpha() const { return alpha_; }
+    void setAlpha(double v);
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v);
+    // An object with alpha 0 is hit only when this is set.
+    bool isHitTestable() const { return hitTestable_; }
+    void setHitTestable(bool v) { hitTestable_ = v; }
+
+    // Size of the object's own geometry, before scaling.
+    virtual double width() const { return width_; }
+    virtual double height() const { return height_; }
+    virtual void setSize(double w, double h);
+    // On-screen size: the size with the object's own scale.
+    double contentWidth() const;
+    double contentHeight() const;
+    // Local bounds of what the object draws, in its own coordinates.
+    virtual Rect localBounds() const;
+
+    // Tree.
+    Group* parent() const { return parent_; }
+    // Removes the object (and its subtree) from the tree. It says so afterwards.
+    void removeSelf();
+    bool isRemoved() const { return removed_; }
+    ObjectRef ref() { return shared_from_this(); }
+    void toFront();
+    void toBack();
+
+    // Coordinates.
+    Transform localTransform() const;  // own coordinates -> parent coordinates
+    Transform contentTransform() const;  // own coordinates -> content coordinates
+    Point localToContent(Point p) const;
+    Point contentToLocal(Point p) const;
+    // Whether the point (in own coordinates) lies on the object.
+    virtual bool hitTestLocal(Point p) const;
+
+    // Events.
+    std::uint64_t addTouchListener(TouchListener fn);
+    std::uint64_t addTapListener(TapListener fn);
+    void removeListener(std::uint64_t id);
+    bool hasTouchListeners() const { return !touchListeners_.empty(); }
+    bool hasTapListeners() const { return !tapListeners_.empty(); }
+    bool dispatchTouch(TouchEvent e);
+    bool dispatchTap(TapEvent e);
+
+    // A name for dumps and the driver; and free slots for the app (options, links, models).
+    std::string name;
+    std::map<std::string, std::any> userData;
+
+    // Called when the object is removed (widgets release native resources here).
+    std::function<void()> onRemoved;
+
+protected:
+    friend class Group;
+    virtual void didRemove();
+    double width_ = 0, height_ = 0;
+
+private:
+    Kind kind_;
+    double x_ = 0, y_ = 0, anchorX_ = 0.5, anchorY_ = 0.5;
+    double xScale_ = 1, yScale_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true, hitTestable_ = false, removed_ = false;
+    Group* parent_ = nullptr;
+    std::uint64_t nextListener_ = 1;
+    std::vector<std::pair<std::uint64_t, TouchListener>> touchListeners_;
+    std::vector<std::pair<std::uint64_t, TapListener>> tapListeners_;
+};
+
+// A group holds children drawn in order (last on top). Its origin is its (x, y); groups have no
+// anchor of their own.
+class Group : public DisplayObject {
+public:
+    Group() : DisplayObject(Kind::Group) {}
+    static GroupRef create() { return std::make_shared<Group>(); }
+
+    void insert(const ObjectRef& child);  // appended as last child
+    void insert(std::size_t index, const ObjectRef& child);
+    std::size_t numChildren() const { return children_.size(); }
+    ObjectRef child(std::size_t index) const;
+    const std::vector<ObjectRef>& children() const { return children_; }
+    void removeChildren();
+
+    double width() const override;
+    double height() const override;
+    Rect localBounds() const override;
+    bool hitTestLocal(Point p) const override;
+
+    void moveChild(DisplayObject* child, bool toFront);
+    void detach(DisplayObject* child);
+
+protected:
+    explicit Group(Kind kind) : DisplayObject(kind) {}
+    void didRemove() override;
+    std::vector<ObjectRef> children_;
+};
+
+// A group that clips its children (drawing and hits) to its width x height box, which is placed
+// by its anchor around the origin.
+class Container : public Group {
+public:
+    Container(double w, double h) : Group(Kind::Container) {
+        width_ = w;
+        height_ = h;
+    }
+    static std::shared_ptr<Container> create(double w, double h) {
+        return std::make_shared<Container>(w, h);
+    }
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    Rect clipRect() const;
+    Rect localBounds() const override { return clipRect(); }
+    bool hitTestLocal(Point p) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/display/Text.h"
+
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+#include "engine/render/QtFonts.h"
+
+namespace engine {
+
+Text::Text(std::string text, FontSpec font, double width, double height, std::string align)
+    : DisplayObject(Kind::Text),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      wrapWidth_(width),
+      wrapHeight_(height),
+      align_(std::move(align)) {}
+
+void Text::setText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    measured_ = false;
+    markDisplayDirty();
+}
+void Text::setFont(const FontSpec& f) {
+    font_ = f;
+    measured_ = false;
+    markDisplayDirty();
+}
+void Text::setFontSize(double s) {
+    font_.size = s;
+    measured_ = false;
+    markDisplayDirty();
+}
+void Text::setColor(double r, double g, double b, double a) {
+    color_ = {r, g, b, a};
+    markDisplayDirty();
+}
+void Text::setAlign(const std::string& a) {
+    align_ = a;
+    markDisplayDirty();
+}
+void Text::setWrapSize(double w, double h) {
+    wrapWidth_ = w;
+    wrapHeight_ = h;
+    measured_ = false;
+    markDisplayDirty();
+}
+
+void Text::measure() const {
+    if (measured_) return;
+    const QFontMetricsF fm(render::toQFont(font_));
+    const QString s = QString::fromStdString(text_);
+    if (wrapWidth_ > 0) {
+        const QRectF r =
+            fm.boundingRect(QRectF(0, 0, wrapWidth_, 1e6), Qt::TextWordWrap | Qt::AlignLeft, s);
+        mw_ = wrapWidth_;
+        mh_ = wrapHeight_ > 0 ? wrapHeight_ : std::max(r.height(), fm.height());
+    } else {
+        double w = 0;
+        int lines = 0;
+        for (const QString& line : s.split('\n')) {
+            w = std::max(w, fm.horizontalAdvance(line));
+            ++lines;
+        }
+        mw_ = std::ceil(w);
+        mh_ = wrapHeight_ > 0 ? wrapHeight_ : std::ceil(fm.height() * std::max(1, lines));
+    }
+    measured_ = true;
+}
+
+double Text::width() const {
+    measure();
+    return mw_;
+}
+double Text::height() const {
+    measure();
+    return mh_;
+}
+Rect Text::localBounds() const {
+    measure();
+    return {-anchorX() * mw_, -anchorY() * mh_, mw_, mh_};
+}
+
+namespace display {
+std::shared_ptr<Text> newText(const std::string& text, const FontSpec& font, double width,
+                              double height, const std::string& align) {
+    return std::make_shared<Text>(text, font, width, height, align);
+}
+}  // namespace display
+
+}  // namespace engine

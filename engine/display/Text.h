@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+
+namespace engine {
+
+// A font by the app's name for it ("system", "system-bold", a family name or a font file name
+// such as "century_gothic.ttf") and a size in content units.
+struct FontSpec {
+    std::string name = "system";
+    double size = 27;
+};
+
+// A text object. Without a width it is one line (line breaks still break); with a width it
+// wraps to it; with a height too it is clipped to it. Its size is the measured size.
+class Text : public DisplayObject {
+public:
+    Text(std::string text, FontSpec font, double width = 0, double height = 0,
+         std::string align = "left");
+    const std::string& text() const { return text_; }
+    void setText(const std::string& t);
+    const FontSpec& font() const { return font_; }
+    void setFont(const FontSpec& f);
+    double size() const { return font_.size; }
+    void setFontSize(double s);
+    const Color& color() const { return color_; }
+    void setColor(double r, double g, double b, double a = 1);
+    const std::string& align() const { return align_; }
+    void setAlign(const std::string& a);
+    double wrapWidth() const { return wrapWidth_; }
+    double wrapHeight() const { return wrapHeight_; }
+    void setWrapSize(double w, double h);
+
+    double width() const override;
+    double height() const override;
+    Rect localBounds() const override;
+
+private:
+    void measure() const;
+    std::string text_;
+    FontSpec font_;
+    double wrapWidth_, wrapHeight_;
+    std::string align_;
+    Color color_{1, 1, 1, 1};
+    mutable bool measured_ = false;
+    mutable double mw_ = 0, mh_ = 0;
+};
+
+namespace display {
+std::shared_ptr<Text> newText(const std::string& text, const FontSpec& font, double width = 0,
+                              double height = 0, const std::string& align = "left");
+}
+
+}  // namespace engine

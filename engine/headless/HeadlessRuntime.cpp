@@ -1,0 +1,76 @@
+#include "engine/headless/HeadlessRuntime.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/transition/Transition.h"
+
+namespace engine {
+
+HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {}
+
+HeadlessRuntime::~HeadlessRuntime() = default;
+
+void HeadlessRuntime::pump() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    loop_.runDue();
+}
+
+void HeadlessRuntime::advance(double ms) {
+    double left = ms;
+    while (left > 0) {
+        const double step = std::min(left, EventLoop::kFrameIntervalMs);
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        loop_.advance(step);
+        left -= step;
+    }
+    pump();
+}
+
+bool HeadlessRuntime::settle(double maxVirtualMs, double maxRealMs) {
+    QElapsedTimer real;
+    real.start();
+    double virtualSpent = 0;
+    while (real.elapsed() < maxRealMs && virtualSpent <= maxVirtualMs) {
+        pump();
+        if (networkInFlight() > 0) {
+            // Real I/O is under way: give it wall time, keep app time still.
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            else
+                QThread::msleep(2);
+            continue;
+        }
+        if (composer_->inTransition() || transition::runningCount() > 0 ||
+            loop_.pendingOneShots() > 0) {
+            advance(EventLoop::kFrameIntervalMs);
+            virtualSpent += EventLoop::kFrameIntervalMs;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool HeadlessRuntime::openURL(const std::string& url) {
+    opened_.push_back(url);
+    log::line("Open URL: " + url);
+    return true;
+}
+
+bool HeadlessRuntime::shot(const std::string& path) {
+    QImage img(device_.pixelWidth, device_.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&img);
+    render::renderTree(painter, *stage_, device_);
+    for (auto& fn : overpaints_) fn(&painter);
+    painter.end();
+    return img.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+// The runtime without a window: a virtual clock that tests and the driver advance, URLs handed
+// to the system recorded, and the screen rendered offscreen to PNG on request. Needs a
+// QGuiApplication (the "offscreen" platform is enough).
+class HeadlessRuntime : public Runtime {
+public:
+    explicit HeadlessRuntime(const RuntimeConfig& config = {});
+    ~HeadlessRuntime() override;
+
+    // Lets ms of app time pass in frame-sized steps, running events and real I/O between them.
+    void advance(double ms);
+    // Runs until no request is in flight, no one-shot timer is waiting and no tween runs;
+    // bounded by maxVirtualMs of app time and maxRealMs of wall time. Returns whether it settled.
+    bool settle(double maxVirtualMs = 60000, double maxRealMs = 20000);
+    // Delivers real I/O (network completions) and runs what is due now.
+    void pump();
+
+    bool openURL(const std::string& url) override;
+    const std::vector<std::string>& openedURLs() const { return opened_; }
+
+    // Renders the screen as a user sees it into a PNG file. Returns false when it cannot write.
+    bool shot(const std::string& path);
+    // Extra painting after the display tree (native views and alerts draw themselves here).
+    using Overpaint = std::function<void(void* qpainter)>;
+    void addOverpaint(Overpaint fn) { overpaints_.push_back(std::move(fn)); }
+
+private:
+    std::vector<std::string> opened_;
+    std::vector<Overpaint> overpaints_;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/net/Http.h"
+
+#include "engine/core/Engine.h"
+#include "engine/net/Transport.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace engine::net {
+
+namespace {
+
+struct Entry {
+    Listener listener;
+    std::function<void()> abort;
+};
+
+std::map<RequestId, Entry> entries;
+RequestId lastId = 0;
+Responder responder;
+
+RequestId start(Listener listener) {
+    const RequestId id = ++lastId;
+    entries[id] = Entry{std::move(listener), {}};
+    return id;
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+Headers withContentType(Headers headers, const std::string& contentType) {
+    if (contentType.empty()) return headers;
+    for (auto it = headers.begin(); it != headers.end();)
+        it = equalsIgnoringCase(it->first, "Content-Type") ? headers.erase(it) : std::next(it);
+    headers["Content-Type"] = contentType;
+    return headers;
+}
+
+Event eventFor(RequestId id, const std::string& url, Phase phase) {
+    Event e;
+    e.requestId = id;
+    e.url = url;
+    e.phase = phase;
+    return e;
+}
+
+// Answers a request from the installed responder, as later loop events.
+void respond(RequestId id, Sent sent, std::string filePath) {
+    Responder answer = responder;
+    loop().post([id, sent = std::move(sent), filePath = std::move(filePath), answer] {
+        if (!detail::isActive(id)) return;
+        Reply reply = answer(sent);
+        auto finish = [id, url = sent.url, filePath, reply] {
+            if (!detail::isActive(id)) return;
+            if (reply.networkError) return detail::fail(id, url, reply.errorText);
+            Event e = eventFor(id, url, Phase::Ended);
+            e.status = reply.status;
+            e.responseHeaders = reply.headers;
+            e.bytesTransferred = static_cast<std::int64_t>(reply.body.size());
+            e.bytesEstimated = e.bytesTransferred;
+            if (filePath.empty()) {
+                e.response = reply.body;
+            } else {
+                Event progress = e;
+                progress.phase = Phase::Progress;
+                detail::deliver(id, progress, false);
+                storage::WriteResult w = storage::writeFileAtomically(filePath, reply.body);
+                if (!w.ok) return detail::fail(id, url, w.error);
+                e.filePath = filePath;
+            }
+            detail::deliver(id, std::move(e), true);
+        };
+        if (reply.delayMs > 0) {
+            const TimerId timer = loop().setTimeout(reply.delayMs, finish);
+            detail::setAbort(id, [timer] {
+                if (hasLoop()) loop().cancel(timer);
+            });
+        } else {
+            finish();
+        }
+    });
+}
+
+}  // namespace
+
+const char* phaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Began: return "began";
+        case Phase::Progress: return "progress";
+        case Phase::Ended: break;
+    }
+    return "ended";
+}
+
+nlohmann::json toJson(const Event& e) {
+    nlohmann::json j = {{"name", "networkRequest"},
+                        {"requestId", e.requestId},
+                        {"url", e.url},
+                        {"phase", phaseName(e.phase)},
+                        {"isError", e.isError},
+                        {"status", e.status},
+                        {"response", e.response},
+                        {"responseHeaders", e.responseHeaders},
+                        {"bytesTransferred", e.bytesTransferred},
+                        {"bytesEstimated", e.bytesEstimated}};
+    if (!e.filePath.empty()) j["filePath"] = e.filePath;
+    return j;
+}
+
+RequestId request(Request r, Listener listener) {
+    const RequestId id = start(std::move(listener));
+    if (responder)
+        respond(id, Sent{Sent::Kind::Request, r.method, r.url, r.headers, r.body}, {});
+    else
+        detail::sendWithQt(id, r);
+    return id;
+}
+
+RequestId upload(Upload u, Listener listener) {
+    const RequestId id = start(std::move(listener));
+    u.headers = withContentType(std::move(u.headers), u.contentType);
+    if (responder) {
+        storage::TextRead file = storage::readTextFile(u.filePath);
+        if (!file.ok) {
+            detail::fail(id, u.url, file.error);
+            return id;
+        }
+        respond(id, Sent{Sent::Kind::Upload, u.method, u.url, u.headers, std::move(file.text)}, {});
+    } else {
+        detail::uploadWithQt(id, u);
+    }
+    return id;
+}
+
+RequestId download(Download d, Listener listener) {
+    const RequestId id = start(std::move(listener));
+    if (!storage::isSafeName(d.fileName) || d.directory.empty()) {
+        detail::fail(id, d.url, "Not a file name inside the directory: " + d.fileName);
+        return id;
+    }
+    const std::string filePath = d.directory + "/" + d.fileName;
+    detail::deliver(id, eventFor(id, d.url, Phase::Began), false);
+    if (responder)
+        respond(id, Sent{Sent::Kind::Download, d.method, d.url, d.headers, {}}, filePath);
+    else
+        detail::downloadWithQt(id, d, filePath);
+    return id;
+}
+
+bool cancel(RequestId id) {
+    auto it = entries.find(id);
+    if (it == entries.end()) return false;
+    auto abort = std::move(it->second.abort);
+    entries.erase(it);
+    if (abort) abort();
+    return true;
+}
+
+std::size_t inFlightCount() { return entries.size(); }
+
+void setResponder(Responder r) { responder = std::move(r); }
+
+namespace detail {
+
+void deliver(RequestId id, Event event, bool final) {
+    loop().post([id, event = std::move(event), final] {
+        auto it = entries.find(id);
+        if (it == entries.end()) return;  // cancelled
+        if (final) {
+            Listener listener = std::move(it->second.listener);
+            entries.erase(it);
+            if (listener) listener(event);
+        } else {
+            Listener listener = it->second.listener;  // may cancel itself while running
+            if (listener) listener(event);
+        }
+    });
+}
+
+void fail(RequestId id, const std::string& url, const std::string& reason) {
+    Event e = eventFor(id, url, Phase::Ended);
+    e.isError = true;
+    e.response = reason;
+    deliver(id, std::move(e), true);
+}
+
+bool isActive(RequestId id) { return entries.count(id) != 0; }
+
+void setAbort(RequestId id, std::function<void()> abort) {
+    auto it = entries.find(id);
+    if (it != entries.end()) it->second.abort = std::move(abort);
+}
+
+}  // namespace detail
+}  // namespace engine::net

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+// The HTTP facility: plain requests, file uploads and downloads into a file. Every event is
+// delivered on the engine's loop as a later event, so a listener never runs before the call
+// that started the request has returned (callers store per-request context under the id).
+//
+// Events: a request or an upload gets one "ended" event. A download gets "began", then
+// "progress" as bytes arrive, then one "ended". A network failure (refused, timed out, reset,
+// unsupported address) is one "ended" event with isError set and the reason as response;
+// an HTTP status of any kind (404, 500) is an answer, not an error. Redirects are followed for
+// GET only; cookies are neither kept nor sent. A cancelled request delivers nothing more.
+//
+// Transfers go through Qt's network stack, so completions arrive while the runtime pumps Qt
+// events; tests and the headless runtime can install an in-process responder instead.
+namespace engine::net {
+
+using RequestId = std::uint64_t;
+// Header names as given; a later name that differs only in case replaces nothing, so callers
+// use one spelling per header.
+using Headers = std::map<std::string, std::string>;
+
+// Without a timeout of its own a transfer fails after this long without any data moving.
+inline constexpr int kDefaultTimeoutMs = 30000;
+
+enum class Phase { Began, Progress, Ended };
+const char* phaseName(Phase phase);  // "began", "progress", "ended"
+
+struct Event {
+    RequestId requestId = 0;
+    std::string url;
+    Phase phase = Phase::Ended;
+    bool isError = false;
+    int status = -1;       // HTTP status; -1 while none arrived
+    std::string response;  // reply text (requests, uploads); the reason when isError
+    Headers responseHeaders;
+    std::int64_t bytesTransferred = 0;
+    std::int64_t bytesEstimated = -1;  // total expected, -1 when unknown
+    std::string filePath;              // downloads: the file written
+};
+// The event as a table ("name", "phase", "isError", "status", "response", ...), for logs.
+nlohmann::json toJson(const Event& event);
+
+using Listener = std::function<void(const Event&)>;
+
+struct Request {
+    std::string method = "GET";
+    std::string url;
+    Headers headers;
+    std::string body;
+    int timeoutMs = kDefaultTimeoutMs;
+};
+
+// The file is the body. contentType replaces any "Content-Type" among the headers.
+struct Upload {
+    std::string method = "POST";
+    std::string url;
+    Headers headers;
+    std::string contentType;
+    std::string filePath;
+    int timeoutMs = kDefaultTimeoutMs;
+};
+
+// Writes the reply into directory/fileName (fileName must pass storage::isSafeName; missing
+// folders are made). The file is replaced only once the whole reply has arrived; after a
+// failure an earlier file of that name is left as it was.
+struct Download {
+    std::string method = "GET";
+    std::string url;
+    Headers headers;
+    std::string directory;
+    std::string fileName;
+    int timeoutMs = kDefaultTimeoutMs;
+};
+
+RequestId request(Request request, Listener listener);
+RequestId upload(Upload upload, Listener listener);
+RequestId download(Download download, Listener listener);
+// Stops a request; its listener is not called again. False when it had already ended.
+bool cancel(RequestId id);
+// Requests whose final event has not been delivered yet.
+std::size_t inFlightCount();
+
+// In-process responder: a function from request to reply that replaces the network (tests,
+// headless runs without a server). It is called on the loop as a later event and its reply is
+// delivered delayMs after that.
+struct Sent {
+    enum class Kind { Request, Upload, Download };
+    Kind kind = Kind::Request;
+    std::string method;
+    std::string url;
+    Headers headers;   // an upload's content type included
+    std::string body;  // an upload's file bytes
+};
+struct Reply {
+    int status = 200;
+    std::string body;
+    Headers headers;
+    bool networkError = false;  // deliver a network failure instead of an answer
+    std::string errorText = "Connection refused";
+    double delayMs = 0;
+};
+using Responder = std::function<Reply(const Sent&)>;
+// An empty function goes back to the network.
+void setResponder(Responder responder);
+
+}  // namespace engine::net

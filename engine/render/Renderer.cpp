@@ -1,0 +1,189 @@
+#include "engine/render/Renderer.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/render/ImageData.h"
+#include "engine/render/QtFonts.h"
+
+namespace engine::render {
+
+QColor toQColor(const Color& c) {
+    return QColor::fromRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.b, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.a, 0.0, 1.0)));
+}
+
+namespace {
+
+QTransform toQ(const Transform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
+
+QBrush brushFor(const Paint& p, const QRectF& box) {
+    switch (p.kind) {
+        case Paint::Kind::None:
+            return Qt::NoBrush;
+        case Paint::Kind::Solid:
+            return QBrush(toQColor(p.color1));
+        case Paint::Kind::Gradient: {
+            const double a = p.angle * M_PI / 180.0;
+            const double dx = -std::sin(a), dy = std::cos(a);
+            const double half = std::abs(box.width() / 2 * dx) + std::abs(box.height() / 2 * dy);
+            const QPointF c = box.center();
+            QLinearGradient g(c - QPointF(dx, dy) * half, c + QPointF(dx, dy) * half);
+            g.setColorAt(0, toQColor(p.color1));
+            g.setColorAt(1, toQColor(p.color2));
+            return QBrush(g);
+        }
+    }
+    return Qt::NoBrush;
+}
+
+void setStroke(QPainter& painter, const Shape& s) {
+    if (s.strokeWidth() > 0 && s.strokeColor().a > 0) {
+        QPen pen(toQColor(s.strokeColor()));
+        pen.setWidthF(s.strokeWidth());
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+}
+
+void drawShape(QPainter& painter, const Shape& s) {
+    const Rect b = s.box();
+    const QRectF box(b.x, b.y, b.w, b.h);
+    setStroke(painter, s);
+    painter.setBrush(brushFor(s.fill(), box));
+    switch (s.kind()) {
+        case DisplayObject::Kind::Rect:
+            painter.setRenderHint(QPainter::Antialiasing, s.rotation() != 0);
+            painter.drawRect(box);
+            break;
+        case DisplayObject::Kind::RoundedRect: {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const double r = std::min({static_cast<const RoundedRectShape&>(s).cornerRadius,
+                                       b.w / 2, b.h / 2});
+            painter.drawRoundedRect(box, r, r);
+            break;
+        }
+        case DisplayObject::Kind::Circle:
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawEllipse(box);
+            break;
+        case DisplayObject::Kind::Polygon: {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const auto& poly = static_cast<const PolygonShape&>(s);
+            // Vertices are centre-based; the box puts the anchor at the origin.
+            const QPointF off(b.x + b.w / 2, b.y + b.h / 2);
+            QPolygonF q;
+            for (const Point& p : poly.vertices()) q << QPointF(p.x, p.y) + off;
+            painter.drawPolygon(q);
+            break;
+        }
+        case DisplayObject::Kind::Line: {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const auto& line = static_cast<const LineShape&>(s);
+            QPolygonF q;
+            for (const Point& p : line.points()) q << QPointF(p.x, p.y);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolyline(q);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+Qt::Alignment alignFor(const std::string& a) {
+    if (a == "center") return Qt::AlignHCenter;
+    if (a == "right") return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+void drawText(QPainter& painter, const Text& t) {
+    if (t.text().empty()) return;
+    const Rect b = t.localBounds();
+    painter.setFont(toQFont(t.font()));
+    painter.setPen(toQColor(t.color()));
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    int flags = static_cast<int>(alignFor(t.align())) | Qt::AlignTop;
+    if (t.wrapWidth() > 0) flags |= Qt::TextWordWrap;
+    painter.drawText(QRectF(b.x, b.y, b.w, b.h), flags, QString::fromStdString(t.text()));
+}
+
+void drawImage(QPainter& painter, const Image& img) {
+    if (!img.data()) return;
+    const Rect b = img.localBounds();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(b.x, b.y, b.w, b.h), img.data()->pixels);
+}
+
+}  // namespace
+
+void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
+                  double parentAlpha, const QRectF& viewport, Stats& stats) {
+    if (!obj.isVisible()) return;
+    const double alpha = parentAlpha * obj.alpha();
+    if (alpha <= 0) return;
+    const QTransform t = toQ(obj.localTransform()) * parent;
+    if (obj.isGroup()) {
+        const auto& g = static_cast<const Group&>(obj);
+        if (obj.kind() == DisplayObject::Kind::Container) {
+            const Rect c = static_cast<const Container&>(obj).clipRect();
+            const QRectF clip(c.x, c.y, c.w, c.h);
+            if (!t.mapRect(clip).intersects(viewport)) {
+                ++stats.culled;
+                return;
+            }
+            painter.save();
+            painter.setTransform(t);
+            painter.setClipRect(clip, Qt::IntersectClip);
+            for (const auto& child : g.children())
+                renderObject(painter, *child, t, alpha, viewport, stats);
+            painter.restore();
+        } else {
+            for (const auto& child : g.children())
+                renderObject(painter, *child, t, alpha, viewport, stats);
+        }
+        return;
+    }
+    const Rect lb = obj.localBounds();
+    if (!t.mapRect(QRectF(lb.x, lb.y, lb.w, lb.h)).intersects(viewport)) {
+        ++stats.culled;
+        return;
+    }
+    ++stats.drawn;
+    painter.setTransform(t);
+    painter.setOpacity(alpha);
+    if (obj.isShape())
+        drawShape(painter, static_cast<const Shape&>(obj));
+    else if (obj.kind() == DisplayObject::Kind::Text)
+        drawText(painter, static_cast<const Text&>(obj));
+    else if (obj.kind() == DisplayObject::Kind::Image)
+        drawImage(painter, static_cast<const Image&>(obj));
+}
+
+Stats renderTree(QPainter& painter, const Group& root, const Device& device) {
+    Stats stats;
+    painter.resetTransform();
+    painter.setOpacity(1);
+    painter.fillRect(QRectF(0, 0, device.pixelWidth, device.pixelHeight), Qt::black);
+    // content -> pixels: (p - origin) * scale
+    QTransform content;
+    content.scale(device.scale, device.scale);
+    content.translate(-device.originX, -device.originY);
+    const QRectF viewport(0, 0, device.pixelWidth, device.pixelHeight);
+    renderObject(painter, root, content, 1, viewport, stats);
+    painter.resetTransform();
+    painter.setOpacity(1);
+    return stats;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,27 @@
+#pragma once
+
+// Private to the engine: draws the display tree with QPainter (both runtimes use it).
+#include <QPainter>
+#include <functional>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/system/Device.h"
+
+namespace engine::render {
+
+struct Stats {
+    int drawn = 0;
+    int culled = 0;
+};
+
+// Draws root (content coordinates) onto a painter whose device is pixelWidth x pixelHeight,
+// letterboxed as the device says. The background is cleared to black first.
+Stats renderTree(QPainter& painter, const Group& root, const Device& device);
+
+// Draws one subtree with the painter's current transform as the content transform.
+void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
+                  double parentAlpha, const QRectF& viewport, Stats& stats);
+
+QColor toQColor(const Color& c);
+
+}  // namespace engine::render

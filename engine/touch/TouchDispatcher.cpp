@@ -1,0 +1,116 @@
+#include "engine/touch/TouchDispatcher.h"
+
+#include <cmath>
+
+namespace engine {
+
+bool TouchDispatcher::collect(DisplayObject* obj, const Transform& parentToContent, Point p,
+                              std::vector<DisplayObject*>& out) const {
+    if (!obj->isVisible()) return false;
+    const Transform toContent = parentToContent * obj->localTransform();
+    if (!toContent.invertible()) return false;
+    const Point local = toContent.inverted().map(p);
+    const bool transparent = obj->alpha() <= 0 && !obj->isHitTestable();
+    if (transparent) return false;  // children of an invisible group are not seen either
+    if (obj->isGroup()) {
+        if (obj->kind() == DisplayObject::Kind::Container && !obj->hitTestLocal(local))
+            return false;  // clipped away
+        auto* g = static_cast<Group*>(obj);
+        bool any = false;
+        const auto& kids = g->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            any = collect(it->get(), toContent, p, out) || any;
+        if (any) out.push_back(obj);
+        return any;
+    }
+    if (!obj->hitTestLocal(local)) return false;
+    out.push_back(obj);
+    return true;
+}
+
+std::vector<DisplayObject*> TouchDispatcher::hitTest(double x, double y) const {
+    std::vector<DisplayObject*> out;
+    const auto& kids = root_->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        collect(it->get(), root_->localTransform(), {x, y}, out);
+    return out;
+}
+
+void TouchDispatcher::setFocus(DisplayObject* obj, int id) {
+    if (obj)
+        focus_[id] = obj->weak_from_this();
+    else
+        focus_.erase(id);
+}
+
+DisplayObject* TouchDispatcher::focus(int id) const {
+    auto it = focus_.find(id);
+    if (it == focus_.end()) return nullptr;
+    auto p = it->second.lock();
+    return p && !p->isRemoved() ? p.get() : nullptr;
+}
+
+bool TouchDispatcher::deliver(TouchEvent e) {
+    if (DisplayObject* f = focus(e.id)) return f->dispatchTouch(e);
+    // Hold references: a listener may remove objects further down the list.
+    std::vector<ObjectRef> hits;
+    for (DisplayObject* o : hitTest(e.x, e.y)) hits.push_back(o->ref());
+    for (const ObjectRef& o : hits) {
+        if (o->isRemoved() || !o->hasTouchListeners()) continue;
+        if (o->dispatchTouch(e)) return true;
+        if (focus(e.id)) return true;  // a listener took focus without saying handled
+    }
+    return fallback_ ? fallback_(e) : false;
+}
+
+void TouchDispatcher::deliverTap(double x, double y) {
+    TapEvent t{x, y, tapCount_, nullptr};
+    std::vector<ObjectRef> hits;
+    for (DisplayObject* o : hitTest(x, y)) hits.push_back(o->ref());
+    for (const ObjectRef& o : hits) {
+        if (o->isRemoved() || !o->hasTapListeners()) continue;
+        if (o->dispatchTap(t)) return;
+    }
+}
+
+void TouchDispatcher::touch(const std::string& phase, double x, double y, int id, double now) {
+    if (blocked_) {
+        if (phase == "ended" || phase == "cancelled") active_.erase(id);
+        return;
+    }
+    TouchEvent e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    e.id = id;
+    e.time = now;
+    if (phase == "began") {
+        active_[id] = {x, y, now};
+        focus_.erase(id);
+    }
+    auto it = active_.find(id);
+    if (it == active_.end()) return;  // no began seen for this touch
+    e.xStart = it->second.xStart;
+    e.yStart = it->second.yStart;
+    if (phase == "moved" &&
+        std::hypot(x - it->second.xStart, y - it->second.yStart) > kTapSlop)
+        it->second.moved = true;
+    deliver(e);
+    if (phase == "ended" || phase == "cancelled") {
+        const bool tap = phase == "ended" && !it->second.moved &&
+                         std::hypot(x - it->second.xStart, y - it->second.yStart) <= kTapSlop;
+        active_.erase(id);
+        focus_.erase(id);
+        if (tap) {
+            const bool again = now - lastTapTime_ <= kMultiTapMs &&
+                               std::hypot(x - lastTapX_, y - lastTapY_) <= kTapSlop * 2;
+            tapCount_ = again ? tapCount_ + 1 : 1;
+            lastTapTime_ = now;
+            lastTapX_ = x;
+            lastTapY_ = y;
+            deliverTap(x, y);
+        }
+    }
+}
+
+}  // namespace engine
