@@ -27,6 +27,8 @@ Device Device::make(const std::string& platform, int pw, int ph, bool simulator)
     d.actualHeight = d.pixelHeight / d.scale;
     d.originX = (d.content.width - d.actualWidth) / 2;
     d.originY = (d.content.height - d.actualHeight) / 2;
+    if (std::abs(d.originX) < 1e-6) d.originX = 0;
+    if (std::abs(d.originY) < 1e-6) d.originY = 0;
     // A phone's status bar is about 3.3 % of its height (24 dp on a 1920-pixel Android phone;
     // 44 points on a 2436-pixel iPhone).
     const double barPixels = d.platform == "ios" && d.pixelHeight >= 2400 ? d.pixelHeight * 0.054

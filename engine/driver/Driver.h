@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HeadlessRuntime;
+class DisplayObject;
+
+// What the driver needs from native views and alerts (the engine's native layer provides it;
+// until then these commands fail with a clear message).
+struct DriverNativeHooks {
+    // FIELD is a placeholder text or a 1-based position among visible fields.
+    std::function<std::string(const std::string& field, const std::string& text)> type;
+    std::function<std::string(const std::string& field)> submit;
+    std::function<std::string(const std::string& button)> pressAlertButton;
+    std::function<std::string()> topAlertTitle;
+    // Whether a visible native view (field, label) shows the text.
+    std::function<bool(const std::string& text)> showsText;
+    std::function<std::vector<std::string>()> dump;
+};
+
+// Runs a script of commands against the running app, one command a line (see the README):
+// wait, settle, tap, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
+// expect-scene, expect-text, expect-no-text, expect-alert, expect-url, shot, dump.
+// Prints one line per command; stops at the first failure with "FAIL line N: ...".
+class Driver {
+public:
+    Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir);
+
+    void setNativeHooks(DriverNativeHooks hooks) { native_ = std::move(hooks); }
+    // Runs the whole script; returns 0 on success (after printing PASS), 1 on failure.
+    int runScript(const std::string& path);
+    int runText(const std::string& script);
+
+    // Splits a line into words; double quotes group, \" inside them is a quote.
+    static std::vector<std::string> split(const std::string& line, std::string* error);
+
+    // Finds the topmost visible object showing text (a text, a label, or an image whose
+    // file path ends with text); nullptr when there is none.
+    DisplayObject* findShowing(const std::string& text) const;
+    bool anyTextContains(const std::string& text) const;
+
+private:
+    // Returns "" on success or the failure message; info gets extra output.
+    std::string run(const std::vector<std::string>& words, std::string& info);
+    void tapAt(double x, double y);
+
+    HeadlessRuntime& rt_;
+    std::ostream& out_;
+    std::string shotsDir_;
+    DriverNativeHooks native_;
+    int touchId_ = 100;
+};
+
+}  // namespace engine
