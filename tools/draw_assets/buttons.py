@@ -1,5 +1,7 @@
 """Buttons and small icons: top-bar glyphs, round icon buttons and labelled pills."""
 import icons as I
+PRESSED_A, PRESSED_B = "#005BC4", "#1B98C9"  # the brand gradient, pressed
+
 from svg import (BE1, BE2, BRAND_A, BRAND_B, DEEP, GY1, GY3, GY4, GY5, RD1, SANS, WT, Svg,
                  centred_text, circle, path, rect, shade, text)
 
@@ -46,7 +48,8 @@ def pill(w, h, label, style="brand", pressed=False, size=None, radius=None, icon
     size = size or round(hh * 0.36)
     y = depth if pressed else 0
     if style == "brand":
-        paint = s.brand(dark=0.28 if pressed else 0, diagonal=False)
+        paint = (s.linear([(0, PRESSED_A, 1), (1, PRESSED_B, 1)]) if pressed
+                 else s.brand(diagonal=False))
         edge, ink = shade(BRAND_A, 0.45), WT
     elif style == "red":
         paint, edge, ink = shade(RD1, 0.22 if pressed else 0), shade(RD1, 0.45), WT
@@ -68,10 +71,10 @@ def pill(w, h, label, style="brand", pressed=False, size=None, radius=None, icon
         s.add(rect(2, y + 2, w - 4, hh - 4, r - 2, fill=paint, stroke=WT, stroke_width=3))
     else:
         s.add(rect(0, y, w, hh, r, fill=paint))
-        if style in ("brand", "red", "white") and not pressed:
-            # a faint sheen on the upper half
-            s.add(rect(r * 0.6, y + 3, w - r * 1.2, hh * 0.42, hh * 0.21, fill=WT,
-                       fill_opacity=0.12 if style != "white" else 0))
+        if style in ("brand", "red") and not pressed:
+            # light from above: a sheen fading out towards the middle
+            sheen = s.linear([(0, WT, 0.22), (0.55, WT, 0.0)], 0, 0, 0, 1)
+            s.add(rect(0, y, w, hh, r, fill=sheen))
     cy = y + hh / 2
     if icon:
         tw = len(label) * size * 0.62

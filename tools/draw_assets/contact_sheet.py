@@ -4,6 +4,7 @@ looking them over; render it with render-svg.
 
     python3 tools/draw_assets/contact_sheet.py RES_DIR SHEET.svg [FILTER] [SCALE]"""
 import os
+import re
 import sys
 from xml.sax.saxutils import escape
 
@@ -25,7 +26,7 @@ def main():
         for n in sorted(names):
             p = os.path.join(root, n)
             rel = os.path.relpath(p, res)
-            if n.endswith(".png") and filt in rel:
+            if n.endswith(".png") and re.search(filt, rel):
                 files.append((rel, p))
     files.sort()
     width, x, y, row_h, parts = 1600, 10, 10, 0, []

@@ -58,13 +58,18 @@ def paperclip(c, w=7):
 
 
 def refresh(c, w=8):
-    d = arc_path(50, 50, 28, -40, 250)
-    # arrow head at the start of the arc, pointing along it (anticlockwise)
-    t = math.radians(-40)
-    x, y = 50 + 28 * math.cos(t), 50 + 28 * math.sin(t)
-    return [path(d, **_s(c, w)),
-            path(f"M{x - 16:.1f} {y - 2:.1f} L{x:.1f} {y:.1f} L{x + 3:.1f} {y - 16:.1f}",
-                 **_s(c, w))]
+    """Circular arrow: an open ring with a filled head at its clockwise end."""
+    r, a = 28, 290
+    t = math.radians(a)
+    px, py = 50 + r * math.cos(t), 50 + r * math.sin(t)
+    tx, ty = -math.sin(t), math.cos(t)  # clockwise tangent
+    nx, ny = math.cos(t), math.sin(t)  # outward normal
+    tip = (px + tx * 14, py + ty * 14)
+    b1 = (px + nx * 13 - tx * 2, py + ny * 13 - ty * 2)
+    b2 = (px - nx * 13 - tx * 2, py - ny * 13 - ty * 2)
+    head = " ".join(f"{x:.2f},{y:.2f}" for x, y in (tip, b1, b2))
+    return [path(arc_path(50, 50, r, 20, a), **_s(c, w)),
+            polygon(head, fill=c, stroke=c, stroke_width=3, stroke_linejoin="round")]
 
 
 def logout(c, w=7):
@@ -214,5 +219,5 @@ def bag(c, w=7):
 
 
 def card(c, w=7):
-    return [rect(10, 24, 80, 54, 9, **_s(c, w)), path("M10 40 H90", **_s(c, w + 3)),
+    return [rect(10, 24, 80, 54, 9, **_s(c, w)), rect(10, 36, 80, 11, fill=c),
             path("M22 62 H44", **_s(c, w))]

@@ -10,22 +10,29 @@ from svg import (BE1, BE2, BRAND_A, BRAND_B, GOTHIC, GY1, GY3, GY5, RD1, SANS, W
 
 # ---- brand mark -------------------------------------------------------------------------
 
+def _circle_d(cx, cy, r):
+    """A circle as a path, for cutting holes with the even-odd rule."""
+    return (f"M{cx + r:.2f} {cy:.2f} A{r:.2f} {r:.2f} 0 1 0 {cx - r:.2f} {cy:.2f} "
+            f"A{r:.2f} {r:.2f} 0 1 0 {cx + r:.2f} {cy:.2f} Z")
+
+
 def mark(c, water, cx, cy, r):
-    """The brand mark: a drum ring holding water, with a trail of bubbles as the tail of a Q."""
+    """The brand mark: a drum ring holding a wave of water with bubbles rising in it, and a
+    trail of bubbles as the tail of a Q."""
     parts = [circle(cx, cy, r, stroke=c, stroke_width=r * 0.22)]
-    ri = r * 0.62
-    # water: lower part of the inner disc under a wave
-    y0 = cy + ri * 0.05
-    d = (f"M{cx - ri:.2f} {y0:.2f} C{cx - ri * 0.5:.2f} {y0 - ri * 0.35:.2f} "
-         f"{cx - ri * 0.1:.2f} {y0 + ri * 0.3:.2f} {cx + ri * 0.35:.2f} {y0 - ri * 0.05:.2f} "
-         f"C{cx + ri * 0.6:.2f} {y0 - ri * 0.22:.2f} {cx + ri * 0.85:.2f} {y0 - ri * 0.15:.2f} "
-         f"{cx + ri:.2f} {y0:.2f} A{ri:.2f} {ri:.2f} 0 0 1 {cx - ri:.2f} {y0:.2f} Z")
+    ri = r * 0.64
+    y0 = cy - ri * 0.2
+    k = math.sqrt(ri * ri - (cy - y0) ** 2)  # half chord at the water line
+    q = k / 2
+    d = (f"M{cx - k:.2f} {y0:.2f} Q{cx - k + q / 2:.2f} {y0 - ri * 0.16:.2f} {cx - k + q:.2f} "
+         f"{y0:.2f} T{cx:.2f} {y0:.2f} T{cx + q:.2f} {y0:.2f} T{cx + k:.2f} {y0:.2f} "
+         f"A{ri:.2f} {ri:.2f} 0 1 1 {cx - k:.2f} {y0:.2f} Z")
     parts.append(path(d, fill=water))
-    parts.append(circle(cx - ri * 0.3, cy - ri * 0.42, ri * 0.16, fill=c))
-    parts.append(circle(cx + ri * 0.22, cy - ri * 0.55, ri * 0.09, fill=c))
-    # bubble tail
-    parts.append(circle(cx + r * 0.86, cy + r * 0.86, r * 0.2, fill=c))
-    parts.append(circle(cx + r * 1.2, cy + r * 1.08, r * 0.11, fill=c))
+    # bubbles rising from the water
+    parts.append(circle(cx + ri * 0.36, cy - ri * 0.5, ri * 0.2, fill=water))
+    parts.append(circle(cx + ri * 0.02, cy - ri * 0.74, ri * 0.12, fill=water))
+    parts.append(circle(cx + r * 0.9, cy + r * 0.9, r * 0.2, fill=c))
+    parts.append(circle(cx + r * 1.24, cy + r * 1.1, r * 0.11, fill=c))
     return parts
 
 
@@ -65,7 +72,7 @@ def shirt(cx, top, size, fill, trim):
     d = ("M-22 0 C-14 8 14 8 22 0 L50 14 L42 40 L30 34 V100 H-30 V34 L-42 40 L-50 14 Z")
     return [group([path(d, fill=fill), path("M-22 0 C-14 12 14 12 22 0", stroke=trim,
                                              stroke_width=5, stroke_linecap="round"),
-                   rect(-9, -6, 6, 14, 2, fill="#F2F7FF"), rect(3, -6, 6, 14, 2, fill="#F2F7FF")],
+                   ],
                   transform=f"translate({cx} {top}) scale({k})")]
 
 
@@ -97,21 +104,18 @@ def cover(w=1080, h=2700):
         t = cx / w
         top = (1 - t) ** 2 * (ly - 40) + 2 * (1 - t) * t * (ly + 60) + t ** 2 * (ly - 40)
         s.add(*shirt(cx, top - 4, 150 + 20 * (i % 2), fill, trim))
-        s.add(rect(cx - 26, top - 18, 10, 30, 3, fill="#FFD24D"))
-        s.add(rect(cx + 16, top - 18, 10, 30, 3, fill="#FFD24D"))
+        s.add(rect(cx - 30, top - 16, 9, 26, 3, fill="#EAF6FF"))
+        s.add(rect(cx + 21, top - 16, 9, 26, 3, fill="#EAF6FF"))
     # a stack of folded laundry on a soft wave
     wave = s.linear([(0, WT, 0.28), (1, WT, 0.08)], 0, 0, 0, 1)
     s.add(path(f"M0 2150 C260 2060 460 2240 720 2150 C880 2095 990 2110 {w} 2140 V{h} H0 Z",
                fill=wave))
     s.add(path(f"M0 2290 C300 2210 520 2380 780 2290 C920 2245 1010 2260 {w} 2280 V{h} H0 Z",
                fill=WT, fill_opacity=0.14))
-    cx = w / 2
-    for y, ww, fill, fold in ((2020, 440, "#FFFFFF", "#DCEBFA"), (1940, 400, "#8FD0F4", "#6FBDEB"),
-                              (1862, 420, "#FFFFFF", "#DCEBFA"), (1786, 380, "#2F8FE8", "#1F76D0")):
-        s.add(rect(cx - ww / 2 + 6, y + 10, ww, 78, 24, fill="#03306E", fill_opacity=0.18))
-        s.add(*folded(cx, y, ww, 78, fill, fold))
-    for bx, by, r in ((cx - 260, 1800, 34), (cx + 250, 1760, 46), (cx + 300, 1880, 20),
-                      (cx - 300, 1700, 18)):
+    s.add(path(f"M0 2450 C240 2390 500 2520 760 2440 C900 2400 1000 2420 {w} 2440 V{h} H0 Z",
+               fill=WT, fill_opacity=0.12))
+    for bx, by, r in ((200, 1980, 34), (820, 1900, 46), (900, 2040, 20), (140, 1860, 18),
+                      (560, 2080, 26)):
         s.add(*bubble(bx, by, r))
     return s
 
@@ -163,10 +167,12 @@ def _badge(s, cx, cy, fill, glyph):
 
 def _bag(s, fill=BE2, band=BE1, dark=None):
     dark = dark or shade(fill, 0.18)
-    s.add(path("M246 134 C214 178 212 262 238 300 H362 C388 262 386 178 354 134 Z", fill=fill))
-    s.add(path("M300 134 H354 C386 178 388 262 362 300 H318 C340 250 336 180 300 134 Z",
-               fill=dark, fill_opacity=0.35))
-    s.add(path("M258 124 C258 92 282 80 300 98 C318 80 342 92 342 124 Z", fill=fill))
+    s.add(path("M246 134 C210 180 206 250 226 284 C236 300 252 306 270 306 H330 C348 306 364 300 "
+               "374 284 C394 250 390 180 354 134 Z", fill=fill))
+    s.add(path("M300 134 H354 C390 180 394 250 374 284 C364 300 348 306 330 306 H316 "
+               "C346 260 342 184 300 134 Z", fill=dark, fill_opacity=0.35))
+    s.add(path("M262 124 L250 92 C270 102 284 90 300 100 C316 90 330 102 350 92 L338 124 Z",
+               fill=fill))
     s.add(rect(248, 118, 104, 22, 11, fill=band))
     s.add(path("M258 170 C244 200 244 240 254 270", stroke=WT, stroke_width=8,
                stroke_linecap="round", stroke_opacity=0.45))
@@ -252,8 +258,6 @@ def status(n):
         _bag(inner, fill="#C7CDD4", band="#9AA3AD")
     elif kind == "van":
         _van(inner, -16)
-        _bag_small = [rect(186, 112, 60, 30, 10, fill=BE2)]
-        inner.add(*_bag_small)
     elif kind == "van-moving":
         for y, x0 in ((168, 92), (200, 70), (232, 100)):
             inner.add(line(x0, y, x0 + 56, y, BE2, 9))
@@ -279,9 +283,11 @@ def feature(n):
         s.add(I.put(I.clipboard(WT, w=8), 0, 0, 120))
     elif n == 2:
         s = Svg(140, 200)
-        s.add(I.put([I.pin(WT, "none")[0]], -30, 0, 200))
-        s.add(circle(70, 78, 28, fill="#1B5FA8"))
-        s.add(I.put(I.clock(WT, w=10), 46, 54, 48))
+        pin = I.pin(WT, "none")[0].replace('d="', 'fill-rule="evenodd" d="', 1)
+        pin = pin.replace(' Z"', " Z " + _circle_d(50, 39, 19) + '"', 1)
+        s.add(I.put([pin], -30, 0, 200))
+        s.add(path("M70 59 V79 L82 87", stroke=WT, stroke_width=8, stroke_linecap="round",
+                   stroke_linejoin="round"))
     else:
         s = Svg(140, 140)
         s.add(I.put(I.card(WT, w=7), 0, 0, 140))
@@ -291,10 +297,10 @@ def feature(n):
 # ---- supply and support cards ------------------------------------------------------------
 
 CARDS = {
-    "bags": (I.bag, "Quillora Bags & Kits", "Laundry bags, tags and your provider kit"),
-    "norton": (I.hanger, "Laundry Supply Co.", "Hangers, poly bags, carts and packaging"),
+    "bags": (I.bag, "Quillora Bags & Kits", "Laundry bags, tags and provider kits"),
+    "norton": (I.hanger, "Laundry Supply Co.", "Hangers, poly bags and packaging"),
     "persil": (I.bottle, "Detergent Order Form", "Detergent and softener in bulk"),
-    "vistaprint": (I.printer, "Print Centre", "Flyers, business cards and door hangers"),
+    "vistaprint": (I.printer, "Print Centre", "Flyers, cards and door hangers"),
     "contactSupport": (I.headset, "Contact Support", "Call, text, e-mail or chat with us"),
 }
 
