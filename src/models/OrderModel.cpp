@@ -1,0 +1,322 @@
+#include "models/OrderModel.h"
+
+#include <array>
+#include <utility>
+
+#include "core/DateText.h"
+#include "core/Utils.h"
+
+namespace {
+
+nlohmann::json addressFactory(nlohmann::json raw) {
+    auto record = decodeAddressRecord(raw);
+    return record ? std::move(*record) : nlohmann::json();
+}
+
+struct StatusName {
+    const char* name;
+    int number;
+};
+
+// Names as the server spells them; several spellings share a number.
+constexpr std::array<StatusName, 11> kStatusNames = {{
+    {"Waiting for pickup", 1},
+    {"Waiting for Pickup", 1},
+    {"New", 1},
+    {"Pickup Complete", 2},
+    {"In progress", 3},
+    {"In Progress", 3},
+    {"Out for delivery", 4},
+    {"Pending", 4},
+    {"Finalized", 5},
+    {"Complete", 6},
+    {"Cancelled", 7},
+}};
+
+// The name sent to the server when moving an order to status 1..7.
+constexpr std::array<const char*, 7> kSentNames = {
+    "Waiting for pickup", "Pickup Complete", "In Progress", "Out for delivery",
+    "Finalized",          "Complete",        "Cancelled"};
+
+bool isNestedField(std::string_view field) {
+    return field == "orderitems" || field == "customer" || field == "address" ||
+           field == "delivery_address" || field == "promo" || field == "review";
+}
+
+void appendLower(std::string& out, const std::string& text) {
+    out.reserve(out.size() + text.size() + 1);
+    for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+}
+
+}  // namespace
+
+const Model& OrderModel::mapper() {
+    static const Model m = makeMapper({{"id", "order_id"},
+                                       {"name", "name"},
+                                       {"status", "status"},
+                                       {"order_status", "order_status"},
+                                       {"pickup_time", "pickup_time"},
+                                       {"pickup_time_end", "pickup_time_end"},
+                                       {"dropoff_time", "dropoff_time"},
+                                       {"dropoff_time_end", "dropoff_time_end"},
+                                       {"total", "total"},
+                                       {"provider_total", "provider_total"},
+                                       {"pretax_total", "pretax_total"},
+                                       {"prediscount_total", "prediscount_total"},
+                                       {"tax_total", "tax_total"},
+                                       {"tax_rate", "tax_rate"},
+                                       {"tip", "tip"},
+                                       {"rush", "rush"},
+                                       {"force_rush_status", "force_rush_status"},
+                                       {"declined", "declined"},
+                                       {"decline_reasons", "decline_reasons"},
+                                       {"special_request", "special_request"},
+                                       {"review", "review"},
+                                       {"provider", "provider"},
+                                       {"location", "location"},
+                                       {"images", "images"},
+                                       {"orderitems", "orderitems"},
+                                       {"customer", "customer"},
+                                       {"address", "address"},
+                                       {"delivery_address", "delivery_address"},
+                                       {"promo", "promo"}},
+                                      {{"orderitems", factories::listOnly},
+                                       {"customer", factories::objectOnly},
+                                       {"promo", factories::objectOnly},
+                                       {"review", factories::objectOnly},
+                                       {"address", addressFactory},
+                                       {"delivery_address", addressFactory}});
+    return m;
+}
+
+std::optional<int> OrderModel::statusNumber(std::string_view name) {
+    for (const auto& entry : kStatusNames) {
+        if (name == entry.name) return entry.number;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> OrderModel::statusName(int number) {
+    if (number < 1 || number > 7) return std::nullopt;
+    return kSentNames[static_cast<size_t>(number - 1)];
+}
+
+OrderModel::OrderModel(const nlohmann::json& record) : ModelObject("OrderModel") {
+    afterFill(mapper().set_data(fields_, record));
+}
+
+OrderModel::OrderModel(nlohmann::json&& record) : ModelObject("OrderModel") {
+    afterFill(mapper().set_data(fields_, std::move(record)));
+}
+
+void OrderModel::afterFill(const std::vector<std::string>& touched) {
+    for (const std::string& field : touched) {
+        if (!isNestedField(field)) continue;
+        auto it = fields_.find(field);
+        nlohmann::json value;
+        if (it != fields_.end()) {
+            value = std::move(*it);
+            fields_.erase(it);
+        }
+        // The nested records live as models only.
+        if (field == "orderitems") {
+            orderitems_.clear();
+            if (value.is_array()) {
+                orderitems_.reserve(value.size());
+                for (auto& item : value) {
+                    if (item.is_object()) orderitems_.emplace_back(std::move(item));
+                }
+            }
+        } else if (field == "customer") {
+            customer_.reset();
+            if (value.is_object()) customer_.emplace(value);
+        } else if (field == "promo") {
+            promo_.reset();
+            if (value.is_object()) promo_.emplace(value);
+        } else if (field == "review") {
+            review_.reset();
+            if (value.is_object()) review_.emplace(value);
+        } else if (field == "address") {
+            address_.reset();
+            if (value.is_object()) address_.emplace(value);
+        } else if (field == "delivery_address") {
+            delivery_address_.reset();
+            if (value.is_object()) delivery_address_.emplace(value);
+        }
+    }
+    if (!numeric("dropoff_time")) fields_["dropoff_time"] = 0;
+    if (!numeric("pickup_time")) fields_["pickup_time"] = 0;
+    rebuildSearchCache();
+}
+
+void OrderModel::rebuildSearchCache() {
+    searchText_.clear();
+    bool first = true;
+    auto add = [&](const std::optional<std::string>& text) {
+        if (!text) return;
+        if (!first) searchText_.push_back('\0');
+        first = false;
+        appendLower(searchText_, *text);
+    };
+    add(name());
+    add(status());
+    add(special_request());
+    if (customer_) {
+        add(customer_->firstname());
+        add(customer_->lastname());
+        add(customer_->commercial_account());
+        add(customer_->email());
+    }
+    // An empty query matches any present text; remember whether there is one.
+    if (first) searchText_.clear();
+    hasSearchText_ = !first;
+
+    auto monthDay = [](double time, signed char& month, signed char& day) {
+        month = -1;
+        day = 0;
+        // No time given (0): there is no date to match.
+        if (time == 0) return;
+        if (auto t = localTimeOf(time)) {
+            month = static_cast<signed char>(t->tm_mon);
+            day = static_cast<signed char>(t->tm_mday);
+        }
+    };
+    monthDay(pickup_time(), pickupMonth_, pickupDay_);
+    monthDay(dropoff_time(), dropoffMonth_, dropoffDay_);
+}
+
+void OrderModel::setField(const std::string& field, nlohmann::json value) {
+    if (!mapper().translate_table.contains(field)) return;
+    if (value.is_null()) {
+        fields_.erase(field);
+    } else {
+        mapper().assign(fields_, field, std::move(value));
+    }
+    afterFill({field});
+}
+
+void OrderModel::reload_from_response(const nlohmann::json& record) {
+    afterFill(mapper().set_data(fields_, record));
+}
+
+void OrderModel::update_from_response(const nlohmann::json& sent, const nlohmann::json& result) {
+    if (!sent.is_object() || !result.is_object()) return;
+    std::vector<std::string> touched;
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const nlohmann::json* answer = member(result, it.key());
+        if (!answer || (answer->is_boolean() && !answer->get<bool>())) continue;
+        const std::string* field = mapper().fieldOf(it.key());
+        if (!field) continue;
+        mapper().assign(fields_, *field, it.value());
+        touched.push_back(*field);
+    }
+    if (!touched.empty()) afterFill(touched);
+}
+
+std::optional<std::string> OrderModel::order_status_name() const {
+    const nlohmann::json* name = member(order_status(), "name");
+    if (!name || !name->is_string()) return std::nullopt;
+    return name->get<std::string>();
+}
+
+bool OrderModel::allow_cancelation() const {
+    const nlohmann::json* allow = member(order_status(), "allow_cancelation");
+    return allow && allow->is_boolean() && allow->get<bool>();
+}
+
+std::vector<std::string> OrderModel::decline_reasons() const {
+    std::vector<std::string> out;
+    for (const auto& reason : list("decline_reasons")) {
+        if (reason.is_string()) out.push_back(reason.get<std::string>());
+    }
+    return out;
+}
+
+std::optional<std::int64_t> OrderModel::provider_id() const {
+    const nlohmann::json* id = member(provider(), "id");
+    return id ? wholeNumber(*id) : std::nullopt;
+}
+
+std::optional<std::int64_t> OrderModel::location_id() const {
+    const nlohmann::json* id = member(location(), "id");
+    return id ? wholeNumber(*id) : std::nullopt;
+}
+
+bool OrderModel::is_assigned() const {
+    const nlohmann::json* id = member(provider(), "id");
+    return id && id->is_number() && id->get<double>() != 0;
+}
+
+std::optional<int> OrderModel::get_status_num() const {
+    auto name = order_status_name();
+    if (!name) return std::nullopt;
+    return statusNumber(*name);
+}
+
+double OrderModel::get_relevant_time() const {
+    const double dropoff = dropoff_time();
+    if (dropoff == 0) return pickup_time();
+    auto status = get_status_num();
+    // An unknown status counts as not yet picked up.
+    return status && *status > 1 ? dropoff : pickup_time();
+}
+
+std::string OrderModel::get_special_reuest() const {
+    auto request = special_request();
+    return request && !request->empty() ? *request : "None";
+}
+
+bool OrderModel::onSearch(std::string_view query) const {
+    return onSearch(OrderSearchQuery(query));
+}
+
+bool OrderModel::onSearch(const OrderSearchQuery& q) const {
+    if (hasSearchText_) {
+        if (!q.hasSeparator) {
+            if (searchText_.find(q.text) != std::string::npos) return true;
+        } else {
+            // The query holds the separator byte: compare piece by piece.
+            size_t start = 0;
+            while (start <= searchText_.size()) {
+                size_t end = searchText_.find('\0', start);
+                if (end == std::string::npos) end = searchText_.size();
+                if (std::string_view(searchText_).substr(start, end - start).find(q.text) !=
+                    std::string_view::npos) {
+                    return true;
+                }
+                start = end + 1;
+            }
+        }
+    }
+    if (q.number) {
+        if (auto own = id(); own && static_cast<double>(*own) == *q.number) return true;
+    }
+    auto monthIn = [&q](signed char month) {
+        return month >= 0 && q.monthIn[static_cast<size_t>(month)];
+    };
+    auto dayIn = [&q](signed char day) { return day > 0 && q.dayIn[static_cast<size_t>(day)]; };
+    const bool pMonth = monthIn(pickupMonth_);
+    const bool pDay = dayIn(pickupDay_);
+    const bool dMonth = monthIn(dropoffMonth_);
+    const bool dDay = dayIn(dropoffDay_);
+    return (pMonth && pDay) || (dMonth && dDay) || (pMonth && !q.hasDigit) ||
+           (pDay && !q.hasLetter) || (dMonth && !q.hasDigit) || (dDay && !q.hasLetter);
+}
+
+std::string OrderModel::getCallLink() const {
+    return "tel:" + (customer_ ? customer_->phone().value_or("") : "");
+}
+
+std::string OrderModel::getSMSLink() const {
+    return "sms:" + (customer_ ? customer_->phone().value_or("") : "");
+}
+
+std::optional<std::string> OrderModel::getAddressString() const {
+    if (!address_) return std::nullopt;
+    return address_->to_string();
+}
+
+std::optional<std::string> OrderModel::getAddressLink() const {
+    if (!address_) return std::nullopt;
+    return address_->to_map_string();
+}

@@ -1,0 +1,16 @@
+#include "models/TokenModel.h"
+
+const Model& TokenModel::mapper() {
+    static const Model m = makeMapper({{"id", "id"},
+                                       {"token", "token"},
+                                       {"last_used", "last_used"},
+                                       {"created", "created"},
+                                       {"site_id", "site_id"},
+                                       {"user_id", "user_id"},
+                                       {"source", "source"}});
+    return m;
+}
+
+TokenModel::TokenModel(const nlohmann::json& record) : ModelObject("TokenModel") {
+    mapper().set_data(fields_, record);
+}
