@@ -220,3 +220,14 @@ def tick_button(size=100, pressed=False):
     s.add(circle(size / 2, size / 2, size / 2 - 3, fill="#E3EEFA" if pressed else WT))
     s.add(I.put(I.tick(BE1, w=11), size * 0.18, size * 0.2, size * 0.64))
     return s
+
+
+def dollar_bill(w=60, h=36):
+    """Banknote for the tip line."""
+    s = Svg(w, h)
+    green = "#1FA463"
+    s.add(rect(2, 2, w - 4, h - 4, 5, fill=green))
+    s.add(rect(6, 6, w - 12, h - 12, 3, stroke="#A8E6C4", stroke_width=1.5))
+    s.add(circle(w / 2, h / 2, h * 0.26, fill="#178A52"))
+    s.add(centred_text(w / 2, h / 2, "$", h * 0.42, WT))
+    return s

@@ -58,10 +58,10 @@ pair("images/Create Order/backIcn@3x", lambda p: B.glyph(80, I.chevron_left, pre
 pair("images/guru/logoutBtn", lambda p: B.glyph(56, I.logout, pressed=p, inset=0.16))
 pair("images/guru/refreshBtn", lambda p: B.glyph(100, I.refresh, pressed=p, inset=0.26))
 pair("images/refresh", lambda p: B.glyph(80, I.refresh, pressed=p, inset=0.2))
-pair("images/plus", lambda p: B.glyph(80, lambda c: I.plus(c, w=6), pressed=p))
-pair("images/delete_icon", lambda p: B.glyph(80, I.trash, pressed=p))
-pair("images/attach", lambda p: B.glyph(80, I.paperclip, pressed=p))
-pair("images/basic-cross", lambda p: B.glyph(60, lambda c: I.cross(c, w=10), pressed=p))
+pair("images/plus", lambda p: B.glyph(80, lambda c: I.plus(c, w=7), pressed=p, inset=0.12))
+pair("images/delete_icon", lambda p: B.glyph(80, I.trash, pressed=p, inset=0.14))
+pair("images/attach", lambda p: B.glyph(80, I.paperclip, pressed=p, inset=0.14))
+pair("images/basic-cross", lambda p: B.glyph(60, lambda c: I.cross(c, w=10), pressed=p, inset=0.14))
 pair("images/basic-plus", lambda p: B.round_button(60, lambda c: I.plus(c, w=11), pressed=p))
 PICTURES["images/tick.png"] = B.tick_button
 PICTURES["images/loader.png"] = B.loader
@@ -93,6 +93,11 @@ PICTURES["images/search.png"] = B.search_icon
 PICTURES["images/forward.png"] = B.forward
 for n in range(1, 8):
     PICTURES[f"new-images/status/{n}.png"] = (lambda n: lambda: S.status(n))(n)
+
+# small marks drawn next to texts
+PICTURES["img/dollar_bill.png"] = B.dollar_bill
+PICTURES["img/city.png"] = lambda: B.flat_icon(44, I.city(WT, w=7))
+PICTURES["img/star_outline.png"] = lambda: B.flat_icon(44, I.star_outline(WT, w=8))
 
 # new orders
 pair("new-images/newOrder/acceptBtn",

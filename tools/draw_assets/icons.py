@@ -221,3 +221,14 @@ def bag(c, w=7):
 def card(c, w=7):
     return [rect(10, 24, 80, 54, 9, **_s(c, w)), rect(10, 36, 80, 11, fill=c),
             path("M22 62 H44", **_s(c, w))]
+
+
+def city(c, w=7):
+    return [path("M14 86 H86 M22 86 V30 H50 V86 M50 46 H78 V86", **_s(c, w)),
+            path("M32 42 H40 M32 56 H40 M32 70 H40 M60 58 H68 M60 72 H68", **_s(c, w)),
+            path("M36 30 V16", **_s(c, w))]
+
+
+def star_outline(c, w=7):
+    return [polygon(star_points(50, 54, 42, 18), fill="none", stroke=c, stroke_width=w,
+                    stroke_linejoin="round")]
