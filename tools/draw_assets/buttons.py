@@ -2,19 +2,18 @@
 import icons as I
 PRESSED_A, PRESSED_B = "#005BC4", "#1B98C9"  # the brand gradient, pressed
 
-from svg import (BE1, BE2, BRAND_A, BRAND_B, DEEP, GY1, GY3, GY4, GY5, RD1, SANS, WT, Svg,
-                 centred_text, circle, path, rect, shade, text)
+from svg import (BE1, BRAND_A, DEEP, GY1, GY3, RD1, WT, Svg, centred_text, circle, group, path,
+                 rect, shade)
 
 
-def glyph(size, parts_fn, colour=WT, pressed=False, halo=WT, halo_alpha=0.25, inset=0.2):
+def glyph(size, parts_fn, colour=WT, pressed=False, inset=0.2):
     """A light glyph for the brand top bar; the pressed look puts a soft disc behind it and
     dims the glyph a little."""
     s = Svg(size, size)
     if pressed:
-        s.add(circle(size / 2, size / 2, size / 2 - 1, fill=halo, fill_opacity=halo_alpha))
-    g = I.put(parts_fn(shade(colour, 0.12) if pressed and colour != WT else colour),
-              size * inset, size * inset, size * (1 - 2 * inset))
-    s.add(g if not pressed or colour != WT else g.replace("<g ", '<g opacity="0.85" ', 1))
+        s.add(circle(size / 2, size / 2, size / 2 - 1, fill=WT, fill_opacity=0.25))
+    s.add(group([I.put(parts_fn(colour), size * inset, size * inset, size * (1 - 2 * inset))],
+                opacity=0.85 if pressed else None))
     return s
 
 

@@ -12,7 +12,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 import buttons as B
 import icons as I
 import scenes as S
-from svg import BE1, BE2, GY1, GY3, GY5, RD1, WT
+from svg import BE1, BE2, GY1, GY3, WT
 
 PICTURES = {}
 

@@ -4,8 +4,8 @@ import math
 import random
 
 import icons as I
-from svg import (BE1, BE2, BRAND_A, BRAND_B, GOTHIC, GY1, GY3, GY5, RD1, SANS, WT, Svg,
-                 centred_text, circle, ellipse, group, line, path, rect, shade, text)
+from svg import (BE1, BE2, GOTHIC, GY1, GY3, RD1, SANS, WT, Svg, centred_text, circle, ellipse,
+                 group, line, path, rect, shade, text)
 
 
 # ---- brand mark -------------------------------------------------------------------------

@@ -133,8 +133,8 @@ def centred_text(cx, cy, s, size, fill, **kw):
     return text(cx, round(cy + size * 0.36, 2), s, size, fill, **kw)
 
 
-def arc_points(cx, cy, r, a0, a1, n=1):
-    """Point on a circle at angle a (degrees, 0 = right, clockwise on screen)."""
+def arc_points(cx, cy, r, a0, a1):
+    """The points of a circle at angles a0 and a1 (degrees, 0 = right, clockwise on screen)."""
     def pt(a):
         t = math.radians(a)
         return cx + r * math.cos(t), cy + r * math.sin(t)
