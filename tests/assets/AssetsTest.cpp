@@ -96,6 +96,21 @@ const std::vector<std::pair<std::string, std::string>> kButtons = {
      "new-images/supportButtons/contactSupportOVER.png"},
 };
 
+// Pictures the screens scale to their place; every other one is shown at its pixel size and so
+// must fit the 800-unit-wide content area.
+const std::vector<std::string> kScaledFamilies = {
+    "new-images/qv-cover.png",
+    "new-images/dashboard/",
+    "new-images/status/",
+    "new-images/supportButtons/",
+};
+
+bool scaledByScreens(const std::string& name) {
+    for (const auto& family : kScaledFamilies)
+        if (name.rfind(family, 0) == 0) return true;
+    return false;
+}
+
 QString resourcePath(const std::string& name) {
     const char* build = std::getenv("QUILLORA_BUILD_DIR");
     if (!build || !*build) build = QUILLORA_DEFAULT_BUILD_DIR;
@@ -110,8 +125,8 @@ QImage loadPicture(const std::string& name) {
     if (image.isNull()) return image;
     EXPECT_GE(image.width(), 2) << name;
     EXPECT_GE(image.height(), 2) << name;
-    EXPECT_LE(image.width(), 4096) << name;
-    EXPECT_LE(image.height(), 4096) << name;
+    EXPECT_LE(image.width(), scaledByScreens(name) ? 2048 : 800) << name;
+    EXPECT_LE(image.height(), 3000) << name;
     image = image.convertToFormat(QImage::Format_ARGB32);
     bool inked = false;
     for (int y = 0; y < image.height() && !inked; ++y)
