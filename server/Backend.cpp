@@ -1,0 +1,309 @@
+#include "server/Backend.h"
+
+#include <sys/socket.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "server/Crypto.h"
+#include "server/Form.h"
+#include "server/Records.h"
+#include "server/Schema.h"
+#include "server/Seed.h"
+
+namespace qserver {
+
+using nlohmann::json;
+
+namespace {
+
+// httplib listens with a backlog of 5; many clients connecting at once need more.
+class WideServer : public httplib::Server {
+  public:
+    void widenBacklog(int backlog) {
+        socket_t sock = svr_sock_;
+        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
+    }
+};
+
+std::string dumpJson(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json envelopeOk(json result) {
+    return {{"status", "ok"}, {"result", std::move(result)}};
+}
+
+json envelopeFail(const std::string& message) {
+    return {{"status", "error"}, {"message", message}};
+}
+
+Fields queryOf(const httplib::Request& req) {
+    size_t q = req.target.find('?');
+    if (q == std::string::npos) return {};
+    return parseForm(std::string_view(req.target).substr(q + 1));
+}
+
+bool isFormBody(const httplib::Request& req) {
+    return req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
+}  // namespace
+
+Backend::Backend(Options options) : options_(std::move(options)) {
+    addOrderRoutes(routes_);
+    addOrderItemRoutes(routes_);
+    addUserRoutes(routes_);
+    addProviderRoutes(routes_);
+    addCatalogueRoutes(routes_);
+}
+
+Backend::~Backend() {
+    stop();
+}
+
+bool Backend::start(std::string& error) {
+    std::string faultError;
+    std::optional<FaultPlan> plan = parseFaults(options_.faults, faultError);
+    if (!plan) {
+        error = "--fault: " + faultError;
+        return false;
+    }
+    faults_ = std::make_unique<FaultInjector>(*plan);
+    if (!options_.logFile.empty() && !log_.open(options_.logFile)) {
+        error = "cannot write the log file " + options_.logFile;
+        return false;
+    }
+    std::string secret;
+    try {
+        db_.open(options_.db);
+        bool fresh = createSchema(db_);
+        if (fresh && options_.seed == "demo") seedDemo(db_, options_.demoPassword);
+        // The page-signing key lives with the data so links stay valid across restarts.
+        {
+            Query q = db_.query("SELECT value FROM settings WHERE key = 'page_secret'");
+            if (q.next()) secret = q.text(0);
+        }
+        if (secret.empty()) {
+            secret = crypto::randomHex(32);
+            db_.run("INSERT INTO settings (key, value) VALUES ('page_secret', ?)", secret);
+        }
+    } catch (const std::exception& e) {
+        error = std::string("database: ") + e.what();
+        return false;
+    }
+
+    auto server = std::make_unique<WideServer>();
+    const int threads = options_.threads;
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server->set_keep_alive_max_count(100000);
+    server->set_keep_alive_timeout(10);
+    server->set_tcp_nodelay(true);
+    server->set_payload_max_length(16 * 1024 * 1024);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res);
+    };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    port_ = options_.port == 0
+                ? server->bind_to_any_port("127.0.0.1")
+                : (server->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
+        return false;
+    }
+    server->widenBacklog(1024);
+    http_ = std::move(server);
+    baseUrl_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
+    ctx_ = std::make_unique<Context>(
+        Context{db_, options_, options_.publicUrl.empty() ? baseUrl_ : options_.publicUrl, secret});
+    return true;
+}
+
+bool Backend::run() {
+    return http_ && http_->listen_after_bind();
+}
+
+void Backend::stop() {
+    if (http_ && http_->is_running()) http_->stop();
+}
+
+Backend::Auth Backend::authenticate(const httplib::Request& req) {
+    Auth auth;
+    if (!req.has_header("Authorization")) return auth;
+    auth.state = "invalid";
+    std::string header = req.get_header_value("Authorization");
+    const std::string prefix = "Bearer ";
+    if (header.rfind(prefix, 0) != 0 || header.size() == prefix.size()) return auth;
+    std::string hash = crypto::sha256Hex(header.substr(prefix.size()));
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Query q = db_.query(
+        "SELECT u.id, u.role, u.site_id, u.location_id, u.is_admin, u.first_name, u.last_name, "
+        "coalesce(u.app_views, '{}'), s.app_views FROM tokens t JOIN users u ON u.id = t.user_id "
+        "JOIN sites s ON s.id = u.site_id WHERE t.token_hash = ?",
+        hash);
+    if (!q.next()) return auth;
+    User user;
+    user.id = q.i64(0);
+    user.role = q.text(1);
+    user.siteId = q.i64(2);
+    user.locationId = q.optI64(3);
+    user.isAdmin = q.i64(4) != 0;
+    user.firstName = q.text(5);
+    user.lastName = q.text(6);
+    json views = json::parse(q.text(8), nullptr, false);
+    if (!views.is_object()) views = json::object();
+    json own = json::parse(q.text(7), nullptr, false);
+    if (own.is_object()) views.update(own);
+    user.appViews = views;
+    auth.user = std::move(user);
+    auth.state = "valid";
+    return auth;
+}
+
+void Backend::handle(const httplib::Request& req, httplib::Response& res) {
+    Fields query = queryOf(req);
+    Fields form = isFormBody(req) ? parseForm(req.body) : Fields{};
+    Auth auth = authenticate(req);
+
+    int status = 200;
+    Fault fault = Fault::None;
+    if (faults_->affects(req.path)) {
+        if (faults_->delayMs() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(faults_->delayMs()));
+        }
+        fault = faults_->pick();
+    }
+    if (fault == Fault::Drop) {
+        // Headers go out but the body never does: the client sees a broken connection.
+        res.set_header("Connection", "close");
+        res.set_chunked_content_provider("application/json",
+                                         [](size_t, httplib::DataSink&) { return false; });
+        status = 0;
+    } else if (fault == Fault::Garbage) {
+        res.set_content("<html><body>Bad Gateway</body></html>", "text/html");
+    } else if (fault == Fault::Status500) {
+        status = res.status = 500;
+        res.set_content("Internal Server Error", "text/plain");
+    } else if (req.path.rfind("/api/v1/", 0) == 0) {
+        status = handleApi(req, res, form, query, auth);
+    } else {
+        status = handlePage(req, res, form, query, auth);
+    }
+
+    if (log_.enabled()) {
+        json headers = json::object();
+        for (const auto& [name, value] : req.headers) {
+            if (name == "Authorization") {
+                headers[name] = auth.state == "valid" ? "valid" : "invalid";
+            } else if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+                       name == "LOCAL_PORT") {
+                continue;
+            } else {
+                headers[name] = value;
+            }
+        }
+        json line = {{"time", nowSeconds()},
+                     {"method", req.method},
+                     {"path", req.path},
+                     {"query", maskedFields(query)},
+                     {"form", maskedFields(form)},
+                     {"headers", headers},
+                     {"token", auth.state},
+                     {"user_id", auth.user ? json(auth.user->id) : json()},
+                     {"status", status}};
+        if (!isFormBody(req) && !req.body.empty()) line["body_bytes"] = req.body.size();
+        if (fault != Fault::None) {
+            line["fault"] = fault == Fault::Drop      ? "drop"
+                            : fault == Fault::Garbage ? "garbage"
+                                                      : "status500";
+        }
+        log_.write(line);
+    }
+}
+
+int Backend::handleApi(const httplib::Request& req, httplib::Response& res, const Fields& form,
+                       const Fields& query, Auth& auth) {
+    std::string name = req.path.substr(std::string("/api/v1/").size());
+    json reply;
+    auto it = routes_.find(name);
+    if (req.method != "POST") {
+        reply = envelopeFail("Calls under api/v1/ are POST requests.");
+    } else if (it == routes_.end()) {
+        reply = envelopeFail("Unknown endpoint " + name + ".");
+    } else if (it->second.needsToken && auth.state == "none") {
+        reply = envelopeFail("Please sign in: the access token is missing.");
+    } else if (it->second.needsToken && auth.state != "valid") {
+        reply = envelopeFail("Your session has expired: the access token is not valid.");
+    } else {
+        std::string body = req.body;
+        std::string contentType = req.get_header_value("Content-Type");
+        if (req.is_multipart_form_data() && !req.files.empty()) {
+            body = req.files.begin()->second.content;
+            contentType = req.files.begin()->second.content_type;
+        }
+        std::lock_guard<std::mutex> lock(dbMutex_);
+        Call call(*ctx_, form, query, auth.user, std::move(body), std::move(contentType));
+        try {
+            Transaction tx(db_);
+            json result = it->second.handler(call);
+            tx.commit();
+            reply = envelopeOk(std::move(result));
+        } catch (const ApiFailure& e) {
+            reply = envelopeFail(e.what());
+        } catch (const std::exception& e) {
+            std::cerr << "quillora-server: " << name << " failed: " << e.what() << std::endl;
+            reply = envelopeFail("The server could not complete the request.");
+        }
+    }
+    // Only the envelope decides; the HTTP status stays 200 for refusals too.
+    res.set_content(dumpJson(reply), "application/json");
+    return 200;
+}
+
+int Backend::handlePage(const httplib::Request& req, httplib::Response& res, const Fields& form,
+                        const Fields& query, Auth& auth) {
+    const std::string& path = req.path;
+    std::smatch m;
+    static const std::regex logo(R"(^/images/sites/(\d{1,9})/logo\.png$)");
+    static const std::regex file(R"(^/uploads/files/(\d{1,12})/([0-9a-f]{1,64})\.(png|jpg)$)");
+    static const std::regex tutorial(R"(^/training/page/(\d{1,12})/([0-9a-f]{1,64})(/complete)?$)");
+    try {
+        if (req.method == "GET" && path == "/api/global/getAllGlobals.php") return globals(res);
+        if (req.method == "GET" && path == "/api/user/updateUser.php") {
+            return legacyUpdateUser(query, auth, res);
+        }
+        if (req.method == "GET" && path == "/support/chat") return liveChat(res);
+        if (req.method == "GET" && path == "/geo/lookup") return geoLookup(query, res);
+        if (req.method == "GET" && std::regex_match(path, m, logo)) {
+            return siteLogo(std::stoll(m[1]), res);
+        }
+        if (req.method == "GET" && std::regex_match(path, m, file)) {
+            return uploadedFile(std::stoll(m[1]), m[2], res);
+        }
+        if (std::regex_match(path, m, tutorial)) {
+            if (req.method == "GET" && !m[3].matched) {
+                return tutorialPage(std::stoll(m[1]), m[2], query, res);
+            }
+            if (req.method == "POST" && m[3].matched) {
+                return completeTutorial(std::stoll(m[1]), m[2], form, res);
+            }
+        }
+        if (req.method == "GET" && path == "/") {
+            res.set_content("Quillora development backend. The API lives under /api/v1/.\n",
+                            "text/plain");
+            return 200;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "quillora-server: " << path << " failed: " << e.what() << std::endl;
+        res.status = 500;
+        res.set_content("The server could not complete the request.\n", "text/plain");
+        return 500;
+    }
+    res.status = 404;
+    res.set_content("Not found\n", "text/plain");
+    return 404;
+}
+
+}  // namespace qserver

@@ -1,0 +1,286 @@
+// Pages and files outside the v1 API: the older GET services, images, tutorial and live-chat
+// pages and the geocoding lookup.
+#include <algorithm>
+#include <cctype>
+
+#include "server/Backend.h"
+#include "server/Crypto.h"
+#include "server/Png.h"
+#include "server/Records.h"
+
+namespace qserver {
+
+using nlohmann::json;
+
+namespace {
+
+std::string htmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string page(const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>" +
+           htmlEscape(title) +
+           "</title><style>body{font-family:sans-serif;margin:24px;color:#333}"
+           "h1{color:#0080ff;font-size:1.6em}.done{color:#1a8f3c;font-weight:bold}"
+           "button{background:#0080ff;color:#fff;border:0;border-radius:8px;padding:14px 22px;"
+           "font-size:1.1em}</style></head><body>" +
+           body + "</body></html>";
+}
+
+// Lower case letters and digits, single spaces: "12 Main St, Springfield IL" and
+// "12 Main St Springfield IL" compare equal.
+std::string normalizeAddress(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) {
+            if (space && !out.empty()) out.push_back(' ');
+            out.push_back(static_cast<char>(std::tolower(c)));
+            space = false;
+        } else {
+            space = true;
+        }
+    }
+    return out;
+}
+
+int plainText(httplib::Response& res, const std::string& text, int status = 200) {
+    res.status = status;
+    res.set_content(text, "text/plain");
+    return status;
+}
+
+}  // namespace
+
+int Backend::globals(httplib::Response& res) {
+    json zipcodes = json::array();
+    {
+        std::lock_guard<std::mutex> lock(dbMutex_);
+        Query q = db_.query(
+            "SELECT DISTINCT zipcode FROM places WHERE zipcode IS NOT NULL "
+            "ORDER BY zipcode");
+        while (q.next()) zipcodes.push_back(q.text(0));
+    }
+    json pickupTimes = json::array();
+    for (int hour = 8; hour < 20; ++hour) {
+        pickupTimes.push_back((hour < 10 ? "0" : "") + std::to_string(hour) + ":00");
+    }
+    json record = {{"id", 1},
+                   {"PickupTimes", pickupTimes.dump()},
+                   {"Zipcodes", zipcodes.dump()},
+                   {"Versions", json::array({"3.0.6"}).dump()},
+                   {"QVVersions", json(options_.acceptVersions).dump()},
+                   {"SupportPhone", "+1 555 0100"}};
+    res.set_content(json::array({record}).dump(), "application/json");
+    return 200;
+}
+
+int Backend::legacyUpdateUser(const Fields& query, const Auth& auth, httplib::Response& res) {
+    auto get = [&](const char* key) -> std::string {
+        auto it = query.find(key);
+        return it == query.end() ? "" : it->second;
+    };
+    std::optional<int64_t> userId = parseWhole(get("user"));
+    // Only columns this service knows may change.
+    if (get("column") != "ServiceRadius") return plainText(res, "0");
+    std::optional<double> radius = parseNumber(get("new"));
+    if (!userId || !radius || *radius < 5 || *radius > 30) return plainText(res, "0");
+    // The bearer token must belong to the user being changed.
+    if (auth.state != "valid" || !auth.user || auth.user->id != *userId) {
+        return plainText(res, "0");
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    db_.run("UPDATE users SET service_radius = ? WHERE id = ?", roundMoney(*radius), *userId);
+    return plainText(res, db_.changes() == 1 ? "1" : "0");
+}
+
+int Backend::siteLogo(int64_t siteId, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    auto cached = logoCache_.find(siteId);
+    if (cached == logoCache_.end()) {
+        Query q = db_.query("SELECT color FROM sites WHERE id = ?", siteId);
+        if (!q.next()) return plainText(res, "Not found\n", 404);
+        cached = logoCache_.emplace(siteId, logoPng(q.text(0))).first;
+    }
+    res.set_content(cached->second, "image/png");
+    return 200;
+}
+
+int Backend::uploadedFile(int64_t imageId, const std::string& signature, httplib::Response& res) {
+    if (!crypto::equalConstantTime(signature, imageSignature(*ctx_, imageId))) {
+        return plainText(res, "Not found\n", 404);
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Query q = db_.query("SELECT content_type, data FROM images WHERE id = ?", imageId);
+    if (!q.next()) return plainText(res, "Not found\n", 404);
+    res.set_content(q.blob(1), q.text(0).c_str());
+    return 200;
+}
+
+int Backend::tutorialPage(int64_t assignmentId, const std::string& signature, const Fields& query,
+                          httplib::Response& res) {
+    if (!crypto::equalConstantTime(signature, assignmentSignature(*ctx_, assignmentId))) {
+        return plainText(res, "Not found\n", 404);
+    }
+    std::string title, description, body;
+    int64_t owner = 0;
+    bool complete = false;
+    {
+        std::lock_guard<std::mutex> lock(dbMutex_);
+        Query q = db_.query(
+            "SELECT t.title, t.description, t.body, a.user_id, a.is_complete FROM assignments a "
+            "JOIN tutorials t ON t.id = a.tutorial_id WHERE a.id = ?",
+            assignmentId);
+        if (!q.next()) return plainText(res, "Not found\n", 404);
+        title = q.text(0);
+        description = q.text(1);
+        body = q.text(2);
+        owner = q.i64(3);
+        complete = q.i64(4) != 0;
+    }
+    auto get = [&](const char* key) -> std::string {
+        auto it = query.find(key);
+        return it == query.end() ? "" : it->second;
+    };
+    std::optional<int64_t> user = parseWhole(get("user_id"));
+    std::optional<int64_t> assignment = parseWhole(get("assignment_id"));
+    if ((user && *user != owner) || (assignment && *assignment != assignmentId)) {
+        res.status = 403;
+        res.set_content(page("Tutorial", "<p>This tutorial is assigned to another provider.</p>"),
+                        "text/html");
+        return 403;
+    }
+    // The app says what it believes; the server's record wins when they differ.
+    bool appThinksComplete = get("is_complete") == "1";
+    std::string html = "<h1>" + htmlEscape(title) + "</h1><p>" + htmlEscape(description) +
+                       "</p><div class=\"content\">" + htmlEscape(body) + "</div>";
+    if (complete) {
+        html += "<p class=\"done\" id=\"state\">Completed</p>";
+    } else {
+        if (appThinksComplete) html += "<p id=\"note\">Not completed yet.</p>";
+        html += "<form method=\"post\" action=\"" + htmlEscape(ctx_->baseUrl) + "training/page/" +
+                std::to_string(assignmentId) + "/" + signature +
+                "/complete\"><input type=\"hidden\" name=\"user_id\" value=\"" +
+                std::to_string(owner) +
+                "\"><input type=\"hidden\" name=\"assignment_id\" value=\"" +
+                std::to_string(assignmentId) +
+                "\"><button type=\"submit\" id=\"complete\">Mark as complete</button></form>";
+    }
+    res.set_content(page(title, html), "text/html");
+    return 200;
+}
+
+int Backend::completeTutorial(int64_t assignmentId, const std::string& signature,
+                              const Fields& form, httplib::Response& res) {
+    if (!crypto::equalConstantTime(signature, assignmentSignature(*ctx_, assignmentId))) {
+        return plainText(res, "Not found\n", 404);
+    }
+    auto it = form.find("user_id");
+    std::optional<int64_t> user = it == form.end() ? std::nullopt : parseWhole(it->second);
+    std::string title;
+    {
+        std::lock_guard<std::mutex> lock(dbMutex_);
+        Query q = db_.query(
+            "SELECT a.user_id, t.title FROM assignments a JOIN tutorials t ON t.id = a.tutorial_id "
+            "WHERE a.id = ?",
+            assignmentId);
+        if (!q.next()) return plainText(res, "Not found\n", 404);
+        if (!user || *user != q.i64(0)) {
+            res.status = 403;
+            res.set_content(
+                page("Tutorial", "<p>This tutorial is assigned to another provider.</p>"),
+                "text/html");
+            return 403;
+        }
+        title = q.text(1);
+        db_.run(
+            "UPDATE assignments SET is_complete = 1, completed_on = coalesce(completed_on, ?) "
+            "WHERE id = ?",
+            nowSeconds(), assignmentId);
+    }
+    res.set_content(page(title, "<h1>" + htmlEscape(title) +
+                                    "</h1><p class=\"done\" id=\"state\">Completed</p>"
+                                    "<p>Thank you. You can go back to the app now.</p>"),
+                    "text/html");
+    return 200;
+}
+
+int Backend::liveChat(httplib::Response& res) {
+    res.set_content(page("Live chat",
+                         "<h1>Live chat</h1><p id=\"greeting\">Hi! A support agent will be with "
+                         "you shortly.</p><form onsubmit=\"return false\"><input id=\"message\" "
+                         "placeholder=\"Type a message\"><button>Send</button></form>"),
+                    "text/html");
+    return 200;
+}
+
+int Backend::geoLookup(const Fields& query, httplib::Response& res) {
+    auto it = query.find("address");
+    std::string wanted = it == query.end() ? "" : normalizeAddress(it->second);
+    auto fail = [&](int status, const std::string& message) {
+        res.status = status;
+        res.set_content(json{{"error", message}}.dump(), "application/json");
+        return status;
+    };
+    if (wanted.empty()) return fail(400, "Missing address.");
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    Query q = db_.query(
+        "SELECT address, address2, city, state, zipcode, latitude, longitude FROM places "
+        "UNION ALL SELECT address, address2, city, state, zipcode, latitude, longitude "
+        "FROM addresses WHERE latitude IS NOT NULL");
+    std::optional<std::pair<double, double>> loose;
+    while (q.next()) {
+        std::string street = normalizeAddress(q.text(0));
+        std::string zip = normalizeAddress(q.text(4));
+        std::string full;
+        for (int col = 0; col < 5; ++col) {
+            std::string part = normalizeAddress(q.text(col));
+            // One-letter parts are left out of the app's address texts too.
+            if (part.size() <= 1) continue;
+            if (!full.empty()) full += ' ';
+            full += part;
+        }
+        if (full == wanted) {
+            res.set_content(json{{"latitude", q.f64(5)}, {"longitude", q.f64(6)}}.dump(),
+                            "application/json");
+            return 200;
+        }
+        if (!loose && !street.empty() && wanted.rfind(street, 0) == 0 && !zip.empty() &&
+            wanted.find(zip) != std::string::npos) {
+            loose = std::make_pair(q.f64(5), q.f64(6));
+        }
+    }
+    if (loose) {
+        res.set_content(json{{"latitude", loose->first}, {"longitude", loose->second}}.dump(),
+                        "application/json");
+        return 200;
+    }
+    return fail(404, "Address not found.");
+}
+
+}  // namespace qserver

@@ -1,0 +1,101 @@
+#include "server/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace qserver {
+
+namespace {
+
+bool parseInt(std::string_view text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseVersions(std::string_view text, std::vector<int>& out) {
+    out.clear();
+    while (!text.empty()) {
+        size_t comma = text.find(',');
+        int v = 0;
+        if (!parseInt(text.substr(0, comma), v)) return false;
+        out.push_back(v);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: quillora-server [--port N] [--db FILE] [--seed demo|empty] [--log FILE]\n"
+           "                       [--fault LIST] [--demo-password P] [--accept-versions LIST]\n"
+           "                       [--threads N] [--public-url URL]\n"
+           "  --port 0 picks a free port; the database is in memory unless --db names a file;\n"
+           "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            error = "";
+            return std::nullopt;
+        } else if (arg == "--port") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, o.port) || o.port < 0 || o.port > 65535) {
+                error = "--port needs a number from 0 to 65535";
+                return std::nullopt;
+            }
+        } else if (arg == "--db") {
+            if (!value(o.db)) return std::nullopt;
+        } else if (arg == "--seed") {
+            if (!value(o.seed)) return std::nullopt;
+            if (o.seed != "demo" && o.seed != "empty") {
+                error = "--seed is demo or empty";
+                return std::nullopt;
+            }
+        } else if (arg == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (arg == "--fault") {
+            if (!value(o.faults)) return std::nullopt;
+        } else if (arg == "--demo-password") {
+            if (!value(o.demoPassword)) return std::nullopt;
+            if (o.demoPassword.empty()) {
+                error = "--demo-password must not be empty";
+                return std::nullopt;
+            }
+        } else if (arg == "--accept-versions") {
+            if (!value(v)) return std::nullopt;
+            if (!parseVersions(v, o.acceptVersions)) {
+                error = "--accept-versions takes numbers separated by commas";
+                return std::nullopt;
+            }
+        } else if (arg == "--threads") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, o.threads) || o.threads < 1 || o.threads > 2048) {
+                error = "--threads needs a number from 1 to 2048";
+                return std::nullopt;
+            }
+        } else if (arg == "--public-url") {
+            if (!value(o.publicUrl)) return std::nullopt;
+            if (o.publicUrl.empty() || o.publicUrl.back() != '/') o.publicUrl += '/';
+        } else {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace qserver

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qserver {
+
+struct Options {
+    int port = 8080;
+    std::string db = ":memory:";
+    std::string seed = "demo";  // "demo" or "empty"
+    std::string logFile;
+    std::string faults;
+    std::string demoPassword = "demo1234";
+    std::vector<int> acceptVersions{305};
+    int threads = 256;
+    // Address the pages and records name; defaults to the bound loopback address.
+    std::string publicUrl;
+};
+
+// Parses the command line; on a mistake returns nothing and sets error.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+std::string usageText();
+
+}  // namespace qserver

@@ -1,0 +1,223 @@
+// Sign-in, the signed-in user and their saved addresses.
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Api.h"
+#include "server/Crypto.h"
+#include "server/Records.h"
+#include "server/Rights.h"
+
+namespace qserver {
+
+using nlohmann::json;
+
+namespace {
+
+json login(Call& call) {
+    std::string email = call.nonEmpty("email");
+    std::string password = call.text("password");
+    std::string source = call.optText("source").value_or("");
+    std::optional<int64_t> userId;
+    std::string hash, salt;
+    int iterations = crypto::kPasswordIterations;
+    int64_t siteId = 0;
+    {
+        Query q = call.db.query(
+            "SELECT id, password_hash, password_salt, password_iterations, site_id FROM users "
+            "WHERE email = ?",
+            email);
+        if (q.next()) {
+            userId = q.i64(0);
+            hash = q.text(1);
+            salt = q.text(2);
+            iterations = static_cast<int>(q.i64(3));
+            siteId = q.i64(4);
+        }
+    }
+    // An unknown e-mail costs the same work as a wrong password.
+    std::string computed = crypto::pbkdf2Hex(password, userId ? salt : "unknown-user", iterations);
+    if (!userId || !crypto::equalConstantTime(computed, hash)) {
+        throw ApiFailure("Invalid e-mail or password.");
+    }
+    std::set<int64_t> sites{siteId};
+    {
+        Query q = call.db.query("SELECT site_id FROM user_sites WHERE user_id = ?", *userId);
+        while (q.next()) sites.insert(q.i64(0));
+    }
+    int64_t now = nowSeconds();
+    json tokens = json::array();
+    // Other sites come first: the app must pick the token of the user's own site, not the first.
+    std::vector<int64_t> ordered(sites.begin(), sites.end());
+    std::stable_partition(ordered.begin(), ordered.end(), [&](int64_t s) { return s != siteId; });
+    for (int64_t site : ordered) {
+        std::string token = crypto::randomHex(32);
+        call.db.run(
+            "INSERT INTO tokens (user_id, site_id, token_hash, created, last_used, source) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            *userId, site, crypto::sha256Hex(token), now, now, source);
+        tokens.push_back({{"id", call.db.lastInsertId()},
+                          {"token", token},
+                          {"last_used", now},
+                          {"created", now},
+                          {"site_id", site},
+                          {"user_id", *userId},
+                          {"source", source}});
+    }
+    return {{"user", userRecord(call.db, *userId)}, {"tokens", tokens}};
+}
+
+json me(Call& call) {
+    return userRecord(call.db, call.caller().id);
+}
+
+json passwordRequest(Call& call) {
+    std::string email = call.nonEmpty("email");
+    auto at = email.find('@');
+    if (at == std::string::npos || at == 0 || email.find('.', at) == std::string::npos) {
+        throw ApiFailure("Please enter a valid e-mail address.");
+    }
+    // The same answer whether or not the address has an account.
+    call.db.run("INSERT INTO password_resets (email, requested) VALUES (?, ?)", email,
+                nowSeconds());
+    return {{"email", email},
+            {"message", "If an account exists for this e-mail, a reset link is on its way."}};
+}
+
+int64_t ownAddress(Call& call, int64_t addressId) {
+    Query q = call.db.query("SELECT user_id FROM addresses WHERE id = ?", addressId);
+    if (!q.next()) throw ApiFailure("Address #" + std::to_string(addressId) + " was not found.");
+    if (q.i64(0) != call.caller().id) throw ApiFailure("You may only change your own addresses.");
+    return addressId;
+}
+
+// Exactly one default while the user has any address.
+void keepOneDefault(Db& db, int64_t userId, std::optional<int64_t> preferred) {
+    if (preferred) {
+        db.run("UPDATE addresses SET is_default = (id = ?) WHERE user_id = ?", *preferred, userId);
+        return;
+    }
+    if (db.scalar("SELECT count(*) FROM addresses WHERE user_id = ? AND is_default = 1", userId)
+            .value_or(0) == 1)
+        return;
+    std::optional<int64_t> first = db.scalar(
+        "SELECT id FROM addresses WHERE user_id = ? ORDER BY is_default DESC, id LIMIT 1", userId);
+    if (first)
+        db.run("UPDATE addresses SET is_default = (id = ?) WHERE user_id = ?", *first, userId);
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Coordinates of a known place with the same street and zip code.
+void locateAddress(Db& db, int64_t addressId) {
+    std::string street, zip;
+    {
+        Query q = db.query("SELECT address, zipcode FROM addresses WHERE id = ?", addressId);
+        if (!q.next()) return;
+        street = lowered(q.text(0));
+        zip = q.text(1);
+    }
+    Query p = db.query(
+        "SELECT latitude, longitude FROM places WHERE lower(address) = ? "
+        "AND zipcode = ? LIMIT 1",
+        street, zip);
+    if (p.next()) {
+        double lat = p.f64(0), lng = p.f64(1);
+        db.run("UPDATE addresses SET latitude = ?, longitude = ? WHERE id = ?", lat, lng,
+               addressId);
+    }
+}
+
+json addressList(Call& call) {
+    int64_t userId = call.id("user_id");
+    requireSelf(call, userId, "list your own addresses");
+    std::vector<int64_t> ids;
+    {
+        Query q = call.db.query("SELECT id FROM addresses WHERE user_id = ? ORDER BY id", userId);
+        while (q.next()) ids.push_back(q.i64(0));
+    }
+    json out = json::array();
+    for (int64_t id : ids) out.push_back(addressRecord(call.db, id));
+    return out;
+}
+
+json addressNew(Call& call) {
+    int64_t userId = call.id("user_id");
+    requireSelf(call, userId, "add addresses to your own address book");
+    std::string street = call.nonEmpty("address");
+    std::string zip = call.nonEmpty("zipcode");
+    bool makeDefault = call.flag("is_default");
+    call.db.run(
+        "INSERT INTO addresses (user_id, name, address, address2, city, state, zipcode) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        userId, call.optText("name").value_or(""), street, call.optText("address2").value_or(""),
+        call.optText("city"), call.optText("state"), zip);
+    int64_t id = call.db.lastInsertId();
+    locateAddress(call.db, id);
+    keepOneDefault(call.db, userId, makeDefault ? std::optional<int64_t>(id) : std::nullopt);
+    return addressRecord(call.db, id);
+}
+
+json addressUpdate(Call& call) {
+    int64_t userId = call.id("user_id");
+    requireSelf(call, userId, "change your own addresses");
+    int64_t id = ownAddress(call, call.id("address_id"));
+    // Each column is named in the SQL text; request keys only choose which statement runs.
+    if (auto v = call.optText("name"))
+        call.db.run("UPDATE addresses SET name = ? WHERE id = ?", *v, id);
+    if (auto v = call.optText("address2"))
+        call.db.run("UPDATE addresses SET address2 = ? WHERE id = ?", *v, id);
+    if (auto v = call.optText("city"))
+        call.db.run("UPDATE addresses SET city = ? WHERE id = ?", *v, id);
+    if (auto v = call.optText("state"))
+        call.db.run("UPDATE addresses SET state = ? WHERE id = ?", *v, id);
+    if (call.has("address")) {
+        call.db.run("UPDATE addresses SET address = ? WHERE id = ?", call.nonEmpty("address"), id);
+    }
+    if (call.has("zipcode")) {
+        call.db.run("UPDATE addresses SET zipcode = ? WHERE id = ?", call.nonEmpty("zipcode"), id);
+    }
+    if (call.has("address") || call.has("zipcode")) {
+        call.db.run("UPDATE addresses SET latitude = NULL, longitude = NULL WHERE id = ?", id);
+        locateAddress(call.db, id);
+    }
+    std::optional<bool> makeDefault = call.optFlag("is_default");
+    if (makeDefault == true) {
+        keepOneDefault(call.db, userId, id);
+    } else if (makeDefault == false) {
+        call.db.run("UPDATE addresses SET is_default = 0 WHERE id = ?", id);
+        // Another address takes over as default when there is one.
+        std::optional<int64_t> other = call.db.scalar(
+            "SELECT id FROM addresses WHERE user_id = ? AND id <> ? ORDER BY id LIMIT 1", userId,
+            id);
+        keepOneDefault(call.db, userId, other ? other : std::optional<int64_t>(id));
+    }
+    return addressRecord(call.db, id);
+}
+
+json addressDelete(Call& call) {
+    int64_t id = ownAddress(call, call.id("address_id"));
+    call.db.run("DELETE FROM addresses WHERE id = ?", id);
+    keepOneDefault(call.db, call.caller().id, std::nullopt);
+    return {{"address_id", id}, {"deleted", true}};
+}
+
+}  // namespace
+
+void addUserRoutes(Routes& routes) {
+    routes["users/login"] = {login, false};
+    routes["users/password/request"] = {passwordRequest, false};
+    routes["users/me"] = {me};
+    routes["users/address/list"] = {addressList};
+    routes["users/address/new"] = {addressNew};
+    routes["users/address/update"] = {addressUpdate};
+    routes["users/address/delete"] = {addressDelete};
+}
+
+}  // namespace qserver

@@ -1,0 +1,48 @@
+// quillora-server: the development backend the app, its tests and ./run talk to.
+#include <csignal>
+#include <iostream>
+
+#include "server/Backend.h"
+#include "server/Options.h"
+
+namespace {
+
+qserver::Backend* running = nullptr;
+
+void onSignal(int) {
+    if (running) running->stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<qserver::Options> options = qserver::parseOptions(argc, argv, error);
+    if (!options) {
+        if (!error.empty()) std::cerr << "quillora-server: " << error << "\n";
+        std::cerr << qserver::usageText();
+        return error.empty() ? 0 : 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    qserver::Backend backend(*options);
+    if (!backend.start(error)) {
+        std::cerr << "quillora-server: " << error << std::endl;
+        return 1;
+    }
+    running = &backend;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    if (options->seed == "demo") {
+        std::cout << "demo accounts: guru@demo.quillora, admin@demo.quillora, "
+                     "trainee@demo.quillora, tech@demo.quillora, customer@demo.quillora\n"
+                  << "demo password: " << options->demoPassword
+                  << (options->demoPassword == "demo1234" ? " (default; set with --demo-password)"
+                                                          : "")
+                  << "\n";
+    }
+    std::cout << "database: " << options->db << "\n";
+    std::cout << "listening on " << backend.baseUrl() << std::endl;
+    bool ok = backend.run();
+    running = nullptr;
+    return ok ? 0 : 1;
+}
