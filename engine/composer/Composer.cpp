@@ -22,15 +22,21 @@ void Composer::registerScene(const std::string& name, Factory factory) {
     entries_[name].factory = std::move(factory);
 }
 
-bool Composer::isRegistered(const std::string& name) const { return entries_.count(name) != 0; }
+bool Composer::isRegistered(const std::string& name) const {
+    return entries_.count(name) != 0;
+}
 
 Scene* Composer::getScene(const std::string& name) const {
     auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : it->second.scene.get();
 }
 
-Scene* Composer::currentScene() const { return getScene(current_); }
-Scene* Composer::overlayScene() const { return getScene(overlay_); }
+Scene* Composer::currentScene() const {
+    return getScene(current_);
+}
+Scene* Composer::overlayScene() const {
+    return getScene(overlay_);
+}
 
 std::string Composer::getSceneName(const std::string& which) const {
     if (which == "current") return current_;

@@ -25,7 +25,7 @@ struct SceneOptions {
 // Scenes by name: create / show / hide / destroy, going from one to another with an effect,
 // and one overlay at a time above the current scene.
 class Composer {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
 
     Composer(GroupRef layer, const Device& device, TouchDispatcher* touches);
@@ -53,7 +53,7 @@ public:
     // Destroys everything (app exit).
     void shutdown();
 
-private:
+  private:
     struct Entry {
         Factory factory;
         std::unique_ptr<Scene> scene;

@@ -16,7 +16,7 @@ enum class Phase { Will, Did };
 // "will" before and "did" after the transition) as the app moves between scenes, and destroy
 // when the scene is removed. Everything the scene draws goes into its view.
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
 
     virtual void create(const SceneParams&) {}
@@ -29,7 +29,7 @@ public:
     // For an overlay: the scene below it.
     Scene* parentScene() const { return parent_; }
 
-private:
+  private:
     friend class Composer;
     GroupRef view_ = Group::create();
     std::string name_;

@@ -14,14 +14,18 @@ EventLoop& loop() {
     return *current;
 }
 
-bool hasLoop() { return current != nullptr; }
+bool hasLoop() {
+    return current != nullptr;
+}
 
 void setCurrentLoop(EventLoop* l) {
     current = l;
     ++generation;
 }
 
-std::uint64_t loopGeneration() { return generation; }
+std::uint64_t loopGeneration() {
+    return generation;
+}
 
 namespace {
 std::function<std::size_t()>& probe() {
@@ -30,7 +34,11 @@ std::function<std::size_t()>& probe() {
 }
 }  // namespace
 
-void setNetworkInFlightProbe(std::function<std::size_t()> p) { probe() = std::move(p); }
-std::size_t networkInFlight() { return probe() ? probe()() : 0; }
+void setNetworkInFlightProbe(std::function<std::size_t()> p) {
+    probe() = std::move(p);
+}
+std::size_t networkInFlight() {
+    return probe() ? probe()() : 0;
+}
 
 }  // namespace engine

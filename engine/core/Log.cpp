@@ -35,7 +35,9 @@ void stopCapture() {
     state().lines.clear();
 }
 
-const std::vector<std::string>& captured() { return state().lines; }
+const std::vector<std::string>& captured() {
+    return state().lines;
+}
 
 bool capturedContains(std::string_view text) {
     for (const auto& l : state().lines)
@@ -43,6 +45,8 @@ bool capturedContains(std::string_view text) {
     return false;
 }
 
-void setQuiet(bool quiet) { state().quiet = quiet; }
+void setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 }  // namespace engine::log

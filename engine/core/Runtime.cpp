@@ -14,8 +14,8 @@ Runtime* currentRuntime = nullptr;
 Runtime::Runtime(const RuntimeConfig& config, bool virtualClock)
     : config_(config),
       loop_(virtualClock),
-      device_(Device::make(config.platform, config.pixelWidth, config.pixelHeight,
-                           config.simulator)) {
+      device_(
+          Device::make(config.platform, config.pixelWidth, config.pixelHeight, config.simulator)) {
     setCurrentLoop(&loop_);
     currentRuntime = this;
     display::setImageBaseDirectory(config.resourceDir);
@@ -46,7 +46,9 @@ Runtime& Runtime::current() {
     return *currentRuntime;
 }
 
-bool Runtime::exists() { return currentRuntime != nullptr; }
+bool Runtime::exists() {
+    return currentRuntime != nullptr;
+}
 
 void Runtime::touch(const std::string& phase, double x, double y, int id) {
     touches_->touch(phase, x, y, id, loop_.now());
@@ -58,8 +60,12 @@ bool Runtime::key(const std::string& name, const std::string& phase) {
     return consumed;
 }
 
-void Runtime::suspend() { system_.dispatchSystem({"applicationSuspend", ""}); }
-void Runtime::resume() { system_.dispatchSystem({"applicationResume", ""}); }
+void Runtime::suspend() {
+    system_.dispatchSystem({"applicationSuspend", ""});
+}
+void Runtime::resume() {
+    system_.dispatchSystem({"applicationResume", ""});
+}
 void Runtime::openWithURL(const std::string& url) {
     system_.dispatchSystem({"applicationOpen", url});
 }

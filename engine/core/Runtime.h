@@ -26,7 +26,7 @@ struct RuntimeConfig {
 // composer and the life-cycle and key events. A runtime is made once per run (or per test) and
 // is reachable as Runtime::current() while it lives.
 class Runtime {
-public:
+  public:
     Runtime(const RuntimeConfig& config, bool virtualClock);
     virtual ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -60,7 +60,7 @@ public:
     // Hands a URL to the system ("tel:", "sms:", "mailto:", http and https).
     virtual bool openURL(const std::string& url) = 0;
 
-protected:
+  protected:
     RuntimeConfig config_;
     EventLoop loop_;
     Device device_;

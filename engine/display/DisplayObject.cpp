@@ -9,13 +9,17 @@ namespace {
 bool displayDirty = true;
 }
 
-void markDisplayDirty() { displayDirty = true; }
+void markDisplayDirty() {
+    displayDirty = true;
+}
 bool takeDisplayDirty() {
     const bool d = displayDirty;
     displayDirty = false;
     return d;
 }
-bool isDisplayDirty() { return displayDirty; }
+bool isDisplayDirty() {
+    return displayDirty;
+}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -35,7 +39,7 @@ void DisplayObject::setPosition(double x, double y) {
 void DisplayObject::setAnchor(double ax, double ay) {
     anchorX_ = ax;
     anchorY_ = ay;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void DisplayObject::setXScale(double v) {
     xScale_ = v;
@@ -65,11 +69,15 @@ void DisplayObject::setVisible(bool v) {
 void DisplayObject::setSize(double w, double h) {
     width_ = w;
     height_ = h;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 
-double DisplayObject::contentWidth() const { return width() * std::abs(xScale_); }
-double DisplayObject::contentHeight() const { return height() * std::abs(yScale_); }
+double DisplayObject::contentWidth() const {
+    return width() * std::abs(xScale_);
+}
+double DisplayObject::contentHeight() const {
+    return height() * std::abs(yScale_);
+}
 
 Rect DisplayObject::localBounds() const {
     const double w = width(), h = height();
@@ -114,12 +122,16 @@ Transform DisplayObject::contentTransform() const {
     return t;
 }
 
-Point DisplayObject::localToContent(Point p) const { return contentTransform().map(p); }
+Point DisplayObject::localToContent(Point p) const {
+    return contentTransform().map(p);
+}
 Point DisplayObject::contentToLocal(Point p) const {
     return contentTransform().inverted().map(p);
 }
 
-bool DisplayObject::hitTestLocal(Point p) const { return localBounds().contains(p); }
+bool DisplayObject::hitTestLocal(Point p) const {
+    return localBounds().contains(p);
+}
 
 std::uint64_t DisplayObject::addTouchListener(TouchListener fn) {
     const auto id = nextListener_++;
@@ -156,7 +168,9 @@ bool DisplayObject::dispatchTap(TapEvent e) {
 
 // ---- Group ----
 
-void Group::insert(const ObjectRef& child) { insert(children_.size(), child); }
+void Group::insert(const ObjectRef& child) {
+    insert(children_.size(), child);
+}
 
 void Group::insert(std::size_t index, const ObjectRef& child) {
     if (!child || child.get() == this) return;
@@ -218,15 +232,23 @@ Rect Group::localBounds() const {
     return r;
 }
 
-double Group::width() const { return localBounds().w; }
-double Group::height() const { return localBounds().h; }
+double Group::width() const {
+    return localBounds().w;
+}
+double Group::height() const {
+    return localBounds().h;
+}
 
-bool Group::hitTestLocal(Point) const { return false; }  // a group is hit through its children
+bool Group::hitTestLocal(Point) const {
+    return false;
+}  // a group is hit through its children
 
 Rect Container::clipRect() const {
     return {-anchorX() * width_, -anchorY() * height_, width_, height_};
 }
 
-bool Container::hitTestLocal(Point p) const { return clipRect().contains(p); }
+bool Container::hitTestLocal(Point p) const {
+    return clipRect().contains(p);
+}
 
 }  // namespace engine

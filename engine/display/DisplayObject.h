@@ -19,7 +19,7 @@ using ObjectRef = std::shared_ptr<DisplayObject>;
 using GroupRef = std::shared_ptr<Group>;
 
 struct TouchEvent {
-    std::string phase;  // "began", "moved", "ended", "cancelled"
+    std::string phase;              // "began", "moved", "ended", "cancelled"
     double x = 0, y = 0;            // content coordinates
     double xStart = 0, yStart = 0;  // where the touch began
     int id = 0;                     // touch id (multi-touch)
@@ -45,7 +45,7 @@ bool isDisplayDirty();
 // A node of the display tree. Objects are owned by their parent group (shared pointers), so a
 // holder that keeps a reference can still ask whether the object has been removed.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     enum class Kind { Group, Container, Rect, RoundedRect, Circle, Polygon, Line, Image, Text };
 
     explicit DisplayObject(Kind kind) : kind_(kind) {}
@@ -105,7 +105,7 @@ public:
     void toBack();
 
     // Coordinates.
-    Transform localTransform() const;  // own coordinates -> parent coordinates
+    Transform localTransform() const;    // own coordinates -> parent coordinates
     Transform contentTransform() const;  // own coordinates -> content coordinates
     Point localToContent(Point p) const;
     Point contentToLocal(Point p) const;
@@ -128,17 +128,26 @@ public:
     // Called when the object is removed (widgets release native resources here).
     std::function<void()> onRemoved;
 
-protected:
+    // The renderer keeps a drawn copy of texts and curved shapes here; any change to how the
+    // object looks drops it.
+    std::shared_ptr<void>& renderCache() const { return renderCache_; }
+    void invalidateRenderCache() {
+        renderCache_.reset();
+        markDisplayDirty();
+    }
+
+  protected:
     friend class Group;
     virtual void didRemove();
     double width_ = 0, height_ = 0;
 
-private:
+  private:
     Kind kind_;
     double x_ = 0, y_ = 0, anchorX_ = 0.5, anchorY_ = 0.5;
     double xScale_ = 1, yScale_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true, hitTestable_ = false, removed_ = false;
     Group* parent_ = nullptr;
+    mutable std::shared_ptr<void> renderCache_;
     std::uint64_t nextListener_ = 1;
     std::vector<std::pair<std::uint64_t, TouchListener>> touchListeners_;
     std::vector<std::pair<std::uint64_t, TapListener>> tapListeners_;
@@ -147,7 +156,7 @@ private:
 // A group holds children drawn in order (last on top). Its origin is its (x, y); groups have no
 // anchor of their own.
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
     static GroupRef create() { return std::make_shared<Group>(); }
 
@@ -166,7 +175,7 @@ public:
     void moveChild(DisplayObject* child, bool toFront);
     void detach(DisplayObject* child);
 
-protected:
+  protected:
     explicit Group(Kind kind) : DisplayObject(kind) {}
     void didRemove() override;
     std::vector<ObjectRef> children_;
@@ -175,7 +184,7 @@ protected:
 // A group that clips its children (drawing and hits) to its width x height box, which is placed
 // by its anchor around the origin.
 class Container : public Group {
-public:
+  public:
     Container(double w, double h) : Group(Kind::Container) {
         width_ = w;
         height_ = h;

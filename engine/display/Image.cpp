@@ -58,9 +58,15 @@ std::shared_ptr<const ImageData> load(const std::string& full, double factor) {
 }
 }  // namespace
 
-void setImageBaseDirectory(const std::string& dir) { baseDir() = dir; }
-const std::string& imageBaseDirectory() { return baseDir(); }
-void setImageScaleFactor(double factor) { scaleFactor() = factor; }
+void setImageBaseDirectory(const std::string& dir) {
+    baseDir() = dir;
+}
+const std::string& imageBaseDirectory() {
+    return baseDir();
+}
+void setImageScaleFactor(double factor) {
+    scaleFactor() = factor;
+}
 
 std::shared_ptr<Image> newImage(const std::string& path, const std::string& dir) {
     if (path.empty()) return nullptr;
@@ -79,7 +85,9 @@ std::shared_ptr<Image> newImage(const std::string& path, const std::string& dir)
     return std::make_shared<Image>(d, path);
 }
 
-void forgetCachedImage(const std::string& fullPath) { cache().erase(fullPath); }
+void forgetCachedImage(const std::string& fullPath) {
+    cache().erase(fullPath);
+}
 
 }  // namespace display
 }  // namespace engine

@@ -12,12 +12,12 @@ struct ImageData;  // pixels, owned by the image cache
 // An image from a file. Its size is the file's pixel size divided by the variant's factor, so
 // "x.png" and its "x@2x.png" variant show at the same size.
 class Image : public DisplayObject {
-public:
+  public:
     Image(std::shared_ptr<const ImageData> data, std::string path);
     const std::string& path() const { return path_; }
     const ImageData* data() const { return data_.get(); }
 
-private:
+  private:
     std::shared_ptr<const ImageData> data_;
     std::string path_;
 };

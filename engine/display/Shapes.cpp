@@ -7,15 +7,15 @@ namespace engine {
 
 void Shape::setFill(const Paint& p) {
     fill_ = p;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Shape::setStrokeWidth(double w) {
     strokeWidth_ = w;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Shape::setStrokeColor(double r, double g, double b, double a) {
     strokeColor_ = {r, g, b, a};
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 Rect Shape::box() const {
     const double w = width(), h = height();
@@ -37,7 +37,7 @@ bool RoundedRectShape::hitTestLocal(Point p) const {
 void CircleShape::setRadius(double r) {
     radius_ = r;
     width_ = height_ = r * 2;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 
 bool CircleShape::hitTestLocal(Point p) const {
@@ -130,7 +130,9 @@ bool LineShape::hitTestLocal(Point p) const {
 
 namespace display {
 
-std::shared_ptr<RectShape> newRect(double w, double h) { return std::make_shared<RectShape>(w, h); }
+std::shared_ptr<RectShape> newRect(double w, double h) {
+    return std::make_shared<RectShape>(w, h);
+}
 std::shared_ptr<RoundedRectShape> newRoundedRect(double w, double h, double radius) {
     return std::make_shared<RoundedRectShape>(w, h, radius);
 }
@@ -145,12 +147,18 @@ std::shared_ptr<PolygonShape> newPolygon(const std::vector<double>& flat) {
 std::shared_ptr<LineShape> newLine(const std::vector<double>& flat) {
     std::vector<Point> pts;
     for (std::size_t i = 0; i + 1 < flat.size(); i += 2) pts.push_back({flat[i], flat[i + 1]});
+    const Point first = pts.empty() ? Point{} : pts[0];
     auto line = std::make_shared<LineShape>(std::move(pts));
     line->setAnchor(0, 0);
+    line->setPosition(first.x, first.y);
     return line;
 }
-GroupRef newGroup() { return Group::create(); }
-std::shared_ptr<Container> newContainer(double w, double h) { return Container::create(w, h); }
+GroupRef newGroup() {
+    return Group::create();
+}
+std::shared_ptr<Container> newContainer(double w, double h) {
+    return Container::create(w, h);
+}
 
 }  // namespace display
 }  // namespace engine

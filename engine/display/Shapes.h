@@ -10,7 +10,7 @@ namespace engine {
 // Shapes draw a fill and an optional stroke. Their own coordinates put the anchor point at the
 // origin, so the box is [-ax*w, (1-ax)*w] x [-ay*h, (1-ay)*h].
 class Shape : public DisplayObject {
-public:
+  public:
     using DisplayObject::DisplayObject;
     const Paint& fill() const { return fill_; }
     void setFill(const Paint& p);
@@ -24,19 +24,19 @@ public:
     Rect box() const;
     Rect localBounds() const override { return box(); }
 
-private:
+  private:
     Paint fill_ = Paint::solid({1, 1, 1, 1});
     double strokeWidth_ = 0;
     Color strokeColor_{0, 0, 0, 1};
 };
 
 class RectShape : public Shape {
-public:
+  public:
     RectShape(double w, double h) : Shape(Kind::Rect) { width_ = w, height_ = h; }
 };
 
 class RoundedRectShape : public Shape {
-public:
+  public:
     RoundedRectShape(double w, double h, double radius)
         : Shape(Kind::RoundedRect), cornerRadius(radius) {
         width_ = w, height_ = h;
@@ -46,7 +46,7 @@ public:
 };
 
 class CircleShape : public Shape {
-public:
+  public:
     explicit CircleShape(double radius) : Shape(Kind::Circle), radius_(radius) {
         width_ = height_ = radius * 2;
     }
@@ -54,31 +54,31 @@ public:
     void setRadius(double r);
     bool hitTestLocal(Point p) const override;
 
-private:
+  private:
     double radius_;
 };
 
 // A closed polygon of vertices given relative to the centre of their bounding box.
 class PolygonShape : public Shape {
-public:
+  public:
     explicit PolygonShape(std::vector<Point> vertices);
     const std::vector<Point>& vertices() const { return vertices_; }  // own coordinates
     bool hitTestLocal(Point p) const override;
 
-private:
+  private:
     std::vector<Point> vertices_;
 };
 
 // A line through points, in the line's own coordinates (the first point at the origin).
 class LineShape : public Shape {
-public:
+  public:
     explicit LineShape(std::vector<Point> points);
     const std::vector<Point>& points() const { return points_; }
     void append(Point p);
     Rect localBounds() const override;
     bool hitTestLocal(Point p) const override;
 
-private:
+  private:
     std::vector<Point> points_;
 };
 

@@ -21,31 +21,31 @@ void Text::setText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
     measured_ = false;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Text::setFont(const FontSpec& f) {
     font_ = f;
     measured_ = false;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Text::setFontSize(double s) {
     font_.size = s;
     measured_ = false;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Text::setColor(double r, double g, double b, double a) {
     color_ = {r, g, b, a};
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Text::setAlign(const std::string& a) {
     align_ = a;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 void Text::setWrapSize(double w, double h) {
     wrapWidth_ = w;
     wrapHeight_ = h;
     measured_ = false;
-    markDisplayDirty();
+    invalidateRenderCache();
 }
 
 void Text::measure() const {

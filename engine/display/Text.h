@@ -17,7 +17,7 @@ struct FontSpec {
 // A text object. Without a width it is one line (line breaks still break); with a width it
 // wraps to it; with a height too it is clipped to it. Its size is the measured size.
 class Text : public DisplayObject {
-public:
+  public:
     Text(std::string text, FontSpec font, double width = 0, double height = 0,
          std::string align = "left");
     const std::string& text() const { return text_; }
@@ -38,7 +38,7 @@ public:
     double height() const override;
     Rect localBounds() const override;
 
-private:
+  private:
     void measure() const;
     std::string text_;
     FontSpec font_;

@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 bool ends_with(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Visits every object a user can see, in drawing order (later = on top).
@@ -71,8 +72,13 @@ std::string describe(const DisplayObject& o) {
 
 }  // namespace
 
+DriverNativeHooks& installedNativeHooks() {
+    static DriverNativeHooks hooks;
+    return hooks;
+}
+
 Driver::Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir)
-    : rt_(runtime), out_(out), shotsDir_(std::move(shotsDir)) {}
+    : rt_(runtime), out_(out), shotsDir_(std::move(shotsDir)), native_(installedNativeHooks()) {}
 
 std::vector<std::string> Driver::split(const std::string& line, std::string* error) {
     std::vector<std::string> words;
@@ -118,8 +124,10 @@ DisplayObject* Driver::findShowing(const std::string& text) const {
     visitVisible(*rt_.stage(), 1, screen, [&](const DisplayObject& o) {
         if (o.kind() == DisplayObject::Kind::Text) {
             const std::string& t = static_cast<const Text&>(o).text();
-            if (t == text) exact = &o;
-            else if (t.find(text) != std::string::npos) partial = &o;
+            if (t == text)
+                exact = &o;
+            else if (t.find(text) != std::string::npos)
+                partial = &o;
         } else if (o.kind() == DisplayObject::Kind::Image) {
             if (ends_with(static_cast<const Image&>(o).path(), text)) exact = &o;
         }
@@ -226,14 +234,18 @@ std::string Driver::run(const std::vector<std::string>& w, std::string& info) {
         if (!need(1)) return "expect-alert needs TITLE";
         if (!native_.topAlertTitle) return nativeMissing("expect-alert");
         const std::string t = native_.topAlertTitle();
-        if (t != w[1]) return "expected alert \"" + w[1] + "\", " + (t.empty() ? "no alert is shown" : "the alert is \"" + t + "\"");
+        if (t != w[1])
+            return "expected alert \"" + w[1] + "\", " +
+                   (t.empty() ? "no alert is shown" : "the alert is \"" + t + "\"");
         return "";
     }
     if (cmd == "back") {
         const bool consumed = rt_.key("back", "down") | rt_.key("back", "up");
         rt_.advance(50);
-        if (rt_.exitRequested()) info = "the app was left";
-        else if (!consumed) info = "not consumed";
+        if (rt_.exitRequested())
+            info = "the app was left";
+        else if (!consumed)
+            info = "not consumed";
         return "";
     }
     if (cmd == "suspend") {
@@ -259,7 +271,8 @@ std::string Driver::run(const std::vector<std::string>& w, std::string& info) {
     if (cmd == "expect-scene") {
         if (!need(1)) return "expect-scene needs a NAME";
         const std::string cur = rt_.composer().getSceneName("current");
-        if (cur != w[1]) return "expected scene " + w[1] + ", current scene is " + (cur.empty() ? "none" : cur);
+        if (cur != w[1])
+            return "expected scene " + w[1] + ", current scene is " + (cur.empty() ? "none" : cur);
         return "";
     }
     if (cmd == "expect-text" || cmd == "expect-no-text") {

@@ -23,12 +23,15 @@ struct DriverNativeHooks {
     std::function<std::vector<std::string>()> dump;
 };
 
+// The hooks the native layer installs for every driver made afterwards.
+DriverNativeHooks& installedNativeHooks();
+
 // Runs a script of commands against the running app, one command a line (see the README):
 // wait, settle, tap, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
 // expect-scene, expect-text, expect-no-text, expect-alert, expect-url, shot, dump.
 // Prints one line per command; stops at the first failure with "FAIL line N: ...".
 class Driver {
-public:
+  public:
     Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir);
 
     void setNativeHooks(DriverNativeHooks hooks) { native_ = std::move(hooks); }
@@ -44,7 +47,7 @@ public:
     DisplayObject* findShowing(const std::string& text) const;
     bool anyTextContains(const std::string& text) const;
 
-private:
+  private:
     // Returns "" on success or the failure message; info gets extra output.
     std::string run(const std::vector<std::string>& words, std::string& info);
     void tapAt(double x, double y);

@@ -42,13 +42,14 @@ bool HeadlessRuntime::settle(double maxVirtualMs, double maxRealMs) {
         if (networkInFlight() > 0) {
             // Real I/O is under way: give it wall time, keep app time still.
             if (QCoreApplication::instance())
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(
+                    QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
             else
                 QThread::msleep(2);
             continue;
         }
-        if (composer_->inTransition() || transition::runningCount() > 0 ||
-            loop_.pendingOneShots() > 0) {
+        // Endless animations (spinners) do not count; scene changes and one-shot timers do.
+        if (composer_->inTransition() || loop_.pendingOneShots() > 0) {
             advance(EventLoop::kFrameIntervalMs);
             virtualSpent += EventLoop::kFrameIntervalMs;
             continue;

@@ -12,13 +12,13 @@ namespace engine {
 // to the system recorded, and the screen rendered offscreen to PNG on request. Needs a
 // QGuiApplication (the "offscreen" platform is enough).
 class HeadlessRuntime : public Runtime {
-public:
+  public:
     explicit HeadlessRuntime(const RuntimeConfig& config = {});
     ~HeadlessRuntime() override;
 
     // Lets ms of app time pass in frame-sized steps, running events and real I/O between them.
     void advance(double ms);
-    // Runs until no request is in flight, no one-shot timer is waiting and no tween runs;
+    // Runs until no request is in flight, no one-shot timer is waiting and no scene change runs;
     // bounded by maxVirtualMs of app time and maxRealMs of wall time. Returns whether it settled.
     bool settle(double maxVirtualMs = 60000, double maxRealMs = 20000);
     // Delivers real I/O (network completions) and runs what is due now.
@@ -33,7 +33,7 @@ public:
     using Overpaint = std::function<void(void* qpainter)>;
     void addOverpaint(Overpaint fn) { overpaints_.push_back(std::move(fn)); }
 
-private:
+  private:
     std::vector<std::string> opened_;
     std::vector<Overpaint> overpaints_;
 };

@@ -13,7 +13,8 @@ std::int64_t steadyNs() {
 }  // namespace
 
 EventLoop::EventLoop(bool virtualClock) : virtual_(virtualClock), startNs_(steadyNs()) {
-    frameTimer_ = schedule(kFrameIntervalMs, kFrameIntervalMs, 0, [this](int) { onFrame(); }, true);
+    frameTimer_ = schedule(
+        kFrameIntervalMs, kFrameIntervalMs, 0, [this](int) { onFrame(); }, true);
 }
 
 EventLoop::~EventLoop() = default;
@@ -39,7 +40,8 @@ TimerId EventLoop::schedule(double delayMs, double interval, int repeats,
 }
 
 TimerId EventLoop::setTimeout(double delayMs, std::function<void()> fn) {
-    return schedule(delayMs, 0, 1, [f = std::move(fn)](int) { f(); }, false);
+    return schedule(
+        delayMs, 0, 1, [f = std::move(fn)](int) { f(); }, false);
 }
 
 TimerId EventLoop::setTimer(double delayMs, int repeats, std::function<void(int)> fn) {
@@ -55,9 +57,13 @@ bool EventLoop::cancel(TimerId id) {
     return true;
 }
 
-bool EventLoop::isPending(TimerId id) const { return keyOf_.count(id) != 0; }
+bool EventLoop::isPending(TimerId id) const {
+    return keyOf_.count(id) != 0;
+}
 
-void EventLoop::post(std::function<void()> fn) { setTimeout(0, std::move(fn)); }
+void EventLoop::post(std::function<void()> fn) {
+    setTimeout(0, std::move(fn));
+}
 
 ListenerId EventLoop::addFrameListener(std::function<void(double)> fn) {
     const ListenerId id = nextListener_++;
@@ -65,7 +71,9 @@ ListenerId EventLoop::addFrameListener(std::function<void(double)> fn) {
     return id;
 }
 
-void EventLoop::removeFrameListener(ListenerId id) { frameListeners_.erase(id); }
+void EventLoop::removeFrameListener(ListenerId id) {
+    frameListeners_.erase(id);
+}
 
 void EventLoop::onFrame() {
     // Copy ids first: listeners may add or remove listeners while they run.

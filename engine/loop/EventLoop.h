@@ -16,7 +16,7 @@ using ListenerId = std::uint64_t;
 // the clock is either the machine's steady clock or a virtual clock that only moves when the
 // runtime (or a test) advances it.
 class EventLoop {
-public:
+  public:
     static constexpr double kFrameIntervalMs = 1000.0 / 30.0;
 
     explicit EventLoop(bool virtualClock);
@@ -60,7 +60,7 @@ public:
     // clock driver can wake up.
     void setWakeHandler(std::function<void()> fn) { wake_ = std::move(fn); }
 
-private:
+  private:
     struct Timer {
         TimerId id;
         double due;

@@ -6,8 +6,8 @@
 namespace engine {
 
 struct ImageData {
-    QImage pixels;        // premultiplied ARGB, ready to draw
-    double factor = 1;    // 2 or 3 for "@2x" / "@3x" files
+    QImage pixels;      // premultiplied ARGB, ready to draw
+    double factor = 1;  // 2 or 3 for "@2x" / "@3x" files
 };
 
 }  // namespace engine

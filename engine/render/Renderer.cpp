@@ -22,7 +22,9 @@ QColor toQColor(const Color& c) {
 
 namespace {
 
-QTransform toQ(const Transform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
+QTransform toQ(const Transform& t) {
+    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
 
 QBrush brushFor(const Paint& p, const QRectF& box) {
     switch (p.kind) {
@@ -68,8 +70,8 @@ void drawShape(QPainter& painter, const Shape& s) {
             break;
         case DisplayObject::Kind::RoundedRect: {
             painter.setRenderHint(QPainter::Antialiasing, true);
-            const double r = std::min({static_cast<const RoundedRectShape&>(s).cornerRadius,
-                                       b.w / 2, b.h / 2});
+            const double r =
+                std::min({static_cast<const RoundedRectShape&>(s).cornerRadius, b.w / 2, b.h / 2});
             painter.drawRoundedRect(box, r, r);
             break;
         }
@@ -125,6 +127,61 @@ void drawImage(QPainter& painter, const Image& img) {
     painter.drawImage(QRectF(b.x, b.y, b.w, b.h), img.data()->pixels);
 }
 
+// A drawn copy of a text or curved shape at the scale it is shown, so a frame only blits it.
+struct Sprite {
+    QImage image;
+    double sx = 0, sy = 0;
+    QPointF origin;  // top-left of the image in the object's own coordinates
+};
+
+bool needsSprite(const DisplayObject& obj) {
+    switch (obj.kind()) {
+        case DisplayObject::Kind::Text:
+        case DisplayObject::Kind::RoundedRect:
+        case DisplayObject::Kind::Circle:
+        case DisplayObject::Kind::Polygon:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void drawContent(QPainter& painter, const DisplayObject& obj) {
+    if (obj.isShape())
+        drawShape(painter, static_cast<const Shape&>(obj));
+    else if (obj.kind() == DisplayObject::Kind::Text)
+        drawText(painter, static_cast<const Text&>(obj));
+    else if (obj.kind() == DisplayObject::Kind::Image)
+        drawImage(painter, static_cast<const Image&>(obj));
+}
+
+const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
+    auto& slot = obj.renderCache();
+    auto* sprite = static_cast<Sprite*>(slot.get());
+    if (sprite && std::abs(sprite->sx - sx) < 1e-3 && std::abs(sprite->sy - sy) < 1e-3)
+        return sprite;
+    const double pad = 2;  // room for antialiased edges and strokes
+    const double stroke = obj.isShape() ? static_cast<const Shape&>(obj).strokeWidth() / 2 : 0;
+    const double w = (lb.w + 2 * stroke) * sx + 2 * pad;
+    const double h = (lb.h + 2 * stroke) * sy + 2 * pad;
+    if (w > 4096 || h > 4096 || w < 1 || h < 1) return nullptr;  // draw huge ones directly
+    auto fresh = std::make_shared<Sprite>();
+    fresh->image = QImage(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)),
+                          QImage::Format_ARGB32_Premultiplied);
+    fresh->image.fill(Qt::transparent);
+    fresh->sx = sx;
+    fresh->sy = sy;
+    fresh->origin = QPointF(lb.x - stroke - pad / sx, lb.y - stroke - pad / sy);
+    {
+        QPainter p(&fresh->image);
+        p.scale(sx, sy);
+        p.translate(-fresh->origin);
+        drawContent(p, obj);
+    }
+    slot = fresh;
+    return fresh.get();
+}
+
 }  // namespace
 
 void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
@@ -160,14 +217,19 @@ void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform&
         return;
     }
     ++stats.drawn;
-    painter.setTransform(t);
     painter.setOpacity(alpha);
-    if (obj.isShape())
-        drawShape(painter, static_cast<const Shape&>(obj));
-    else if (obj.kind() == DisplayObject::Kind::Text)
-        drawText(painter, static_cast<const Text&>(obj));
-    else if (obj.kind() == DisplayObject::Kind::Image)
-        drawImage(painter, static_cast<const Image&>(obj));
+    const bool upright = std::abs(t.m12()) < 1e-9 && std::abs(t.m21()) < 1e-9;
+    if (needsSprite(obj) && upright && t.m11() > 0 && t.m22() > 0) {
+        if (const Sprite* sp = spriteFor(obj, lb, t.m11(), t.m22())) {
+            // Upright and at the sprite's own scale: a plain blit at whole pixels.
+            const QPointF at = t.map(sp->origin);
+            painter.resetTransform();
+            painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), sp->image);
+            return;
+        }
+    }
+    painter.setTransform(t);
+    drawContent(painter, obj);
 }
 
 Stats renderTree(QPainter& painter, const Group& root, const Device& device) {

@@ -20,13 +20,13 @@ struct Device {
     bool isSimulator = false;
     int pixelWidth = 1080;
     int pixelHeight = 1920;
-    ContentArea content;        // contentWidth / contentHeight
-    double scale = 1;           // pixels per content unit (uniform letterbox scale)
-    double originX = 0;         // the visible area's left edge in content units (<= 0)
-    double originY = 0;         // its top edge
-    double actualWidth = 800;   // visible width in content units
-    double actualHeight = 1422; // visible height in content units
-    double statusBarHeight = 0; // content units
+    ContentArea content;         // contentWidth / contentHeight
+    double scale = 1;            // pixels per content unit (uniform letterbox scale)
+    double originX = 0;          // the visible area's left edge in content units (<= 0)
+    double originY = 0;          // its top edge
+    double actualWidth = 800;    // visible width in content units
+    double actualHeight = 1422;  // visible height in content units
+    double statusBarHeight = 0;  // content units
 
     static Device make(const std::string& platform, int pixelWidth, int pixelHeight,
                        bool simulator);

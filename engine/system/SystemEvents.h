@@ -23,7 +23,7 @@ struct KeyEvent {
 // Listeners for the app's life-cycle and keys. A key listener returns true when it consumed the
 // key; an unconsumed "back" key leaves the app (the platform's default).
 class SystemEvents {
-public:
+  public:
     using SystemListener = std::function<void(const SystemEvent&)>;
     using KeyListener = std::function<bool(const KeyEvent&)>;
 
@@ -35,7 +35,7 @@ public:
     // Returns whether a listener consumed the key.
     bool dispatchKey(const KeyEvent& e);
 
-private:
+  private:
     std::uint64_t next_ = 1;
     std::vector<std::pair<std::uint64_t, SystemListener>> system_;
     std::vector<std::pair<std::uint64_t, KeyListener>> keys_;

@@ -4,14 +4,29 @@
 
 namespace engine {
 
-bool TouchDispatcher::collect(DisplayObject* obj, const Transform& parentToContent, Point p,
+namespace {
+// The point in the object's own coordinates, given it in the parent's.
+bool toLocal(const DisplayObject& obj, Point parentPoint, Point& local) {
+    const double sx = obj.xScale(), sy = obj.yScale();
+    if (sx == 0 || sy == 0) return false;
+    const double dx = parentPoint.x - obj.x(), dy = parentPoint.y - obj.y();
+    if (obj.rotation() == 0) {
+        local = {dx / sx, dy / sy};
+        return true;
+    }
+    const double r = -obj.rotation() * M_PI / 180.0;
+    const double cs = std::cos(r), sn = std::sin(r);
+    local = {(cs * dx - sn * dy) / sx, (sn * dx + cs * dy) / sy};
+    return true;
+}
+}  // namespace
+
+bool TouchDispatcher::collect(DisplayObject* obj, Point parentPoint,
                               std::vector<DisplayObject*>& out) const {
     if (!obj->isVisible()) return false;
-    const Transform toContent = parentToContent * obj->localTransform();
-    if (!toContent.invertible()) return false;
-    const Point local = toContent.inverted().map(p);
-    const bool transparent = obj->alpha() <= 0 && !obj->isHitTestable();
-    if (transparent) return false;  // children of an invisible group are not seen either
+    if (obj->alpha() <= 0 && !obj->isHitTestable()) return false;  // children are not seen either
+    Point local;
+    if (!toLocal(*obj, parentPoint, local)) return false;
     if (obj->isGroup()) {
         if (obj->kind() == DisplayObject::Kind::Container && !obj->hitTestLocal(local))
             return false;  // clipped away
@@ -19,7 +34,7 @@ bool TouchDispatcher::collect(DisplayObject* obj, const Transform& parentToConte
         bool any = false;
         const auto& kids = g->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            any = collect(it->get(), toContent, p, out) || any;
+            any = collect(it->get(), local, out) || any;
         if (any) out.push_back(obj);
         return any;
     }
@@ -31,8 +46,7 @@ bool TouchDispatcher::collect(DisplayObject* obj, const Transform& parentToConte
 std::vector<DisplayObject*> TouchDispatcher::hitTest(double x, double y) const {
     std::vector<DisplayObject*> out;
     const auto& kids = root_->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        collect(it->get(), root_->localTransform(), {x, y}, out);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(it->get(), {x, y}, out);
     return out;
 }
 
@@ -92,8 +106,7 @@ void TouchDispatcher::touch(const std::string& phase, double x, double y, int id
     if (it == active_.end()) return;  // no began seen for this touch
     e.xStart = it->second.xStart;
     e.yStart = it->second.yStart;
-    if (phase == "moved" &&
-        std::hypot(x - it->second.xStart, y - it->second.yStart) > kTapSlop)
+    if (phase == "moved" && std::hypot(x - it->second.xStart, y - it->second.yStart) > kTapSlop)
         it->second.moved = true;
     deliver(e);
     if (phase == "ended" || phase == "cancelled") {

@@ -12,7 +12,7 @@ namespace engine {
 // until a listener handles the event. An object with touch focus gets every further event of
 // that touch. Taps are reported when a touch ends close to where it began.
 class TouchDispatcher {
-public:
+  public:
     explicit TouchDispatcher(GroupRef root) : root_(std::move(root)) {}
 
     // Raw input from the runtime, in content coordinates.
@@ -32,13 +32,12 @@ public:
     static constexpr double kTapSlop = 12;      // content units a tap may move
     static constexpr double kMultiTapMs = 350;  // time between taps of a double tap
 
-private:
+  private:
     struct Active {
         double xStart, yStart, startTime;
         bool moved = false;
     };
-    bool collect(DisplayObject* obj, const Transform& parentToContent, Point p,
-                 std::vector<DisplayObject*>& out) const;
+    bool collect(DisplayObject* obj, Point parentPoint, std::vector<DisplayObject*>& out) const;
     bool deliver(TouchEvent e);
     void deliverTap(double x, double y);
 

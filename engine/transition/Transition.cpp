@@ -118,11 +118,23 @@ Handle start(const ObjectRef& obj, Params params, bool reverse) {
 
 }  // namespace
 
-Handle to(const ObjectRef& obj, Params params) { return start(obj, std::move(params), false); }
-Handle from(const ObjectRef& obj, Params params) { return start(obj, std::move(params), true); }
-void cancel(Handle h) { manager().tweens.erase(h); }
-void cancelAll() { manager().tweens.clear(); }
-bool isRunning(Handle h) { return manager().tweens.count(h) != 0; }
-std::size_t runningCount() { return manager().tweens.size(); }
+Handle to(const ObjectRef& obj, Params params) {
+    return start(obj, std::move(params), false);
+}
+Handle from(const ObjectRef& obj, Params params) {
+    return start(obj, std::move(params), true);
+}
+void cancel(Handle h) {
+    manager().tweens.erase(h);
+}
+void cancelAll() {
+    manager().tweens.clear();
+}
+bool isRunning(Handle h) {
+    return manager().tweens.count(h) != 0;
+}
+std::size_t runningCount() {
+    return manager().tweens.size();
+}
 
 }  // namespace engine::transition

@@ -40,101 +40,102 @@ TEST_P(HitTest, FindsObjectUnderPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitTest,
-    ::testing::Values(
-        HitCase{"centre anchor", [](GroupRef g) { return plainRect(g, 100, 100, 40, 20); }, 81,
-                91, true},
-        HitCase{"centre anchor, outside", [](GroupRef g) { return plainRect(g, 100, 100, 40, 20); },
-                79, 100, false},
-        HitCase{"top-left anchor",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 20);
-                    r->setAnchor(0, 0);
-                    return r;
-                },
-                139, 119, true},
-        HitCase{"top-left anchor, left of it",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 20);
-                    r->setAnchor(0, 0);
-                    return r;
-                },
-                99, 110, false},
-        HitCase{"scaled by 2",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 20);
-                    r->setScale(2);
-                    return r;
-                },
-                139, 119, true},
-        HitCase{"rotated 90 degrees",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 10);
-                    r->setRotation(90);
-                    return r;
-                },
-                100, 118, true},
-        HitCase{"rotated 90 degrees, where it was",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 10);
-                    r->setRotation(90);
-                    return r;
-                },
-                118, 100, false},
-        HitCase{"inside a moved and scaled group",
-                [](GroupRef g) {
-                    auto inner = Group::create();
-                    inner->setPosition(200, 0);
-                    inner->setScale(0.5);
-                    g->insert(inner);
-                    return plainRect(inner, 100, 100, 40, 40);
-                },
-                250, 50, true},
-        HitCase{"clipped by container",
-                [](GroupRef g) {
-                    auto box = display::newContainer(50, 50);
-                    box->setPosition(100, 100);
-                    g->insert(box);
-                    return plainRect(box, 0, 0, 200, 200);
-                },
-                140, 100, false},
-        HitCase{"inside container",
-                [](GroupRef g) {
-                    auto box = display::newContainer(50, 50);
-                    box->setPosition(100, 100);
-                    g->insert(box);
-                    return plainRect(box, 0, 0, 200, 200);
-                },
-                120, 120, true},
-        HitCase{"invisible",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 40);
-                    r->setVisible(false);
-                    return r;
-                },
-                100, 100, false},
-        HitCase{"alpha 0",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 40);
-                    r->setAlpha(0);
-                    return r;
-                },
-                100, 100, false},
-        HitCase{"alpha 0 but hit-testable",
-                [](GroupRef g) {
-                    auto r = plainRect(g, 100, 100, 40, 40);
-                    r->setAlpha(0);
-                    r->setHitTestable(true);
-                    return r;
-                },
-                100, 100, true},
-        HitCase{"circle corner misses",
-                [](GroupRef g) {
-                    auto c = display::newCircle(20);
-                    c->setPosition(100, 100);
-                    g->insert(c);
-                    return ObjectRef(c);
-                },
-                118, 118, false}),
+    ::testing::Values(HitCase{"centre anchor",
+                              [](GroupRef g) { return plainRect(g, 100, 100, 40, 20); }, 81, 91,
+                              true},
+                      HitCase{"centre anchor, outside",
+                              [](GroupRef g) { return plainRect(g, 100, 100, 40, 20); }, 79, 100,
+                              false},
+                      HitCase{"top-left anchor",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 20);
+                                  r->setAnchor(0, 0);
+                                  return r;
+                              },
+                              139, 119, true},
+                      HitCase{"top-left anchor, left of it",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 20);
+                                  r->setAnchor(0, 0);
+                                  return r;
+                              },
+                              99, 110, false},
+                      HitCase{"scaled by 2",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 20);
+                                  r->setScale(2);
+                                  return r;
+                              },
+                              139, 119, true},
+                      HitCase{"rotated 90 degrees",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 10);
+                                  r->setRotation(90);
+                                  return r;
+                              },
+                              100, 118, true},
+                      HitCase{"rotated 90 degrees, where it was",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 10);
+                                  r->setRotation(90);
+                                  return r;
+                              },
+                              118, 100, false},
+                      HitCase{"inside a moved and scaled group",
+                              [](GroupRef g) {
+                                  auto inner = Group::create();
+                                  inner->setPosition(200, 0);
+                                  inner->setScale(0.5);
+                                  g->insert(inner);
+                                  return plainRect(inner, 100, 100, 40, 40);
+                              },
+                              250, 50, true},
+                      HitCase{"clipped by container",
+                              [](GroupRef g) {
+                                  auto box = display::newContainer(50, 50);
+                                  box->setPosition(100, 100);
+                                  g->insert(box);
+                                  return plainRect(box, 0, 0, 200, 200);
+                              },
+                              140, 100, false},
+                      HitCase{"inside container",
+                              [](GroupRef g) {
+                                  auto box = display::newContainer(50, 50);
+                                  box->setPosition(100, 100);
+                                  g->insert(box);
+                                  return plainRect(box, 0, 0, 200, 200);
+                              },
+                              120, 120, true},
+                      HitCase{"invisible",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 40);
+                                  r->setVisible(false);
+                                  return r;
+                              },
+                              100, 100, false},
+                      HitCase{"alpha 0",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 40);
+                                  r->setAlpha(0);
+                                  return r;
+                              },
+                              100, 100, false},
+                      HitCase{"alpha 0 but hit-testable",
+                              [](GroupRef g) {
+                                  auto r = plainRect(g, 100, 100, 40, 40);
+                                  r->setAlpha(0);
+                                  r->setHitTestable(true);
+                                  return r;
+                              },
+                              100, 100, true},
+                      HitCase{"circle corner misses",
+                              [](GroupRef g) {
+                                  auto c = display::newCircle(20);
+                                  c->setPosition(100, 100);
+                                  g->insert(c);
+                                  return ObjectRef(c);
+                              },
+                              118, 118, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -172,7 +172,8 @@ TEST(Scenes, PhaseOrderForGotoAndOverlay) {
     HeadlessRuntime rt;
     std::vector<std::string> trace;
     for (const char* n : {"a", "b", "pop"})
-        rt.composer().registerScene(n, [&trace, n] { return std::make_unique<TraceScene>(&trace, n); });
+        rt.composer().registerScene(
+            n, [&trace, n] { return std::make_unique<TraceScene>(&trace, n); });
     rt.composer().gotoScene("a");
     SceneOptions slide;
     slide.effect = "slideLeft";
@@ -180,9 +181,9 @@ TEST(Scenes, PhaseOrderForGotoAndOverlay) {
     rt.composer().gotoScene("b", slide);
     EXPECT_TRUE(rt.composer().inTransition());
     rt.advance(400);
-    EXPECT_EQ(trace, (std::vector<std::string>{"a create", "a show will", "a show did", "b create",
-                                               "a hide will", "b show will", "a hide did",
-                                               "b show did"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a create", "a show will", "a show did", "b create",
+                                        "a hide will", "b show will", "a hide did", "b show did"}));
     EXPECT_EQ(rt.composer().getSceneName("current"), "b");
     EXPECT_EQ(rt.composer().getSceneName("previous"), "a");
 
@@ -276,6 +277,6 @@ TEST(Keys, UnconsumedBackLeavesTheAppAndListenersCanConsume) {
     EXPECT_FALSE(rt.exitRequested());
     rt.key("back", "up");
     EXPECT_TRUE(rt.exitRequested());
-    EXPECT_EQ(events, (std::vector<std::string>{"back up", "back down", "back up",
-                                                "applicationExit"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"back up", "back down", "back up", "applicationExit"}));
 }

@@ -6,7 +6,7 @@
 
 namespace {
 class QtAppEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "engine_tests";
@@ -16,7 +16,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<QGuiApplication> app_;
 };
 const auto* env = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);

@@ -1,0 +1,244 @@
+#include "engine/gallery/GalleryScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/transition/Transition.h"
+
+namespace engine::gallery {
+
+namespace {
+
+Color rgb(int r, int g, int b, double a = 1) {
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
+
+std::shared_ptr<Text> label(const GroupRef& parent, const std::string& text, double x, double y,
+                            double size, Color c, const std::string& font = "system") {
+    auto t = display::newText(text, {font, size});
+    t->setColor(c.r, c.g, c.b, c.a);
+    t->setAnchor(0, 0);
+    t->setPosition(x, y);
+    parent->insert(t);
+    return t;
+}
+
+class Gallery : public Scene {
+  public:
+    void create(const SceneParams&) override {
+        const Device& d = Runtime::current().device();
+        const double left = d.originX, top = d.originY, w = d.actualWidth, h = d.actualHeight;
+        auto bg = display::newRect(w, h);
+        bg->setAnchor(0, 0);
+        bg->setPosition(left, top);
+        bg->setFill(Paint::solid(rgb(247, 247, 247)));
+        view()->insert(bg);
+
+        auto bar = display::newRect(w, d.statusBarHeight + 100);
+        bar->setAnchor(0, 0);
+        bar->setPosition(left, top);
+        bar->setFill(Paint::gradient(rgb(0, 128, 255), rgb(62, 211, 236), 300));
+        view()->insert(bar);
+        auto title =
+            label(view(), "Engine gallery", 0, 0, 40, rgb(255, 255, 255), "SFUIText-Medium");
+        title->setAnchor(0.5, 0.5);
+        title->setPosition(d.content.width / 2.0, top + d.statusBarHeight + 50);
+
+        double y = top + d.statusBarHeight + 140;
+        label(view(), "Shapes", 40, y, 30, rgb(102, 102, 102), "system-bold");
+        y += 50;
+        auto rect = display::newRect(120, 90);
+        rect->setAnchor(0, 0);
+        rect->setPosition(40, y);
+        rect->setFill(Paint::solid(rgb(0, 119, 255)));
+        view()->insert(rect);
+        auto rounded = display::newRoundedRect(120, 90, 20);
+        rounded->setAnchor(0, 0);
+        rounded->setPosition(190, y);
+        rounded->setFill(Paint::solid(rgb(99, 176, 235)));
+        rounded->setStrokeWidth(4);
+        rounded->setStrokeColor(0, 0.3, 0.6);
+        view()->insert(rounded);
+        auto circle = display::newCircle(45);
+        circle->setPosition(385, y + 45);
+        circle->setFill(Paint::solid(rgb(236, 63, 92)));
+        view()->insert(circle);
+        auto star = display::newPolygon(
+            {0, -50, 14, -16, 48, -16, 20, 6, 30, 40, 0, 18, -30, 40, -20, 6, -48, -16, -14, -16});
+        star->setPosition(510, y + 45);
+        star->setFill(Paint::solid(rgb(255, 190, 40)));
+        view()->insert(star);
+        auto line = display::newLine({580, y + 80, 620, y + 10, 660, y + 70, 720, y + 20});
+        line->setStrokeWidth(6);
+        line->setStrokeColor(0.2, 0.2, 0.2);
+        view()->insert(line);
+
+        y += 130;
+        label(view(), "Gradients", 40, y, 30, rgb(102, 102, 102), "system-bold");
+        y += 50;
+        const char* dirs[] = {"down", "up", "left", "right"};
+        for (int i = 0; i < 4; ++i) {
+            auto g = display::newRoundedRect(150, 90, 12);
+            g->setAnchor(0, 0);
+            g->setPosition(40 + i * 180, y);
+            g->setFill(Paint::gradient(rgb(0, 120, 162), rgb(0, 66, 134, 1), dirs[i]));
+            view()->insert(g);
+            auto t = label(view(), dirs[i], 40 + i * 180 + 75, y + 45, 26, rgb(255, 255, 255));
+            t->setAnchor(0.5, 0.5);
+        }
+
+        y += 130;
+        label(view(), "Texts", 40, y, 30, rgb(102, 102, 102), "system-bold");
+        y += 50;
+        label(view(), "System font 27", 40, y, 27, rgb(0, 0, 0));
+        label(view(), "Century Gothic 35", 360, y - 4, 35, rgb(0, 119, 255), "century_gothic.ttf");
+        y += 50;
+        auto wrapped = display::newText(
+            "A longer text wraps inside its width and keeps its alignment, as labels on a "
+            "phone do.",
+            {"system", 26}, 720, 0, "left");
+        wrapped->setColor(0.4, 0.4, 0.4);
+        wrapped->setAnchor(0, 0);
+        wrapped->setPosition(40, y);
+        view()->insert(wrapped);
+        y += wrapped->height() + 30;
+
+        label(view(), "Images", 40, y, 30, rgb(102, 102, 102), "system-bold");
+        y += 50;
+        int placed = 0;
+        for (const char* path : {"new-images/qvs_logo_light.png", "images/Login/loginBtn@3x.png",
+                                 "images/Splash/spinner@2x.png"}) {
+            if (auto img = display::newImage(path)) {
+                const double s = std::min(1.0, 90 / img->height());
+                img->setScale(s);
+                img->setAnchor(0, 0);
+                img->setPosition(40 + placed * 250, y);
+                view()->insert(img);
+                ++placed;
+            }
+        }
+        if (placed == 0)
+            label(view(), "(no pictures built yet)", 40, y + 20, 26, rgb(150, 150, 150));
+
+        y += 130;
+        label(view(), "Tweens and touches", 40, y, 30, rgb(102, 102, 102), "system-bold");
+        y += 60;
+        spinner_ = display::newRoundedRect(80, 80, 10);
+        spinner_->setPosition(100, y + 40);
+        spinner_->setFill(Paint::gradient(rgb(0, 128, 255), rgb(62, 211, 236), "down"));
+        view()->insert(spinner_);
+
+        // Drag the ball: it keeps the touch (focus) until released.
+        auto ball = display::newCircle(40);
+        ball->setPosition(260, y + 40);
+        ball->setFill(Paint::solid(rgb(236, 63, 92)));
+        ball->name = "ball";
+        view()->insert(ball);
+        ball->addTouchListener([ball](const TouchEvent& e) {
+            auto& touches = Runtime::current().touches();
+            if (e.phase == "began") {
+                touches.setFocus(ball.get(), e.id);
+                ball->setScale(1.2);
+            } else if (e.phase == "moved") {
+                ball->setPosition(e.x, e.y);
+            } else {
+                touches.setFocus(nullptr, e.id);
+                ball->setScale(1);
+            }
+            return true;
+        });
+
+        tapCount_ = label(view(), "Taps: 0", 340, y + 20, 30, rgb(0, 0, 0));
+        auto button = display::newRoundedRect(220, 80, 40);
+        button->setPosition(640, y + 40);
+        button->setFill(Paint::solid(rgb(0, 128, 255)));
+        view()->insert(button);
+        auto buttonText =
+            label(view(), "Overlay", 640, y + 40, 30, rgb(255, 255, 255), "system-bold");
+        buttonText->setAnchor(0.5, 0.5);
+        button->addTapListener([this](const TapEvent&) {
+            ++taps_;
+            tapCount_->setText("Taps: " + std::to_string(taps_));
+            SceneOptions o;
+            o.isModal = true;
+            o.effect = "fade";
+            o.time = 300;
+            Runtime::current().composer().showOverlay("gallery.overlay", o);
+            return true;
+        });
+    }
+
+    void show(Phase phase, const SceneParams&) override {
+        if (phase != Phase::Did) return;
+        spin(1);
+    }
+
+    void hide(Phase phase) override {
+        if (phase == Phase::Will) transition::cancel(spinTween_);
+    }
+
+  private:
+    void spin(int dir) {
+        transition::Params p;
+        p.time = 900;
+        p.rotation = dir > 0 ? 180 : 0;
+        p.xScale = dir > 0 ? 0.7 : 1;
+        p.yScale = dir > 0 ? 0.7 : 1;
+        p.easing = easing::inOutCubic;
+        p.onComplete = [this, dir] { spin(-dir); };
+        spinTween_ = transition::to(spinner_, p);
+    }
+
+    std::shared_ptr<RoundedRectShape> spinner_;
+    std::shared_ptr<Text> tapCount_;
+    transition::Handle spinTween_ = 0;
+    int taps_ = 0;
+};
+
+class GalleryOverlay : public Scene {
+  public:
+    void create(const SceneParams&) override {
+        const Device& d = Runtime::current().device();
+        auto shade = display::newRect(d.actualWidth, d.actualHeight);
+        shade->setAnchor(0, 0);
+        shade->setPosition(d.originX, d.originY);
+        shade->setFill(Paint::solid({0, 0, 0, 0.45}));
+        view()->insert(shade);
+        auto card = display::newRoundedRect(600, 360, 24);
+        card->setPosition(d.content.width / 2.0, d.content.height / 2.0);
+        card->setFill(Paint::solid({1, 1, 1, 1}));
+        view()->insert(card);
+        auto title = display::newText("A modal overlay", {"system-bold", 36});
+        title->setColor(0, 0, 0);
+        title->setPosition(d.content.width / 2.0, d.content.height / 2.0 - 100);
+        view()->insert(title);
+        auto hint = display::newText("Touches below it are kept away.", {"system", 27});
+        hint->setColor(0.4, 0.4, 0.4);
+        hint->setPosition(d.content.width / 2.0, d.content.height / 2.0 - 40);
+        view()->insert(hint);
+        auto close = display::newRoundedRect(240, 80, 40);
+        close->setPosition(d.content.width / 2.0, d.content.height / 2.0 + 90);
+        close->setFill(Paint::solid({0, 0.47, 1, 1}));
+        view()->insert(close);
+        auto closeText = display::newText("Close", {"system-bold", 30});
+        closeText->setPosition(close->x(), close->y());
+        view()->insert(closeText);
+        close->addTapListener([](const TapEvent&) {
+            Runtime::current().composer().hideOverlay("fade", 250);
+            return true;
+        });
+    }
+};
+
+}  // namespace
+
+void registerGallery(Composer& composer) {
+    composer.registerScene("gallery", [] { return std::make_unique<Gallery>(); });
+    composer.registerScene("gallery.overlay", [] { return std::make_unique<GalleryOverlay>(); });
+}
+
+}  // namespace engine::gallery

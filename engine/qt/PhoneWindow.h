@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+// The window the phone screen is shown in. Keeps the device's aspect ratio inside the window
+// (bars where they differ) and turns mouse and keys into touches and key events.
+class PhoneWindow : public QWidget {
+  public:
+    explicit PhoneWindow(Runtime& runtime);
+    // Window pixel -> content coordinates.
+    QPointF toContent(const QPointF& p) const;
+    QRectF screenRect() const;  // where the phone screen is drawn inside the window
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+  private:
+    Runtime& rt_;
+    bool pressed_ = false;
+};
+
+}  // namespace engine

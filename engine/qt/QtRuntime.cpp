@@ -1,0 +1,74 @@
+#include "engine/qt/QtRuntime.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include "engine/core/Log.h"
+#include "engine/qt/PhoneWindow.h"
+
+namespace engine {
+
+// Drives the engine's loop from Qt's: wakes when the next event is due.
+class QtRuntime::Pump {
+  public:
+    explicit Pump(QtRuntime& rt) : rt_(rt) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { run(); });
+    }
+    void wake() {
+        const double due = rt_.loop().nextDue();
+        const double wait = due < 0 ? 100 : std::max(0.0, due - rt_.loop().now());
+        timer_.start(static_cast<int>(wait));
+    }
+    void run() {
+        rt_.loop().runDue();
+        if (rt_.exitRequested()) {
+            QApplication::quit();
+            return;
+        }
+        wake();
+    }
+
+  private:
+    QtRuntime& rt_;
+    QTimer timer_;
+};
+
+QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
+    window_ = std::make_unique<PhoneWindow>(*this);
+    pump_ = std::make_unique<Pump>(*this);
+    loop_.setWakeHandler([this] { pump_->wake(); });
+    loop_.setAfterFrame([this] {
+        if (takeDisplayDirty()) window_->update();
+    });
+}
+
+QtRuntime::~QtRuntime() {
+    loop_.setWakeHandler(nullptr);
+    loop_.setAfterFrame(nullptr);
+}
+
+void QtRuntime::showWindow() {
+    window_->show();
+}
+
+int QtRuntime::exec() {
+    pump_->wake();
+    QObject::connect(qApp, &QApplication::lastWindowClosed, [this] { requestExit(); });
+    return QApplication::exec();
+}
+
+bool QtRuntime::openURL(const std::string& url) {
+    log::line("Open URL: " + url);
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+bool QtRuntime::grabWindow(const std::string& path) {
+    return window_->grab().save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class PhoneWindow;
+
+// The window runtime: a phone-shaped, resizable window. The display tree is drawn into the
+// letterboxed content area when something changed; mouse presses are touches, Escape is the
+// back key. Needs a QApplication.
+class QtRuntime : public Runtime {
+  public:
+    explicit QtRuntime(const RuntimeConfig& config);
+    ~QtRuntime() override;
+
+    void showWindow();
+    // Runs until the app is left or the window is closed; returns the exit code.
+    int exec();
+    bool openURL(const std::string& url) override;
+    // Saves what the window shows (for the README and the Xvfb check).
+    bool grabWindow(const std::string& path);
+
+  private:
+    void scheduleWake();
+    std::unique_ptr<PhoneWindow> window_;
+    class Pump;
+    std::unique_ptr<Pump> pump_;
+};
+
+}  // namespace engine
