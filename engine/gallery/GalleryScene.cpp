@@ -1,8 +1,10 @@
 #include "engine/gallery/GalleryScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
@@ -109,20 +111,28 @@ class Gallery : public Scene {
 
         label(view(), "Images", 40, y, 30, rgb(102, 102, 102), "system-bold");
         y += 50;
+        // Pictures on a dark band, since the logo and spinner are white.
+        auto band = display::newRoundedRect(720, 120, 16);
+        band->setAnchor(0, 0);
+        band->setPosition(40, y - 15);
+        band->setFill(Paint::gradient(rgb(0, 120, 162), rgb(0, 66, 134), "down"));
+        view()->insert(band);
+        double px = 60;
         int placed = 0;
-        for (const char* path : {"new-images/qvs_logo_light.png", "images/Login/loginBtn@3x.png",
-                                 "images/Splash/spinner@2x.png"}) {
+        for (const char* path : {"new-images/qvs_logo_light.png", "images/Splash/spinner@2x.png",
+                                 "images/Login/loginBtn@3x.png"}) {
             if (auto img = display::newImage(path)) {
-                const double s = std::min(1.0, 90 / img->height());
+                const double s = std::min({1.0, 80 / img->height(), 250 / img->width()});
                 img->setScale(s);
                 img->setAnchor(0, 0);
-                img->setPosition(40 + placed * 250, y);
+                img->setPosition(px, y);
                 view()->insert(img);
+                px += img->contentWidth() + 30;
                 ++placed;
             }
         }
         if (placed == 0)
-            label(view(), "(no pictures built yet)", 40, y + 20, 26, rgb(150, 150, 150));
+            label(view(), "(no pictures built yet)", 60, y + 25, 26, rgb(255, 255, 255));
 
         y += 130;
         label(view(), "Tweens and touches", 40, y, 30, rgb(102, 102, 102), "system-bold");
@@ -163,6 +173,7 @@ class Gallery : public Scene {
         button->addTapListener([this](const TapEvent&) {
             ++taps_;
             tapCount_->setText("Taps: " + std::to_string(taps_));
+            log::line("Gallery: overlay opened");
             SceneOptions o;
             o.isModal = true;
             o.effect = "fade";
