@@ -20,7 +20,7 @@ std::string formEscape(const std::string& text) {
 }
 
 bool isOk(const nlohmann::json& envelope) {
-    return envelope.is_object() && envelope.value("status", "") == "ok";
+    return envelope.is_object() && envelope.contains("status") && envelope["status"] == "ok";
 }
 
 ApiClient::ApiClient(const DevServer& server) : client_("127.0.0.1", server.port()) {

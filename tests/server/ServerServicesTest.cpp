@@ -1,0 +1,251 @@
+// The older GET services, pages, geocoding, the request log, faults and start-up settings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "server/ApiClient.h"
+#include "server/SeedIds.h"
+
+using nlohmann::json;
+using quillora::test::ApiClient;
+using quillora::test::DevServer;
+using quillora::test::formEscape;
+using quillora::test::isOk;
+
+namespace {
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("quillora-server-" + std::to_string(getpid()) + "-" + name))
+        .string();
+}
+
+json globalsOf(ApiClient& api) {
+    auto res = api.get("/api/global/getAllGlobals.php");
+    EXPECT_TRUE(res);
+    json list = json::parse(res->body);
+    EXPECT_TRUE(list.is_array());
+    return list[0];
+}
+
+TEST(ServerServices, GlobalsCarryJsonTextsAndTheAcceptedVersions) {
+    DevServer server;
+    ApiClient api(server);
+    json g = globalsOf(api);
+    for (const char* key : {"PickupTimes", "Zipcodes", "Versions", "QVVersions"}) {
+        ASSERT_TRUE(g[key].is_string()) << key;
+        EXPECT_TRUE(json::parse(g[key].get<std::string>()).is_array()) << key;
+    }
+    EXPECT_EQ(json::parse(g["QVVersions"].get<std::string>()), json::array({305}));
+
+    DevServer older({"--accept-versions", "303,304"});
+    ApiClient olderApi(older);
+    EXPECT_EQ(json::parse(globalsOf(olderApi)["QVVersions"].get<std::string>()),
+              json::array({303, 304}));
+}
+
+TEST(ServerServices, UpdateUserChangesOnlyTheKnownColumnOfTheTokensUser) {
+    DevServer server;
+    ApiClient api(server);
+    std::string guru = api.login("guru@demo.quillora");
+    auto update = [&](const std::string& query, const std::string& token) {
+        auto res = api.get("/api/user/updateUser.php?" + query, token);
+        EXPECT_TRUE(res);
+        return res ? res->body : "";
+    };
+    EXPECT_EQ(update("user=2&column=ServiceRadius&new=17.5", guru), "1");
+    EXPECT_EQ(api.post("users/me", {}, guru)["result"]["service_radius"], 17.5);
+    struct Case {
+        std::string query, token, why;
+    } refused[] = {
+        {"user=2&column=Email&new=x%40y.z", guru, "unknown column"},
+        {"user=2&column=ServiceRadius%3B%20DROP%20TABLE%20users&new=10", guru, "injected column"},
+        {"user=2&column=ServiceRadius&new=ten", guru, "not a number"},
+        {"user=2&column=ServiceRadius&new=500", guru, "out of range"},
+        {"user=3&column=ServiceRadius&new=10", guru, "another user"},
+        {"user=2&column=ServiceRadius&new=10", "", "no token"},
+        {"user=2&column=ServiceRadius&new=10", "forged", "wrong token"},
+    };
+    for (const Case& c : refused) EXPECT_EQ(update(c.query, c.token), "0") << c.why;
+    EXPECT_EQ(api.post("users/me", {}, guru)["result"]["service_radius"], 17.5);
+}
+
+TEST(ServerServices, GeocodingKnowsTheAddressesOfTheSeed) {
+    DevServer server;
+    ApiClient api(server);
+    for (const char* text :
+         {"12 Main St, Springfield IL 62701", "12 Main St Springfield IL 62701",
+          "7 Elm St, Apt 3, Springfield IL 62703", "25 Willow Way, Springfield IL 62704"}) {
+        auto res = api.get("/geo/lookup?address=" + formEscape(text));
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << text;
+        json place = json::parse(res->body);
+        EXPECT_TRUE(place["latitude"].is_number()) << text;
+        EXPECT_TRUE(place["longitude"].is_number()) << text;
+    }
+    auto unknown = api.get("/geo/lookup?address=" + formEscape("1 Nowhere Rd, Atlantis"));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(json::parse(unknown->body)["error"], "Address not found.");
+    EXPECT_EQ(api.get("/geo/lookup")->status, 400);
+}
+
+TEST(ServerServices, LiveChatPageAndUnknownPaths) {
+    DevServer server;
+    ApiClient api(server);
+    auto chat = api.get("/support/chat");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->status, 200);
+    EXPECT_NE(chat->body.find("Live chat"), std::string::npos);
+    EXPECT_EQ(api.get("/no/such/page")->status, 404);
+    EXPECT_EQ(api.get("/images/sites/99/logo.png")->status, 404);
+}
+
+TEST(ServerServices, LogHasOneJsonLinePerRequestWithoutSecrets) {
+    std::string log = tempPath("requests.log");
+    std::filesystem::remove(log);
+    std::string token;
+    {
+        DevServer server({"--log", log});
+        ApiClient api(server);
+        token = api.login("guru@demo.quillora");
+        api.post("orders/view", {{"order_id", "8"}}, token);
+        api.post("orders/view", {{"order_id", "8"}}, "stolen");
+        api.get("/api/global/getAllGlobals.php");
+    }
+    std::ifstream in(log);
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find("demo1234"), std::string::npos);
+        EXPECT_EQ(line.find(token), std::string::npos);
+        EXPECT_EQ(line.find("stolen"), std::string::npos);
+        lines.push_back(json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["path"], "/api/v1/users/login");
+    EXPECT_EQ(lines[0]["form"]["password"], "********");
+    EXPECT_EQ(lines[0]["form"]["email"], "guru@demo.quillora");
+    EXPECT_EQ(lines[1]["method"], "POST");
+    EXPECT_EQ(lines[1]["form"]["order_id"], "8");
+    EXPECT_EQ(lines[1]["headers"]["Authorization"], "valid");
+    EXPECT_EQ(lines[1]["user_id"], seed::kGuru);
+    EXPECT_EQ(lines[2]["headers"]["Authorization"], "invalid");
+    EXPECT_TRUE(lines[2]["user_id"].is_null());
+    EXPECT_EQ(lines[3]["method"], "GET");
+    EXPECT_TRUE(lines[3]["query"].is_object());
+    std::filesystem::remove(log);
+}
+
+TEST(ServerServices, FaultModes) {
+    {
+        DevServer server({"--fault", "drop=1"});
+        ApiClient api(server);
+        EXPECT_EQ(api.post("users/login", {{"email", "a"}, {"password", "b"}})["status"], -1);
+        // Pages are not affected.
+        EXPECT_EQ(api.get("/support/chat")->status, 200);
+    }
+    {
+        DevServer server({"--fault", "garbage=1"});
+        ApiClient api(server);
+        EXPECT_TRUE(api.post("users/login", {{"email", "a"}, {"password", "b"}}).is_discarded());
+    }
+    {
+        DevServer server({"--fault", "status500=1,only=orders/"});
+        ApiClient api(server);
+        std::string token = api.login("guru@demo.quillora");
+        ASSERT_FALSE(token.empty());
+        auto res = api.http().Post("/api/v1/orders/view", {{"Authorization", "Bearer " + token}},
+                                   "order_id=8", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500);
+    }
+    {
+        DevServer server({"--fault", "delay=150"});
+        ApiClient api(server);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(api.post("users/login", {{"email", "a"}, {"password", "b"}})["status"], "error");
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    }
+    {
+        // Half the calls dropped: some succeed, some fail, none crash the server.
+        DevServer server({"--fault", "drop=0.5"});
+        ApiClient api(server);
+        int ok = 0, failed = 0;
+        for (int i = 0; i < 40; ++i) {
+            json reply = api.post("users/password/request", {{"email", "a@b.cd"}});
+            (isOk(reply) ? ok : failed)++;
+        }
+        EXPECT_GT(ok, 0);
+        EXPECT_GT(failed, 0);
+    }
+}
+
+int runServer(const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<std::string> all = {DevServer::binaryPath()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stderr);
+        freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ServerServices, BadSettingsStopTheStartWithAnError) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--port", "abc"},
+                                               {"--seed", "lots"},
+                                               {"--fault", "drop=2"},
+                                               {"--fault", "explode=1"},
+                                               {"--accept-versions", "x"},
+                                               {"--nonsense"},
+                                               {"--port", "0", "--db", "/no/such/dir/q.db"}}) {
+        EXPECT_NE(runServer(args), 0) << args[0];
+    }
+}
+
+TEST(ServerServices, AFileDatabaseSurvivesARestart) {
+    std::string db = tempPath("persist.db");
+    std::filesystem::remove(db);
+    {
+        DevServer server({"--db", db});
+        ApiClient api(server);
+        std::string token = api.login("guru@demo.quillora");
+        ASSERT_TRUE(isOk(api.post(
+            "orders/notes/new",
+            {{"order_id", "8"}, {"user_id", "2"}, {"note", "Kept across restarts"}}, token)));
+    }
+    {
+        DevServer server({"--db", db});
+        ApiClient api(server);
+        std::string token = api.login("guru@demo.quillora");
+        json notes = api.post("orders/notes", {{"order_id", "8"}}, token);
+        ASSERT_TRUE(isOk(notes));
+        EXPECT_EQ(notes["result"][0]["note"], "Kept across restarts");
+        // Not seeded twice.
+        EXPECT_EQ(api.post("orders/byprovider", {{"provider_id", "2"}}, token)["result"].size(),
+                  19u);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+}
+
+TEST(ServerServices, EmptySeedHasNoAccounts) {
+    DevServer server({"--seed", "empty"});
+    ApiClient api(server);
+    EXPECT_EQ(api.post("users/login",
+                       {{"email", "guru@demo.quillora"}, {"password", "demo1234"}})["message"],
+              "Invalid e-mail or password.");
+    EXPECT_EQ(server.banner().find("demo password"), std::string::npos);
+}
+
+}  // namespace

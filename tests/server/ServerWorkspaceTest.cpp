@@ -1,0 +1,307 @@
+// The provider's own workspace: wallet, time slots, addresses, clients, tutorials, catalogue
+// and photos.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "server/ApiClient.h"
+#include "server/SeedIds.h"
+
+using nlohmann::json;
+using quillora::test::ApiClient;
+using quillora::test::DevServer;
+using quillora::test::isOk;
+
+namespace {
+
+class ServerWorkspaceTest : public ::testing::Test {
+  protected:
+    DevServer server;
+    ApiClient api{server};
+    std::string guru = api.login("guru@demo.quillora");
+    const std::string me = std::to_string(seed::kGuru);
+
+    json call(const std::string& path, const std::map<std::string, std::string>& fields,
+              const std::string& token = "") {
+        return api.post(path, fields, token.empty() ? guru : token);
+    }
+    // The path and query of an absolute address on this server.
+    std::string local(const std::string& url) { return url.substr(server.baseUrl().size() - 1); }
+};
+
+TEST_F(ServerWorkspaceTest, WalletHasPendingAndSettledEntriesAndCashOutEmptiesTheAvailable) {
+    json wallet = call("wallet/transactions", {{"provider_id", me}});
+    ASSERT_TRUE(isOk(wallet)) << wallet.dump();
+    const json& w = wallet["result"];
+    double available = w["available_balance"], pending = w["pending_balance"];
+    EXPECT_GT(available, 0);
+    EXPECT_GT(pending, 0);
+    bool sawPending = false, sawCashOut = false, sawNoOrder = false;
+    double settled = 0;
+    for (const json& t : w["transactions"]) {
+        for (const char* key : {"id", "provider_id", "amount", "description", "unixtime",
+                                "is_active", "status", "pending_till"}) {
+            EXPECT_TRUE(t.contains(key)) << key;
+        }
+        if (t["pending_till"].get<int64_t>() > std::time(nullptr)) {
+            sawPending = true;
+        } else {
+            settled += t["amount"].get<double>();
+        }
+        if (t["amount"].get<double>() < 0) sawCashOut = true;
+        if (!t.contains("order_id")) sawNoOrder = true;
+    }
+    EXPECT_TRUE(sawPending && sawCashOut && sawNoOrder);
+    EXPECT_NEAR(settled, available, 0.005);
+
+    json cashout = call("wallet/cashout", {{"provider_id", me}});
+    ASSERT_TRUE(isOk(cashout)) << cashout.dump();
+    EXPECT_DOUBLE_EQ(cashout["result"]["amount"].get<double>(), available);
+    EXPECT_DOUBLE_EQ(cashout["result"]["transaction"]["amount"].get<double>(), -available);
+    EXPECT_DOUBLE_EQ(cashout["result"]["available_balance"].get<double>(), 0);
+    EXPECT_DOUBLE_EQ(cashout["result"]["pending_balance"].get<double>(), pending);
+    EXPECT_EQ(call("wallet/cashout", {{"provider_id", me}})["message"],
+              "There is no available balance to cash out.");
+    EXPECT_EQ(call("wallet/transactions", {{"provider_id", "3"}})["message"],
+              "You may only see your own wallet.");
+}
+
+TEST_F(ServerWorkspaceTest, TimeSlotsFollowTheToggleLog) {
+    json list = call("users/times/list", {{"user_id", me}});
+    ASSERT_TRUE(isOk(list));
+    std::vector<int64_t> held = list["result"]["simple_times"];
+    ASSERT_GE(held.size(), 2u);
+    int64_t kept = held[0], dropped = held[1], fresh = held.back() + 86400;
+    // kept: off then on again; dropped: off; fresh: on, off, on.
+    json add = json::array({kept, fresh, fresh});
+    json del = json::array({kept, dropped, fresh});
+    json reply = call("users/times/update",
+                      {{"user_id", me}, {"add_times", add.dump()}, {"delete_times", del.dump()}});
+    ASSERT_TRUE(isOk(reply)) << reply.dump();
+    std::vector<int64_t> now =
+        call("users/times/list", {{"user_id", me}})["result"]["simple_times"];
+    auto has = [&](int64_t m) { return std::find(now.begin(), now.end(), m) != now.end(); };
+    EXPECT_TRUE(has(kept));
+    EXPECT_FALSE(has(dropped));
+    EXPECT_TRUE(has(fresh));
+    EXPECT_EQ(now.size(), held.size());
+    // Empty lists change nothing; malformed ones are refused and change nothing either.
+    EXPECT_TRUE(isOk(call("users/times/update",
+                          {{"user_id", me}, {"add_times", "[]"}, {"delete_times", "[]"}})));
+    for (const char* bad : {"[1.5]", "{\"a\":1}", "[\"soon\"]", "[-5]", "not json"}) {
+        json r = call("users/times/update", {{"user_id", me},
+                                             {"add_times", json::array({fresh + 3600}).dump()},
+                                             {"delete_times", bad}});
+        EXPECT_EQ(r["status"], "error") << bad;
+    }
+    EXPECT_EQ(call("users/times/list", {{"user_id", me}})["result"]["simple_times"].size(),
+              now.size());
+    EXPECT_EQ(call("users/times/list", {{"user_id", "4"}})["message"],
+              "You may only see your own availability.");
+}
+
+TEST_F(ServerWorkspaceTest, AddressBookKeepsExactlyOneDefault) {
+    auto defaults = [&] {
+        int n = 0;
+        json list = call("users/address/list", {{"user_id", me}});
+        for (const json& a : list["result"]) {
+            n += a["is_default"].get<bool>();
+        }
+        return n;
+    };
+    json list = call("users/address/list", {{"user_id", me}});
+    ASSERT_EQ(list["result"].size(), 2u);
+    EXPECT_EQ(defaults(), 1);
+    json created = call("users/address/new", {{"user_id", me},
+                                              {"name", "Gym"},
+                                              {"address", "5 Spruce St"},
+                                              {"address2", ""},
+                                              {"city", "Springfield"},
+                                              {"state", "IL"},
+                                              {"zipcode", "62701"},
+                                              {"is_default", "true"}});
+    ASSERT_TRUE(isOk(created)) << created.dump();
+    EXPECT_EQ(created["result"]["is_default"], true);
+    EXPECT_EQ(defaults(), 1);
+    int id = created["result"]["id"];
+    json updated = call("users/address/update", {{"user_id", me},
+                                                 {"address_id", std::to_string(id)},
+                                                 {"city", "Chatham"},
+                                                 {"is_default", ""}});
+    ASSERT_TRUE(isOk(updated)) << updated.dump();
+    EXPECT_EQ(updated["result"]["city"], "Chatham");
+    EXPECT_EQ(updated["result"]["is_default"], false);
+    EXPECT_EQ(defaults(), 1);
+    // Deleting the default hands the role to another address.
+    json current = call("users/address/list", {{"user_id", me}});
+    for (const json& a : current["result"]) {
+        if (a["is_default"] == true) {
+            EXPECT_TRUE(isOk(call("users/address/delete",
+                                  {{"address_id", std::to_string(a["id"].get<int>())}})));
+        }
+    }
+    EXPECT_EQ(defaults(), 1);
+    // Refusals: missing street, someone else's address, unknown id.
+    EXPECT_EQ(call("users/address/new", {{"user_id", me}, {"zipcode", "1"}})["message"],
+              "Missing field address.");
+    std::string tech = api.login("tech@demo.quillora");
+    EXPECT_EQ(call("users/address/delete", {{"address_id", std::to_string(id)}}, tech)["message"],
+              "You may only change your own addresses.");
+    EXPECT_EQ(call("users/address/delete", {{"address_id", "777"}})["message"],
+              "Address #777 was not found.");
+}
+
+TEST_F(ServerWorkspaceTest, RecentClientsCarryTheServerKeysWithSuspendedAndRecurringOnes) {
+    json reply = call("users/recentclients", {{"provider_id", me}});
+    ASSERT_TRUE(isOk(reply));
+    bool suspended = false, recurring = false;
+    for (const json& c : reply["result"]) {
+        for (const char* key : {"Id", "FirstName", "LastName", "Location_Id", "SiteName",
+                                "IsRecurring", "IsSuspended", "Phone", "Address"}) {
+            EXPECT_TRUE(c.contains(key)) << key;
+        }
+        EXPECT_TRUE(c["Address"].is_object());
+        suspended |= c["IsSuspended"] == 1;
+        recurring |= c["IsRecurring"] == 1;
+    }
+    EXPECT_GE(reply["result"].size(), 4u);
+    EXPECT_TRUE(suspended);
+    EXPECT_TRUE(recurring);
+    EXPECT_EQ(call("users/recentclients", {{"provider_id", "3"}})["message"],
+              "You may only see your own clients.");
+}
+
+TEST_F(ServerWorkspaceTest, TutorialsNeverHoldTheDemoProviderButHoldTheTrainee) {
+    auto blocking = [](const json& list) {
+        int n = 0;
+        for (const json& t : list) {
+            n += t["is_active"] == true && t["is_required"] == true && t["is_complete"] == false;
+        }
+        return n;
+    };
+    json mine = call("training/list", {{"provider_id", me}});
+    ASSERT_TRUE(isOk(mine));
+    EXPECT_EQ(mine["result"].size(), 3u);
+    EXPECT_EQ(blocking(mine["result"]), 0);
+    std::string trainee = api.login("trainee@demo.quillora");
+    json theirs = call("training/list", {{"provider_id", "3"}}, trainee);
+    ASSERT_EQ(blocking(theirs["result"]), 1);
+
+    // The page reads the app's query keys; its button completes the assignment.
+    json required;
+    for (const json& t : theirs["result"]) {
+        if (t["is_required"] == true) required = t;
+    }
+    std::string link = required["link"];
+    ASSERT_EQ(link.rfind(server.baseUrl(), 0), 0u) << link;
+    std::string query =
+        "?user_id=3&assignment_id=" + std::to_string(required["assignment_id"].get<int>()) +
+        "&is_complete=0";
+    auto page = api.get(local(link) + query);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Mark as complete"), std::string::npos);
+    std::smatch action;
+    ASSERT_TRUE(std::regex_search(page->body, action, std::regex("action=\"([^\"]+)\"")));
+    auto done = api.http().Post(
+        local(action[1]).c_str(),
+        "user_id=3&assignment_id=" + std::to_string(required["assignment_id"].get<int>()),
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->status, 200);
+    EXPECT_NE(done->body.find("Completed"), std::string::npos);
+    json after = call("training/list", {{"provider_id", "3"}}, trainee);
+    EXPECT_EQ(blocking(after["result"]), 0);
+    for (const json& t : after["result"]) {
+        if (t["assignment_id"] == required["assignment_id"]) {
+            EXPECT_TRUE(t["completed_on"].is_number());
+        }
+    }
+    // Another user's id, or a forged link, gets nowhere.
+    EXPECT_EQ(api.get(local(link) + "?user_id=2")->status, 403);
+    EXPECT_EQ(api.get("/training/page/" + std::to_string(required["assignment_id"].get<int>()) +
+                      "/0123456789abcdef01234567")
+                  ->status,
+              404);
+}
+
+TEST_F(ServerWorkspaceTest, CatalogueHasUnitCustomAndPartialServices) {
+    json reply =
+        call("services/list",
+             {{"site_id", "1"}, {"location_id", "1"}, {"user_id", "1"}, {"include_price", "true"}});
+    ASSERT_TRUE(isOk(reply));
+    bool unit = false, custom = false, partial = false;
+    for (const json& s : reply["result"]) {
+        for (const char* key : {"id", "name", "description", "custom_pricing", "price",
+                                "rush_price", "provider_price", "provider_rush_price", "unit",
+                                "taxable", "partial_unit", "scope"}) {
+            EXPECT_TRUE(s.contains(key)) << key;
+        }
+        unit |= s["custom_pricing"] == false && s["unit"].is_string();
+        custom |= s["custom_pricing"] == true;
+        partial |= s["partial_unit"] == true;
+    }
+    EXPECT_TRUE(unit && custom && partial);
+    // The demo provider also works for the second site; the trainee does not.
+    EXPECT_TRUE(isOk(call("services/list", {{"site_id", "2"}})));
+    EXPECT_EQ(
+        call("services/list", {{"site_id", "2"}}, api.login("trainee@demo.quillora"))["message"],
+        "You do not work for this site.");
+}
+
+TEST_F(ServerWorkspaceTest, SiteLogosArePngFiles) {
+    json reply = call("sites/logo", {{"site_id", "2"}});
+    ASSERT_TRUE(isOk(reply));
+    std::string url = reply["result"]["brand_logo"];
+    auto logo = api.get(local(url));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->status, 200);
+    EXPECT_EQ(logo->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(logo->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(call("sites/logo", {{"site_id", "9"}})["message"], "Site #9 was not found.");
+}
+
+TEST_F(ServerWorkspaceTest, UploadedPhotosAreListedAndServedAtTheirUrl) {
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(500, 'x');
+    httplib::Headers headers = {{"Authorization", "Bearer " + guru}};
+    auto res = api.http().Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=" +
+                                   std::to_string(seed::kGuruPickedUp),
+                               headers, jpeg, "image/jpeg");
+    ASSERT_TRUE(res);
+    json reply = json::parse(res->body);
+    ASSERT_TRUE(isOk(reply)) << reply.dump();
+    std::string url = reply["result"]["url"];
+    auto file = api.get(local(url));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, jpeg);
+    EXPECT_EQ(file->get_header_value("Content-Type"), "image/jpeg");
+    json order = call("orders/view", {{"order_id", std::to_string(seed::kGuruPickedUp)}})["result"];
+    bool listed = false;
+    for (const json& image : order["images"]) listed |= image["url"] == url;
+    EXPECT_TRUE(listed);
+    // A guessed address is not served.
+    std::string forged =
+        std::regex_replace(local(url), std::regex("/[0-9a-f]+\\.jpg$"), "/0000.jpg");
+    EXPECT_EQ(api.get(forged)->status, 404);
+
+    struct Case {
+        std::string query, body, message;
+    } cases[] = {
+        {"attachment_type=Order&attachment_related=" + std::to_string(seed::kTraineeWaiting), jpeg,
+         "You do not have access to this order."},
+        {"attachment_type=&attachment_related=", jpeg,
+         "Only order photos can be uploaded (attachment_type=Order)."},
+        {"attachment_type=Order&attachment_related=x", jpeg,
+         "Field attachment_related must name an order."},
+        {"attachment_type=Order&attachment_related=8", "hello",
+         "The upload is not a JPEG or PNG image."},
+        {"attachment_type=Order&attachment_related=8", "", "The upload is empty."},
+    };
+    for (const Case& c : cases) {
+        auto r = api.http().Post("/api/v1/uploads/new?" + c.query, headers, c.body, "image/jpeg");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(json::parse(r->body)["message"], c.message) << c.query;
+    }
+}
+
+}  // namespace
