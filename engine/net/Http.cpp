@@ -92,9 +92,12 @@ void respond(RequestId id, Sent sent, std::string filePath) {
 
 const char* phaseName(Phase phase) {
     switch (phase) {
-        case Phase::Began: return "began";
-        case Phase::Progress: return "progress";
-        case Phase::Ended: break;
+        case Phase::Began:
+            return "began";
+        case Phase::Progress:
+            return "progress";
+        case Phase::Ended:
+            break;
     }
     return "ended";
 }
@@ -163,9 +166,17 @@ bool cancel(RequestId id) {
     return true;
 }
 
-std::size_t inFlightCount() { return entries.size(); }
+void cancelAll() {
+    while (!entries.empty()) cancel(entries.begin()->first);
+}
 
-void setResponder(Responder r) { responder = std::move(r); }
+std::size_t inFlightCount() {
+    return entries.size();
+}
+
+void setResponder(Responder r) {
+    responder = std::move(r);
+}
 
 namespace detail {
 
@@ -191,7 +202,9 @@ void fail(RequestId id, const std::string& url, const std::string& reason) {
     deliver(id, std::move(e), true);
 }
 
-bool isActive(RequestId id) { return entries.count(id) != 0; }
+bool isActive(RequestId id) {
+    return entries.count(id) != 0;
+}
 
 void setAbort(RequestId id, std::function<void()> abort) {
     auto it = entries.find(id);

@@ -84,6 +84,8 @@ RequestId upload(Upload upload, Listener listener);
 RequestId download(Download download, Listener listener);
 // Stops a request; its listener is not called again. False when it had already ended.
 bool cancel(RequestId id);
+// Cancels every request (runtime shutdown, end of a test).
+void cancelAll();
 // Requests whose final event has not been delivered yet.
 std::size_t inFlightCount();
 

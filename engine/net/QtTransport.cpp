@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,7 +23,7 @@ namespace {
 
 // Keeps no cookies and offers none.
 class NoCookieJar : public QNetworkCookieJar {
-public:
+  public:
     using QNetworkCookieJar::QNetworkCookieJar;
     QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
@@ -49,7 +50,9 @@ std::string text(const QByteArray& b) {
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-bool isGet(const std::string& method) { return method == "GET"; }
+bool isGet(const std::string& method) {
+    return method == "GET";
+}
 
 // The Qt request, or an error text for an address we do not fetch.
 QNetworkRequest makeRequest(const std::string& url, const std::string& method,
@@ -67,8 +70,7 @@ QNetworkRequest makeRequest(const std::string& url, const std::string& method,
                                    : QNetworkRequest::ManualRedirectPolicy);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                     QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     if (timeoutMs > 0) req.setTransferTimeout(timeoutMs);
     return req;
 }
@@ -110,7 +112,8 @@ Event endedEvent(RequestId id, const std::string& url, QNetworkReply* reply) {
     e.url = url;
     e.phase = Phase::Ended;
     e.status = statusOf(reply);
-    for (const auto& [name, value] : reply->rawHeaderPairs()) e.responseHeaders[text(name)] = text(value);
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        e.responseHeaders[text(name)] = text(value);
     return e;
 }
 
@@ -160,8 +163,7 @@ void uploadWithQt(RequestId id, const Upload& u) {
     const QNetworkRequest req = makeRequest(u.url, u.method, u.headers, u.timeoutMs, &error);
     if (!error.empty()) return fail(id, u.url, error);
     auto file = std::make_unique<QFile>(QString::fromStdString(u.filePath));
-    if (!file->open(QIODevice::ReadOnly))
-        return fail(id, u.url, "Cannot read " + u.filePath);
+    if (!file->open(QIODevice::ReadOnly)) return fail(id, u.url, "Cannot read " + u.filePath);
     QNetworkReply* reply = send(nam, req, u.method, file.get(), {});
     file.release()->setParent(reply);  // stays open until the reply is gone
     track(id, reply);

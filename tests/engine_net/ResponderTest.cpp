@@ -1,0 +1,140 @@
+#include "engine/net/Http.h"
+
+#include "engine/core/Engine.h"
+#include "engine/loop/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using net::Event;
+using net::Phase;
+
+namespace {
+
+// The in-process responder on a virtual clock, as the headless runtime's unit tests use it.
+class Responder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setCurrentLoop(&loop);
+        net::setResponder([this](const net::Sent& s) {
+            seen.push_back(s);
+            net::Reply r;
+            r.body = "reply to " + s.method + " " + s.url;
+            if (s.url.find("offline") != std::string::npos) r.networkError = true;
+            if (s.url.find("slow") != std::string::npos) r.delayMs = 500;
+            return r;
+        });
+    }
+    void TearDown() override {
+        net::cancelAll();
+        net::setResponder({});
+        setCurrentLoop(nullptr);
+    }
+
+    EventLoop loop{true};
+    std::vector<net::Sent> seen;
+    std::vector<Event> events;
+    net::Listener record = [this](const Event& e) { events.push_back(e); };
+};
+
+}  // namespace
+
+TEST_F(Responder, AnswersAsALaterEventWithoutTheNetwork) {
+    net::Request r;
+    r.method = "POST";
+    r.url = "http://api.test/api/v1/orders/view";
+    r.headers = {{"Authorization", "Bearer x"}};
+    r.body = "order_id=3";
+    net::request(r, record);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(net::inFlightCount(), 1u);
+    loop.advance(0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, net::Sent::Kind::Request);
+    EXPECT_EQ(seen[0].body, "order_id=3");
+    EXPECT_EQ(seen[0].headers.at("Authorization"), "Bearer x");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].isError);
+    EXPECT_EQ(events[0].status, 200);
+    EXPECT_EQ(events[0].response, "reply to POST http://api.test/api/v1/orders/view");
+    EXPECT_EQ(net::inFlightCount(), 0u);
+}
+
+TEST_F(Responder, DelayedReplyKeepsTheRequestInFlightAndCanBeCancelled) {
+    net::Request r;
+    r.url = "http://api.test/slow";
+    net::request(r, record);
+    const net::RequestId second = net::request(r, record);
+    loop.advance(499);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(net::inFlightCount(), 2u);
+    EXPECT_TRUE(net::cancel(second));
+    loop.advance(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].requestId, second);
+    loop.advance(1000);
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(net::inFlightCount(), 0u);
+}
+
+TEST_F(Responder, NetworkErrorReplyIsAnErrorEvent) {
+    net::Request r;
+    r.url = "http://api.test/offline";
+    net::request(r, record);
+    loop.advance(0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].isError);
+    EXPECT_EQ(events[0].response, "Connection refused");
+}
+
+TEST_F(Responder, UploadAndDownloadGoThroughTheResponderToo) {
+    QTemporaryDir tmp;
+    const std::string photo = tmp.path().toStdString() + "/p.jpg";
+    { std::ofstream(photo, std::ios::binary) << "JPEGDATA"; }
+    net::Upload u;
+    u.url = "http://api.test/upload";
+    u.contentType = "image/jpeg";
+    u.filePath = photo;
+    net::upload(u, record);
+
+    net::Download d;
+    d.url = "http://api.test/logo.png";
+    d.directory = tmp.path().toStdString() + "/caches";
+    d.fileName = "logo.png";
+    net::download(d, record);
+    loop.advance(0);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].body, "JPEGDATA");
+    EXPECT_EQ(seen[0].headers.at("Content-Type"), "image/jpeg");
+    std::vector<Phase> downloadPhases;
+    for (const Event& e : events)
+        if (e.url == d.url) downloadPhases.push_back(e.phase);
+    EXPECT_EQ(downloadPhases, (std::vector<Phase>{Phase::Began, Phase::Progress, Phase::Ended}));
+    std::ifstream in(d.directory + "/logo.png");
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "reply to GET http://api.test/logo.png");
+    EXPECT_EQ(events.back().filePath, d.directory + "/logo.png");
+}
+
+TEST_F(Responder, EventAsTableForLogs) {
+    Event e;
+    e.requestId = 4;
+    e.url = "http://x/";
+    e.phase = Phase::Progress;
+    e.bytesTransferred = 10;
+    nlohmann::json j = net::toJson(e);
+    EXPECT_EQ(j["phase"], "progress");
+    EXPECT_EQ(j["isError"], false);
+    EXPECT_EQ(j["bytesTransferred"], 10);
+    EXPECT_EQ(j["requestId"], 4);
+}
