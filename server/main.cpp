@@ -1,6 +1,10 @@
 // quillora-server: the development backend the app, its tests and ./run talk to.
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "server/Backend.h"
 #include "server/Options.h"
@@ -8,8 +12,10 @@
 namespace {
 
 qserver::Backend* running = nullptr;
+std::atomic<bool> stopping{false};
 
 void onSignal(int) {
+    stopping = true;
     if (running) running->stop();
 }
 
@@ -42,6 +48,13 @@ int main(int argc, char** argv) {
     }
     std::cout << "database: " << options->db << "\n";
     std::cout << "listening on " << backend.baseUrl() << std::endl;
+    // Idle keep-alive connections would hold the shutdown for seconds; every call commits
+    // before it answers, so a short grace period loses nothing.
+    std::thread([] {
+        while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::_Exit(0);
+    }).detach();
     bool ok = backend.run();
     running = nullptr;
     return ok ? 0 : 1;
