@@ -167,12 +167,14 @@ TEST_F(Http, NetworkFailuresAreErrors) {
         const char* name;
         std::string url;
         int timeoutMs;
+        std::string reason;  // empty: any text
     };
     const std::vector<Case> cases = {
-        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", 5000},
-        {"timeout", server.url("/slow"), 300},
-        {"unsupported address", "file:///etc/passwd", 5000},
-        {"not an address", "::nonsense", 5000},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", 5000,
+         "Connection refused"},
+        {"timeout", server.url("/slow"), 300, "Request timed out"},
+        {"unsupported address", "file:///etc/passwd", 5000, ""},
+        {"not an address", "::nonsense", 5000, ""},
     };
     for (const auto& c : cases) {
         net::Request r;
@@ -183,6 +185,9 @@ TEST_F(Http, NetworkFailuresAreErrors) {
         EXPECT_TRUE(events[0].isError) << c.name;
         EXPECT_EQ(events[0].phase, Phase::Ended) << c.name;
         EXPECT_FALSE(events[0].response.empty()) << c.name;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(events[0].response, c.reason) << c.name;
+        }
     }
 }
 
