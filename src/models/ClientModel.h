@@ -5,7 +5,7 @@
 // A recent client of the provider.
 class ClientModel : public ModelObject {
   public:
-    explicit ClientModel(const nlohmann::json& record);
+    explicit ClientModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

@@ -13,8 +13,8 @@ const Model& CustomerModel::mapper() {
     return m;
 }
 
-CustomerModel::CustomerModel(const nlohmann::json& record) : ModelObject("CustomerModel") {
-    mapper().set_data(fields_, record);
+CustomerModel::CustomerModel(nlohmann::json record) : ModelObject("CustomerModel") {
+    mapper().take_data(fields_, std::move(record));
 }
 
 std::string CustomerModel::get_name() const {

@@ -5,7 +5,7 @@
 // The customer of an order.
 class CustomerModel : public ModelObject {
   public:
-    explicit CustomerModel(const nlohmann::json& record);
+    explicit CustomerModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

@@ -153,6 +153,50 @@ std::vector<std::string> Model::set_data(nlohmann::json& target, nlohmann::json&
     return touched;
 }
 
+std::vector<std::string> Model::take_data(nlohmann::json& target, nlohmann::json&& record) const {
+    if (!record.is_object()) return {};
+    if (target.is_object() && !target.empty()) return set_data(target, std::move(record));
+    target = std::move(record);
+    auto& fields = *target.get_ptr<nlohmann::json::object_t*>();
+    std::vector<std::string> touched;
+    touched.reserve(fields.size());
+    std::vector<nlohmann::json::object_t::node_type> renamed;
+    auto applyFactory = [this](const std::string& field, nlohmann::json& value) {
+        auto factory = factories.find(field);
+        if (factory != factories.end() && factory->second) {
+            value = factory->second(std::move(value));
+        }
+    };
+    for (auto it = fields.begin(); it != fields.end();) {
+        const std::string* field = it->second.is_null() ? nullptr : fieldOf(it->first);
+        if (!field) {
+            it = fields.erase(it);
+            continue;
+        }
+        touched.push_back(*field);
+        if (*field == it->first) {
+            applyFactory(*field, it->second);
+            it = it->second.is_null() ? fields.erase(it) : std::next(it);
+            continue;
+        }
+        // Renamed after the walk, so that a new key is never visited as a server key.
+        auto next = std::next(it);
+        renamed.push_back(fields.extract(it));
+        renamed.back().key() = *field;
+        it = next;
+    }
+    for (auto& node : renamed) {
+        applyFactory(node.key(), node.mapped());
+        if (node.mapped().is_null()) {
+            fields.erase(node.key());
+            continue;
+        }
+        auto result = fields.insert(std::move(node));
+        if (!result.inserted) result.position->second = std::move(result.node.mapped());
+    }
+    return touched;
+}
+
 Model makeMapper(std::initializer_list<std::pair<const char*, const char*>> fields,
                  Model::Factories factories) {
     nlohmann::json map = nlohmann::json::object();

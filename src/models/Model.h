@@ -83,6 +83,10 @@ class Model {
         return set_data(target, record, reverse_translate_table);
     }
     std::vector<std::string> set_data(nlohmann::json& target, nlohmann::json&& record) const;
+    // As set_data into an empty target, but takes the record's own nodes over instead of
+    // building new ones (renamed in place, unmapped keys dropped): the cheap way to build a
+    // model from a decoded reply.
+    std::vector<std::string> take_data(nlohmann::json& target, nlohmann::json&& record) const;
     // Sets one field through its factory (or removes it for a null result).
     void assign(nlohmann::json& target, const std::string& field, nlohmann::json raw) const;
     // The field name of a server key, or nullptr.

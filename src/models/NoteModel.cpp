@@ -23,9 +23,8 @@ const Model& NoteModel::imageMapper() {
     return m;
 }
 
-NoteModel::NoteModel(const nlohmann::json& record, bool image)
-    : ModelObject("NoteModel"), image_(image) {
-    (image ? imageMapper() : textMapper()).set_data(fields_, record);
+NoteModel::NoteModel(nlohmann::json record, bool image) : ModelObject("NoteModel"), image_(image) {
+    (image ? imageMapper() : textMapper()).take_data(fields_, std::move(record));
     if (!whole("id")) fields_["id"] = 0;
 }
 

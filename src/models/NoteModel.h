@@ -6,7 +6,7 @@
 // have id 0 and their server id in image_id.
 class NoteModel : public ModelObject {
   public:
-    explicit NoteModel(const nlohmann::json& record, bool image = false);
+    explicit NoteModel(nlohmann::json record, bool image = false);
     static const Model& textMapper();
     static const Model& imageMapper();
 

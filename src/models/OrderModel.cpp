@@ -101,12 +101,8 @@ std::optional<std::string> OrderModel::statusName(int number) {
     return kSentNames[static_cast<size_t>(number - 1)];
 }
 
-OrderModel::OrderModel(const nlohmann::json& record) : ModelObject("OrderModel") {
-    afterFill(mapper().set_data(fields_, record));
-}
-
-OrderModel::OrderModel(nlohmann::json&& record) : ModelObject("OrderModel") {
-    afterFill(mapper().set_data(fields_, std::move(record)));
+OrderModel::OrderModel(nlohmann::json record) : ModelObject("OrderModel") {
+    afterFill(mapper().take_data(fields_, std::move(record)));
 }
 
 void OrderModel::afterFill(const std::vector<std::string>& touched) {
@@ -129,21 +125,22 @@ void OrderModel::afterFill(const std::vector<std::string>& touched) {
             }
         } else if (field == "customer") {
             customer_.reset();
-            if (value.is_object()) customer_.emplace(value);
+            if (value.is_object()) customer_.emplace(std::move(value));
         } else if (field == "promo") {
             promo_.reset();
-            if (value.is_object()) promo_.emplace(value);
+            if (value.is_object()) promo_.emplace(std::move(value));
         } else if (field == "review") {
             review_.reset();
-            if (value.is_object()) review_.emplace(value);
+            if (value.is_object()) review_.emplace(std::move(value));
         } else if (field == "address") {
             address_.reset();
-            if (value.is_object()) address_.emplace(value);
+            if (value.is_object()) address_.emplace(std::move(value));
         } else if (field == "delivery_address") {
             delivery_address_.reset();
-            if (value.is_object()) delivery_address_.emplace(value);
+            if (value.is_object()) delivery_address_.emplace(std::move(value));
         }
     }
+    id_ = whole("id");
     if (!numeric("dropoff_time")) fields_["dropoff_time"] = 0;
     if (!numeric("pickup_time")) fields_["pickup_time"] = 0;
     rebuildSearchCache();
@@ -289,7 +286,7 @@ bool OrderModel::onSearch(const OrderSearchQuery& q) const {
         }
     }
     if (q.number) {
-        if (auto own = id(); own && static_cast<double>(*own) == *q.number) return true;
+        if (id_ && static_cast<double>(*id_) == *q.number) return true;
     }
     auto monthIn = [&q](signed char month) {
         return month >= 0 && q.monthIn[static_cast<size_t>(month)];

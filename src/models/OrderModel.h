@@ -20,8 +20,7 @@ class OrderModel : public ModelObject {
   public:
     static constexpr int max_status_num = 5;
 
-    explicit OrderModel(const nlohmann::json& record);
-    explicit OrderModel(nlohmann::json&& record);
+    explicit OrderModel(nlohmann::json record);
     static const Model& mapper();
 
     // The number of a status name as the server spells it (exact match); nothing outside the
@@ -30,7 +29,7 @@ class OrderModel : public ModelObject {
     // The name sent when moving an order to a status number; nothing outside 1-7.
     static std::optional<std::string> statusName(int number);
 
-    std::optional<std::int64_t> id() const { return whole("id"); }
+    std::optional<std::int64_t> id() const { return id_; }
     std::optional<std::string> name() const { return text("name"); }
     std::optional<std::string> status() const { return text("status"); }
     // {name, allow_cancelation}, as received.
@@ -118,6 +117,7 @@ class OrderModel : public ModelObject {
     // Lower-cased name, status, special request and customer texts, separated by '\0'.
     std::string searchText_;
     bool hasSearchText_ = false;
+    std::optional<std::int64_t> id_;
     // Local month (0-11) and day (1-31) of the pickup and delivery times; -1 / 0 without one.
     signed char pickupMonth_ = -1, pickupDay_ = 0, dropoffMonth_ = -1, dropoffDay_ = 0;
 };

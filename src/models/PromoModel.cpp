@@ -11,8 +11,8 @@ const Model& PromoModel::mapper() {
     return m;
 }
 
-PromoModel::PromoModel(const nlohmann::json& record) : ModelObject("PromoModel") {
-    mapper().set_data(fields_, record);
+PromoModel::PromoModel(nlohmann::json record) : ModelObject("PromoModel") {
+    mapper().take_data(fields_, std::move(record));
 }
 
 std::string PromoModel::get_description() const {

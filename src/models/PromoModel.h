@@ -5,7 +5,7 @@
 // The promotion applied to an order.
 class PromoModel : public ModelObject {
   public:
-    explicit PromoModel(const nlohmann::json& record);
+    explicit PromoModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

@@ -9,7 +9,7 @@ const nlohmann::json& ReviewModel::translationMap() {
     return map;
 }
 
-ReviewModel::ReviewModel(const nlohmann::json& record) : ModelObject("ReviewModel") {
+ReviewModel::ReviewModel(nlohmann::json record) : ModelObject("ReviewModel") {
     BaseModel builder("ReviewModel");
     builder.set_translation_map(translationMap()).set_data_model_factories({}).set_data(record);
     fields_ = builder.takeFields();

@@ -5,7 +5,7 @@
 // The customer's review of an order.
 class ReviewModel : public ModelObject {
   public:
-    explicit ReviewModel(const nlohmann::json& record);
+    explicit ReviewModel(nlohmann::json record);
     static const nlohmann::json& translationMap();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

@@ -5,8 +5,7 @@
 // One item of an order's ticket.
 class ServiceModel : public ModelObject {
   public:
-    explicit ServiceModel(const nlohmann::json& record);
-    explicit ServiceModel(nlohmann::json&& record);
+    explicit ServiceModel(nlohmann::json record);
     static const Model& mapper();
 
     // Sent as orderitem_id when the item is changed or removed.

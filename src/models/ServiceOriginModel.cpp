@@ -18,9 +18,8 @@ const Model& ServiceOriginModel::mapper() {
     return m;
 }
 
-ServiceOriginModel::ServiceOriginModel(const nlohmann::json& record)
-    : ModelObject("ServiceOriginModel") {
-    mapper().set_data(fields_, record);
+ServiceOriginModel::ServiceOriginModel(nlohmann::json record) : ModelObject("ServiceOriginModel") {
+    mapper().take_data(fields_, std::move(record));
 }
 
 std::string ServiceOriginModel::get_rate_description(bool rush) const {

@@ -5,7 +5,7 @@
 // A service of the site's catalogue that can be added to an order.
 class ServiceOriginModel : public ModelObject {
   public:
-    explicit ServiceOriginModel(const nlohmann::json& record);
+    explicit ServiceOriginModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

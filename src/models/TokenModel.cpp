@@ -11,6 +11,6 @@ const Model& TokenModel::mapper() {
     return m;
 }
 
-TokenModel::TokenModel(const nlohmann::json& record) : ModelObject("TokenModel") {
-    mapper().set_data(fields_, record);
+TokenModel::TokenModel(nlohmann::json record) : ModelObject("TokenModel") {
+    mapper().take_data(fields_, std::move(record));
 }

@@ -5,7 +5,7 @@
 // An access token of the user for one site.
 class TokenModel : public ModelObject {
   public:
-    explicit TokenModel(const nlohmann::json& record);
+    explicit TokenModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

@@ -13,6 +13,6 @@ const Model& TransactionModel::mapper() {
     return m;
 }
 
-TransactionModel::TransactionModel(const nlohmann::json& record) : ModelObject("TransactionModel") {
-    mapper().set_data(fields_, record);
+TransactionModel::TransactionModel(nlohmann::json record) : ModelObject("TransactionModel") {
+    mapper().take_data(fields_, std::move(record));
 }

@@ -5,7 +5,7 @@
 // A wallet entry.
 class TransactionModel : public ModelObject {
   public:
-    explicit TransactionModel(const nlohmann::json& record);
+    explicit TransactionModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

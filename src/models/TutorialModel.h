@@ -5,7 +5,7 @@
 // A training assignment.
 class TutorialModel : public ModelObject {
   public:
-    explicit TutorialModel(const nlohmann::json& record);
+    explicit TutorialModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }

@@ -19,12 +19,12 @@ const Model& UserModel::mapper() {
     return m;
 }
 
-UserModel::UserModel(const nlohmann::json& record) : ModelObject("UserModel"), raw_(record) {
-    mapper().set_data(fields_, record);
+UserModel::UserModel(nlohmann::json record) : ModelObject("UserModel"), raw_(record) {
+    mapper().take_data(fields_, std::move(record));
     if (!number("radius")) fields_["radius"] = 0;
     auto it = fields_.find("address");
     if (it != fields_.end()) {
-        if (auto decoded = decodeAddressRecord(*it)) address_.emplace(*decoded);
+        if (auto decoded = decodeAddressRecord(*it)) address_.emplace(std::move(*decoded));
         fields_.erase(it);
     }
 }

@@ -6,7 +6,7 @@
 // The signed-in provider as the server describes them.
 class UserModel : public ModelObject {
   public:
-    explicit UserModel(const nlohmann::json& record);
+    explicit UserModel(nlohmann::json record);
     static const Model& mapper();
 
     // Numeric texts are converted.

@@ -9,13 +9,13 @@ const Model& WalletModel::mapper() {
     return m;
 }
 
-WalletModel::WalletModel(const nlohmann::json& record) : ModelObject("WalletModel") {
-    mapper().set_data(fields_, record);
+WalletModel::WalletModel(nlohmann::json record) : ModelObject("WalletModel") {
+    mapper().take_data(fields_, std::move(record));
     // The entries live as models only.
     auto it = fields_.find("transactions");
     if (it == fields_.end()) return;
-    for (const auto& entry : *it) {
-        if (entry.is_object()) transactions_.emplace_back(entry);
+    for (auto& entry : *it) {
+        if (entry.is_object()) transactions_.emplace_back(std::move(entry));
     }
     fields_.erase(it);
 }

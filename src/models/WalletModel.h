@@ -8,7 +8,7 @@
 // The provider's wallet.
 class WalletModel : public ModelObject {
   public:
-    explicit WalletModel(const nlohmann::json& record);
+    explicit WalletModel(nlohmann::json record);
     static const Model& mapper();
 
     // The entries in the server's order (records that are no objects are left out).
