@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/System.h"
 #include "engine/qt/QtRuntime.h"
 
 namespace engine {
@@ -124,6 +125,7 @@ int launch(int argc, char** argv,
             rt.settle();
             return 0;
         }
+        native::installDriverHooks();
         Driver driver(rt, std::cout, o.shotsDir);
         return driver.runScript(o.script);
     }

@@ -46,7 +46,7 @@ bool isDisplayDirty();
 // holder that keeps a reference can still ask whether the object has been removed.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
-    enum class Kind { Group, Container, Rect, RoundedRect, Circle, Polygon, Line, Image, Text };
+    enum class Kind { Group, Container, Rect, RoundedRect, Circle, Polygon, Line, Image, Text, Native };
 
     explicit DisplayObject(Kind kind) : kind_(kind) {}
     virtual ~DisplayObject();

@@ -216,12 +216,16 @@ std::string Driver::run(const std::vector<std::string>& w, std::string& info) {
     if (cmd == "type") {
         if (!need(2)) return "type needs FIELD TEXT";
         if (!native_.type) return nativeMissing("type");
-        return native_.type(w[1], w[2]);
+        const std::string r = native_.type(w[1], w[2]);
+        rt_.advance(10);
+        return r;
     }
     if (cmd == "submit") {
         if (!need(1)) return "submit needs FIELD";
         if (!native_.submit) return nativeMissing("submit");
-        return native_.submit(w[1]);
+        const std::string r = native_.submit(w[1]);
+        rt_.advance(10);
+        return r;
     }
     if (cmd == "alert") {
         if (!need(1)) return "alert needs BUTTON";

@@ -9,6 +9,8 @@
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/NativeField.h"
 #include "engine/transition/Transition.h"
 
 namespace engine::gallery {
@@ -181,6 +183,38 @@ class Gallery : public Scene {
             Runtime::current().composer().showOverlay("gallery.overlay", o);
             return true;
         });
+        addFieldAndAlert(y + 130);
+    }
+
+    void addFieldAndAlert(double y) {
+        label(view(), "Native views", 40, y, 30, rgb(102, 102, 102), "system-bold");
+        y += 60;
+        name_ = native::newTextField(250, y + 35, 420, 70);
+        name_->placeholder = "Your name";
+        name_->fontSize = 30;
+        view()->insert(name_);
+        name_->addInputListener([this](const InputEvent& e) {
+            if (e.phase == "submitted") greet();
+        });
+        auto hello = display::newRoundedRect(220, 70, 35);
+        hello->setPosition(620, y + 35);
+        hello->setFill(Paint::solid(rgb(0, 160, 120)));
+        view()->insert(hello);
+        auto text = label(view(), "Say hello", 620, y + 35, 28, rgb(255, 255, 255), "system-bold");
+        text->setAnchor(0.5, 0.5);
+        hello->addTapListener([this](const TapEvent&) {
+            greet();
+            return true;
+        });
+        greeting_ = label(view(), "", 40, y + 90, 27, rgb(0, 0, 0));
+    }
+
+    void greet() {
+        const std::string who = name_->text().empty() ? "there" : name_->text();
+        native::showAlert(
+            "Hello", "Hello, " + who + "!", {"Ok", "Again"}, [this](const AlertEvent& e) {
+                greeting_->setText("Alert answered with button " + std::to_string(e.index));
+            });
     }
 
     void show(Phase phase, const SceneParams&) override {
@@ -206,6 +240,8 @@ class Gallery : public Scene {
 
     std::shared_ptr<RoundedRectShape> spinner_;
     std::shared_ptr<Text> tapCount_;
+    std::shared_ptr<NativeField> name_;
+    std::shared_ptr<Text> greeting_;
     transition::Handle spinTween_ = 0;
     int taps_ = 0;
 };

@@ -8,12 +8,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/NativePainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/transition/Transition.h"
 
 namespace engine {
 
-HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {}
+HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {
+    native::clearAlerts();
+}
 
 HeadlessRuntime::~HeadlessRuntime() = default;
 
@@ -69,7 +73,10 @@ bool HeadlessRuntime::shot(const std::string& path) {
     QImage img(device_.pixelWidth, device_.pixelHeight, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&img);
     render::renderTree(painter, *stage_, device_);
+    // Native views float above every display object, and the alert above them.
+    native::paintFields(painter, device_);
     for (auto& fn : overpaints_) fn(&painter);
+    native::paintAlert(painter, device_);
     painter.end();
     return img.save(QString::fromStdString(path), "PNG");
 }

@@ -35,6 +35,13 @@ QPointF PhoneWindow::toContent(const QPointF& p) const {
     return {px / d.scale + d.originX, py / d.scale + d.originY};
 }
 
+QPointF PhoneWindow::contentToWindow(const Point& p) const {
+    const Device& d = rt_.device();
+    const QRectF r = screenRect();
+    const double px = (p.x - d.originX) * d.scale, py = (p.y - d.originY) * d.scale;
+    return {r.x() + px * r.width() / d.pixelWidth, r.y() + py * r.height() / d.pixelHeight};
+}
+
 void PhoneWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(32, 32, 36));
@@ -94,6 +101,10 @@ void PhoneWindow::keyPressEvent(QKeyEvent* e) {
 void PhoneWindow::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
     rt_.key(keyName(e), "up");
+}
+
+void PhoneWindow::resizeEvent(QResizeEvent*) {
+    markDisplayDirty();
 }
 
 void PhoneWindow::closeEvent(QCloseEvent* e) {

@@ -15,6 +15,8 @@ class PhoneWindow : public QWidget {
     // Window pixel -> content coordinates.
     QPointF toContent(const QPointF& p) const;
     QRectF screenRect() const;  // where the phone screen is drawn inside the window
+    QPointF contentToWindow(const Point& p) const;
+    Runtime& rt() const { return rt_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -24,6 +26,7 @@ class PhoneWindow : public QWidget {
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
   private:
     Runtime& rt_;

@@ -7,7 +7,9 @@
 #include <QUrl>
 
 #include "engine/core/Log.h"
+#include "engine/native/Alerts.h"
 #include "engine/qt/PhoneWindow.h"
+#include "engine/qt/QtNativeBridge.h"
 
 namespace engine {
 
@@ -40,16 +42,22 @@ class QtRuntime::Pump {
 
 QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     window_ = std::make_unique<PhoneWindow>(*this);
+    native::clearAlerts();
+    native_ = std::make_unique<QtNativeBridge>(*window_);
     pump_ = std::make_unique<Pump>(*this);
     loop_.setWakeHandler([this] { pump_->wake(); });
     loop_.setAfterFrame([this] {
-        if (takeDisplayDirty()) window_->update();
+        if (takeDisplayDirty()) {
+            window_->update();
+            native_->sync();
+        }
     });
 }
 
 QtRuntime::~QtRuntime() {
     loop_.setWakeHandler(nullptr);
     loop_.setAfterFrame(nullptr);
+    native_.reset();
 }
 
 void QtRuntime::showWindow() {

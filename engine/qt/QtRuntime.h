@@ -7,6 +7,7 @@
 namespace engine {
 
 class PhoneWindow;
+class QtNativeBridge;
 
 // The window runtime: a phone-shaped, resizable window. The display tree is drawn into the
 // letterboxed content area when something changed; mouse presses are touches, Escape is the
@@ -26,6 +27,7 @@ class QtRuntime : public Runtime {
   private:
     void scheduleWake();
     std::unique_ptr<PhoneWindow> window_;
+    std::unique_ptr<QtNativeBridge> native_;
     class Pump;
     std::unique_ptr<Pump> pump_;
 };

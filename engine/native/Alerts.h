@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// How an alert ended: action "clicked" with the 1-based index of the button, or "cancelled".
+struct AlertEvent {
+    std::string action;
+    int index = 0;
+};
+
+namespace native {
+
+using AlertId = std::uint64_t;
+
+struct Alert {
+    AlertId id = 0;
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;  // at most 5
+    std::function<void(const AlertEvent&)> onComplete;
+};
+
+// Shows a native alert. One is on screen at a time; later ones wait in order. The completion
+// runs as a later event.
+AlertId showAlert(const std::string& title, const std::string& message,
+                  std::vector<std::string> buttons,
+                  std::function<void(const AlertEvent&)> onComplete = nullptr);
+// Removes the alert (on screen or waiting); its completion gets "cancelled".
+void cancelAlert(AlertId id);
+// The alert on screen, or nullptr.
+const Alert* topAlert();
+std::size_t alertCount();
+// The user pressed button `index` (1-based) of the alert on screen.
+bool pressAlertButton(int index);
+// Drops every alert without completions (a new runtime, tests).
+void clearAlerts();
+// Told whenever the alert on screen changes (the window runtime shows it).
+void setAlertObserver(std::function<void()> fn);
+
+}  // namespace native
+}  // namespace engine

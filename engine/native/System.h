@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::native {
+
+// The system's busy indicator, drawn above everything. The screen stays interactive.
+void setActivityIndicator(bool on);
+bool activityIndicatorOn();
+
+// Hands a URL to the system. Only http, https, tel, sms and mailto are opened; anything else
+// is refused (false) with a log line.
+bool openURL(const std::string& url);
+// The SMS composer with its recipients and text.
+bool showSMSPopup(const std::vector<std::string>& to, const std::string& body);
+
+// Makes the driver's type, submit, alert and expect-alert commands work on these views.
+void installDriverHooks();
+
+}  // namespace engine::native
