@@ -27,6 +27,8 @@ class WideServer : public httplib::Server {
     }
 };
 
+constexpr size_t kMaxBody = 12 * 1024 * 1024;
+
 std::string dumpJson(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -101,11 +103,35 @@ bool Backend::start(std::string& error) {
     server->set_keep_alive_timeout(10);
     server->set_tcp_nodelay(true);
     server->set_payload_max_length(16 * 1024 * 1024);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        handle(req, res);
-    };
-    server->Get(".*", handler);
-    server->Post(".*", handler);
+    server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, Body{}, res);
+    });
+    server->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& reader) {
+        Body body;
+        if (req.is_multipart_form_data()) {
+            std::vector<httplib::MultipartFormData> parts;
+            reader(
+                [&](const httplib::MultipartFormData& part) {
+                    parts.push_back(part);
+                    return true;
+                },
+                [&](const char* data, size_t size) {
+                    if (!parts.empty()) parts.back().content.append(data, size);
+                    return true;
+                });
+            for (auto& part : parts) {
+                if (!part.filename.empty() && !body.file) body.file = std::move(part);
+            }
+        } else {
+            reader([&](const char* data, size_t size) {
+                body.bytes.append(data, size);
+                body.tooLarge = body.bytes.size() > kMaxBody;
+                return !body.tooLarge;
+            });
+        }
+        handle(req, body, res);
+    });
     port_ = options_.port == 0
                 ? server->bind_to_any_port("127.0.0.1")
                 : (server->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
@@ -162,9 +188,9 @@ Backend::Auth Backend::authenticate(const httplib::Request& req) {
     return auth;
 }
 
-void Backend::handle(const httplib::Request& req, httplib::Response& res) {
+void Backend::handle(const httplib::Request& req, const Body& body, httplib::Response& res) {
     Fields query = queryOf(req);
-    Fields form = isFormBody(req) ? parseForm(req.body) : Fields{};
+    Fields form = isFormBody(req) && !body.tooLarge ? parseForm(body.bytes) : Fields{};
     Auth auth = authenticate(req);
 
     int status = 200;
@@ -187,7 +213,7 @@ void Backend::handle(const httplib::Request& req, httplib::Response& res) {
         status = res.status = 500;
         res.set_content("Internal Server Error", "text/plain");
     } else if (req.path.rfind("/api/v1/", 0) == 0) {
-        status = handleApi(req, res, form, query, auth);
+        status = handleApi(req, body, res, form, query, auth);
     } else {
         status = handlePage(req, res, form, query, auth);
     }
@@ -213,7 +239,7 @@ void Backend::handle(const httplib::Request& req, httplib::Response& res) {
                      {"token", auth.state},
                      {"user_id", auth.user ? json(auth.user->id) : json()},
                      {"status", status}};
-        if (!isFormBody(req) && !req.body.empty()) line["body_bytes"] = req.body.size();
+        if (!isFormBody(req) && !body.bytes.empty()) line["body_bytes"] = body.bytes.size();
         if (fault != Fault::None) {
             line["fault"] = fault == Fault::Drop      ? "drop"
                             : fault == Fault::Garbage ? "garbage"
@@ -223,13 +249,15 @@ void Backend::handle(const httplib::Request& req, httplib::Response& res) {
     }
 }
 
-int Backend::handleApi(const httplib::Request& req, httplib::Response& res, const Fields& form,
-                       const Fields& query, Auth& auth) {
+int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::Response& res,
+                       const Fields& form, const Fields& query, Auth& auth) {
     std::string name = req.path.substr(std::string("/api/v1/").size());
     json reply;
     auto it = routes_.find(name);
     if (req.method != "POST") {
         reply = envelopeFail("Calls under api/v1/ are POST requests.");
+    } else if (body.tooLarge) {
+        reply = envelopeFail("The request is too large.");
     } else if (it == routes_.end()) {
         reply = envelopeFail("Unknown endpoint " + name + ".");
     } else if (it->second.needsToken && auth.state == "none") {
@@ -237,14 +265,11 @@ int Backend::handleApi(const httplib::Request& req, httplib::Response& res, cons
     } else if (it->second.needsToken && auth.state != "valid") {
         reply = envelopeFail("Your session has expired: the access token is not valid.");
     } else {
-        std::string body = req.body;
-        std::string contentType = req.get_header_value("Content-Type");
-        if (req.is_multipart_form_data() && !req.files.empty()) {
-            body = req.files.begin()->second.content;
-            contentType = req.files.begin()->second.content_type;
-        }
+        std::string bytes = body.file ? body.file->content : body.bytes;
+        std::string contentType =
+            body.file ? body.file->content_type : req.get_header_value("Content-Type");
         std::lock_guard<std::mutex> lock(dbMutex_);
-        Call call(*ctx_, form, query, auth.user, std::move(body), std::move(contentType));
+        Call call(*ctx_, form, query, auth.user, std::move(bytes), std::move(contentType));
         try {
             Transaction tx(db_);
             json result = it->second.handler(call);

@@ -39,9 +39,17 @@ class Backend {
         std::string state = "none";  // none, valid or invalid
     };
 
-    void handle(const httplib::Request& req, httplib::Response& res);
-    int handleApi(const httplib::Request& req, httplib::Response& res, const Fields& form,
-                  const Fields& query, Auth& auth);
+    // The body as read (the library's own form reader stops at 8 KB), and for multipart
+    // uploads the first file.
+    struct Body {
+        std::string bytes;
+        bool tooLarge = false;
+        std::optional<httplib::MultipartFormData> file;
+    };
+
+    void handle(const httplib::Request& req, const Body& body, httplib::Response& res);
+    int handleApi(const httplib::Request& req, const Body& body, httplib::Response& res,
+                  const Fields& form, const Fields& query, Auth& auth);
     int handlePage(const httplib::Request& req, httplib::Response& res, const Fields& form,
                    const Fields& query, Auth& auth);
     Auth authenticate(const httplib::Request& req);

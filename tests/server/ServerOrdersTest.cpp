@@ -1,7 +1,9 @@
 // Reading orders and moving them through their life, with the rights of each caller.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "server/ApiClient.h"
 #include "server/SeedIds.h"
@@ -404,6 +406,41 @@ TEST_F(ServerOrdersTest, NotesAreListedNewestFirstAndWrittenAsTheCaller) {
     EXPECT_EQ(
         message(call("orders/notes", {{"order_id", std::to_string(seed::kTraineeWaiting)}}, guru)),
         "You do not have access to this order.");
+}
+
+TEST_F(ServerOrdersTest, LongNotesFitAndOversizedRequestsAreRefused) {
+    std::string text(20000, 'n');
+    json written =
+        call("orders/notes/new", {{"order_id", "8"}, {"user_id", "2"}, {"note", text}}, guru);
+    ASSERT_TRUE(isOk(written)) << written.dump().substr(0, 200);
+    EXPECT_EQ(written["result"]["note"].get<std::string>().size(), text.size());
+    json huge =
+        api.postRaw("orders/notes/new",
+                    "order_id=8&user_id=2&note=" + std::string(13 * 1024 * 1024, 'x'), guru);
+    EXPECT_EQ(huge["message"], "The request is too large.");
+}
+
+TEST_F(ServerOrdersTest, ProvidersRacingForOneOrderGetItOnceBetweenThem) {
+    std::vector<std::pair<int, std::string>> racers = {
+        {seed::kGuru, guru},
+        {seed::kTrainee, api.login("trainee@demo.quillora")},
+        {seed::kAdmin, api.login("admin@demo.quillora")}};
+    for (int order : {seed::kNewRush, seed::kNewJane, seed::kNewHotel}) {
+        std::atomic<int> winners{0};
+        std::vector<std::thread> threads;
+        for (const auto& [id, token] : racers) {
+            threads.emplace_back([&, id = id, token = token] {
+                ApiClient own(server);
+                json reply = own.post(
+                    "orders/assignprovider",
+                    {{"order_id", std::to_string(order)}, {"provider_id", std::to_string(id)}},
+                    token);
+                if (isOk(reply)) ++winners;
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(winners.load(), 1) << "order " << order;
+    }
 }
 
 }  // namespace

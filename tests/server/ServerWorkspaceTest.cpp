@@ -304,4 +304,15 @@ TEST_F(ServerWorkspaceTest, UploadedPhotosAreListedAndServedAtTheirUrl) {
     }
 }
 
+TEST_F(ServerWorkspaceTest, MultipartUploadsAreAcceptedToo) {
+    const std::string png = api.get("/images/sites/1/logo.png")->body;
+    httplib::MultipartFormDataItems items = {{"file", png, "attachment.png", "image/png"}};
+    auto res = api.http().Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=8",
+                               {{"Authorization", "Bearer " + guru}}, items);
+    ASSERT_TRUE(res);
+    json reply = json::parse(res->body);
+    ASSERT_TRUE(isOk(reply)) << reply.dump();
+    EXPECT_EQ(api.get(local(reply["result"]["url"]))->body, png);
+}
+
 }  // namespace
