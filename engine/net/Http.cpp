@@ -22,7 +22,22 @@ std::map<RequestId, Entry> entries;
 RequestId lastId = 0;
 Responder responder;
 
+// Requests made on an earlier loop (a previous test, say) can never finish: their events were
+// queued on a loop that is gone.
+void dropStale() {
+    static std::uint64_t generation = 0;
+    if (generation == loopGeneration()) return;
+    generation = loopGeneration();
+    cancelAll();
+}
+
 RequestId start(Listener listener) {
+    dropStale();
+    static bool probeInstalled = false;  // lets the headless runtime wait for requests
+    if (!probeInstalled) {
+        setNetworkInFlightProbe(&inFlightCount);
+        probeInstalled = true;
+    }
     const RequestId id = ++lastId;
     entries[id] = Entry{std::move(listener), {}};
     return id;
@@ -78,9 +93,11 @@ void respond(RequestId id, Sent sent, std::string filePath) {
             detail::deliver(id, std::move(e), true);
         };
         if (reply.delayMs > 0) {
-            const TimerId timer = loop().setTimeout(reply.delayMs, finish);
-            detail::setAbort(id, [timer] {
-                if (hasLoop()) loop().cancel(timer);
+            EventLoop* on = &loop();
+            const TimerId timer = on->setTimeout(reply.delayMs, finish);
+            detail::setAbort(id, [on, timer] {
+                // Only on that loop: timer ids of another loop mean other timers.
+                if (hasLoop() && &loop() == on) on->cancel(timer);
             });
         } else {
             finish();
@@ -171,6 +188,7 @@ void cancelAll() {
 }
 
 std::size_t inFlightCount() {
+    dropStale();
     return entries.size();
 }
 

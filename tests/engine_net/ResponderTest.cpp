@@ -138,3 +138,23 @@ TEST_F(Responder, EventAsTableForLogs) {
     EXPECT_EQ(j["bytesTransferred"], 10);
     EXPECT_EQ(j["requestId"], 4);
 }
+
+TEST_F(Responder, RuntimeSeesInFlightRequestsAndALoopChangeDropsStaleOnes) {
+    net::Request r;
+    r.url = "http://api.test/slow";
+    net::request(r, record);
+    EXPECT_EQ(networkInFlight(), 1u);
+    {
+        // A new loop (the next test, a restarted runtime): the old request can never finish.
+        EventLoop next(true);
+        setCurrentLoop(&next);
+        EXPECT_EQ(net::inFlightCount(), 0u);
+        net::request(r, record);
+        EXPECT_EQ(net::inFlightCount(), 1u);
+        next.advance(500);
+        EXPECT_EQ(events.size(), 1u);
+        setCurrentLoop(&loop);
+    }
+    loop.advance(1000);
+    EXPECT_EQ(events.size(), 1u);
+}
