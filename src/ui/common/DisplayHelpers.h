@@ -1,0 +1,19 @@
+#pragma once
+
+// Shared helpers that act on display objects.
+
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+
+namespace ui {
+
+// Scales the image uniformly to fit inside the box (nothing when image is null).
+void adjustImage(engine::DisplayObject* image, double boxWidth = 200, double boxHeight = 200);
+// Drops characters from the end while the text is wider than maxWidth; appends "..." once when
+// anything was dropped (the result may then be wider than maxWidth).
+void trimText(engine::Text& text, double maxWidth);
+// Removes the last UTF-8 character of s (a whole multi-byte sequence, so no broken bytes are
+// ever drawn).
+void dropLastCharacter(std::string& s);
+
+}  // namespace ui
