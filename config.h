@@ -1,0 +1,60 @@
+#pragma once
+
+// Build settings and the deployment settings of the app.
+//
+// Addresses that differ per deployment have defaults here and are read, each later source
+// winning, from "quillora.ini" in the app's data folder ("key = value" lines), from QUILLORA_*
+// environment variables (QUILLORA_SERVER for "server"), and from the command line (--server URL).
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace config {
+
+// App metadata.
+inline constexpr const char* kAppName = "Quillora";
+inline constexpr const char* kVersionText = "3.0.6";
+inline constexpr const char* kMode = "release";
+inline constexpr int kFramesPerSecond = 30;
+
+struct Settings {
+    std::string server = "https://api.quillora.example/";  // the service's base address
+    std::string iosStorePage = "https://quillora.example/get/ios";
+    std::string androidStorePage = "https://quillora.example/get/android";
+    std::string webSite = "https://quillora.example/";
+    std::string webDomain = "quillora.example";
+    std::string demoRequestPage = "https://quillora.example/demo";
+    std::string supportEmail = "support@quillora.example";
+    std::string supportPhone = "+15555550123";
+    std::string liveChatPage;  // default: server + "support/chat"
+    std::string shopBags = "https://quillora.example/shop/bags";
+    std::string shopSupplies = "https://quillora.example/shop/supplies";
+    std::string shopDetergent = "https://quillora.example/shop/detergent";
+    std::string shopPrint = "https://quillora.example/shop/print";
+    std::string directionsAddress = "https://maps.quillora.example/maps/dir/";
+    std::string geocodingAddress;  // default: server + "geo/lookup"
+    std::string pushProjectNumber = "0000000000000";
+    std::string mapKey = "QuilloraDevelopmentMapKey_000000000000000";
+    // Plain http is accepted for a loopback server only, unless this is on.
+    bool allowCleartext = false;
+};
+
+// The settings in force (defaults until load is called).
+const Settings& settings();
+Settings& mutableSettings();
+
+// Reads quillora.ini in dataDir, the environment and the command-line settings (keys without
+// dashes, as the launcher collects them). Unknown keys are ignored; returns the lines it could
+// not read, for a log line.
+std::vector<std::string> load(const std::string& dataDir,
+                              const std::map<std::string, std::string>& commandLine);
+
+// Applies one "key = value" setting; false for an unknown key or a bad value.
+bool apply(Settings& s, const std::string& key, const std::string& value);
+
+// Whether credentials may be sent to this address: https, or http to a loopback host, or any
+// http when allowCleartext is on.
+bool secureEnough(const std::string& url, const Settings& s = settings());
+
+}  // namespace config

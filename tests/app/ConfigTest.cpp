@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "config.h"
+
+TEST(Config, LaterSourcesWinAndDerivedAddressesFollowTheServer) {
+    const std::string dir = ::testing::TempDir() + "/config-test";
+    std::system(("mkdir -p " + dir).c_str());
+    std::ofstream(dir + "/quillora.ini") << "# a comment\n"
+                                         << "server = http://127.0.0.1:9000\n"
+                                         << "support_phone = +1 555 0100\n"
+                                         << "nonsense line\n";
+    setenv("QUILLORA_SUPPORT_EMAIL", "help@example.com", 1);
+    const auto problems = config::load(dir, {{"support-phone", "+1 555 0199"}});
+    unsetenv("QUILLORA_SUPPORT_EMAIL");
+    const auto& s = config::settings();
+    EXPECT_EQ(s.server, "http://127.0.0.1:9000/");
+    EXPECT_EQ(s.supportEmail, "help@example.com");
+    EXPECT_EQ(s.supportPhone, "+1 555 0199");
+    EXPECT_EQ(s.liveChatPage, "http://127.0.0.1:9000/support/chat");
+    EXPECT_EQ(s.geocodingAddress, "http://127.0.0.1:9000/geo/lookup");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "quillora.ini line 4 was not understood");
+    config::load("", {});
+}
+
+TEST(Config, CredentialsTravelOnlyOverSafeAddresses) {
+    config::Settings s;
+    struct Case {
+        const char* url;
+        bool ok;
+    } cases[] = {{"https://api.example.com/api/v1/", true},
+                 {"http://127.0.0.1:8080/api/v1/", true},
+                 {"http://localhost/api/", true},
+                 {"http://[::1]:9/api/", true},
+                 {"http://api.example.com/api/v1/", false},
+                 {"http://127.0.0.1.evil.example/api/", false},
+                 {"ftp://127.0.0.1/", false}};
+    for (const auto& c : cases) EXPECT_EQ(config::secureEnough(c.url, s), c.ok) << c.url;
+    s.allowCleartext = true;
+    EXPECT_TRUE(config::secureEnough("http://api.example.com/api/v1/", s));
+}
