@@ -23,6 +23,7 @@ enum class Backend { Undecided, Keychain, File };
 
 Options options;
 Backend backend = Backend::Undecided;
+bool waiting = false;
 
 // What a keychain call came to.
 enum class Outcome { Done, NotFound, Refused, Unavailable };
@@ -67,7 +68,11 @@ Outcome run(QKeychain::Job* job) {
     });
     QTimer::singleShot(options.keychainTimeoutMs, &wait, &QEventLoop::quit);
     job->start();
-    if (!finished) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished) {
+        waiting = true;
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        waiting = false;
+    }
     if (!finished) return Outcome::Unavailable;
     switch (error) {
         case QKeychain::NoError:
@@ -185,6 +190,10 @@ bool remove(const std::string& key) {
 
 bool usingFileFallback() {
     return backend == Backend::File;
+}
+
+bool isWaiting() {
+    return waiting;
 }
 
 }  // namespace engine::keystore

@@ -28,4 +28,9 @@ bool remove(const std::string& key);
 // Whether the private file is in use (known after the first call).
 bool usingFileFallback();
 
+// True while a call waits for a keychain job. The wait runs a nested Qt event loop, so a runtime
+// whose Qt timers drive the engine loop skips its turn meanwhile: engine events must not run
+// inside the engine event that called the keystore.
+bool isWaiting();
+
 }  // namespace engine::keystore

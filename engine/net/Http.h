@@ -22,8 +22,7 @@
 namespace engine::net {
 
 using RequestId = std::uint64_t;
-// Header names as given; a later name that differs only in case replaces nothing, so callers
-// use one spelling per header.
+// Sent as given, so callers use one spelling per header name.
 using Headers = std::map<std::string, std::string>;
 
 // Without a timeout of its own a transfer fails after this long without any data moving.
@@ -54,7 +53,7 @@ struct Request {
     std::string url;
     Headers headers;
     std::string body;
-    int timeoutMs = kDefaultTimeoutMs;
+    int timeoutMs = kDefaultTimeoutMs;  // 0: no timeout
 };
 
 // The file is the body. contentType replaces any "Content-Type" among the headers.
@@ -69,7 +68,8 @@ struct Upload {
 
 // Writes the reply into directory/fileName (fileName must pass storage::isSafeName; missing
 // folders are made). The file is replaced only once the whole reply has arrived; after a
-// failure an earlier file of that name is left as it was.
+// network failure an earlier file of that name is left as it was. The reply is written
+// whatever its HTTP status; the final event's status tells.
 struct Download {
     std::string method = "GET";
     std::string url;
