@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ std::string DevServer::binaryPath() {
 
 DevServer::DevServer(std::vector<std::string> extraArgs) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("DevServer: pipe failed");
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("DevServer: pipe failed");
     std::vector<std::string> args = {binaryPath(), "--port", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
@@ -31,6 +32,8 @@ DevServer::DevServer(std::vector<std::string> extraArgs) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("DevServer: fork failed");
     if (pid_ == 0) {
+        // The server goes when the test process goes, even when that one is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
