@@ -264,7 +264,10 @@ std::string OrderModel::get_special_reuest() const {
 }
 
 bool OrderModel::onSearch(std::string_view query) const {
-    return onSearch(OrderSearchQuery(query));
+    // A list asks every order with the same text; prepare it once per keystroke.
+    static thread_local std::optional<OrderSearchQuery> last;
+    if (!last || last->text != query) last.emplace(query);
+    return onSearch(*last);
 }
 
 bool OrderModel::onSearch(const OrderSearchQuery& q) const {

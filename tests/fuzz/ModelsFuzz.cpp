@@ -98,7 +98,24 @@ void exerciseOrder(OrderModel& order, const nlohmann::json& record, std::string_
     sink += order.onSearch(query);
 }
 
+// Taking a record's nodes over must give the same fields as copying them.
+void checkTakeMatchesCopy(const Model& mapper, const nlohmann::json& record) {
+    nlohmann::json copied = nlohmann::json::object();
+    mapper.set_data(copied, record);
+    nlohmann::json taken;
+    mapper.take_data(taken, nlohmann::json(record));
+    if (!record.is_object()) taken = nlohmann::json::object();
+    if (copied != taken) __builtin_trap();
+}
+
 void exerciseRecord(const nlohmann::json& record, std::string_view query) {
+    for (const Model* mapper :
+         {&OrderModel::mapper(), &ServiceModel::mapper(), &ClientModel::mapper(),
+          &CustomerModel::mapper(), &NoteModel::textMapper(), &NoteModel::imageMapper(),
+          &UserModel::mapper(), &WalletModel::mapper(), &TutorialModel::mapper()}) {
+        checkTakeMatchesCopy(*mapper, record);
+    }
+
     OrderModel order(record);
     exerciseOrder(order, record, query);
 

@@ -32,6 +32,18 @@ TEST(ModelMapping, ListOfServerKeysMapsEachToTheField) {
     EXPECT_EQ(target, json({{"id", 4}}));
 }
 
+TEST(ModelMapping, TakingNodesOverMatchesCopying) {
+    // "id" is renamed to image_id while the record also has an unmapped "image_id".
+    const json record = {{"id", 7}, {"image_id", 99}, {"uploaded", "5"}, {"url", nullptr}};
+    json copied = json::object();
+    NoteModel::imageMapper().set_data(copied, record);
+    json taken;
+    NoteModel::imageMapper().take_data(taken, json(record));
+    EXPECT_EQ(taken, copied);
+    EXPECT_EQ(taken, json({{"image_id", 7}, {"creation_time", 5.0}}));
+    EXPECT_EQ(NoteModel(record, true).image_id(), 7);
+}
+
 TEST(ModelMapping, BaseModelNeedsItsMapFirst) {
     BaseModel noMap("Thing");
     try {
