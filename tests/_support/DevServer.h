@@ -8,7 +8,8 @@
 namespace quillora::test {
 
 // Runs the real quillora-server binary on a free loopback port for one test (or suite).
-// The process is killed when the object goes away.
+// The process is stopped when the object goes away, and also when the thread that created it
+// ends, so create it on a thread that outlives its use (the test's own thread).
 class DevServer {
   public:
     // Extra arguments go after "--port 0" (for example {"--fault", "drop=1"}).

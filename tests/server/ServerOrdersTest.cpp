@@ -149,6 +149,47 @@ TEST_F(ServerOrdersTest, BadIdsGetClearMessages) {
     EXPECT_EQ(message(call("orders/view", {}, guru)), "Missing field order_id.");
 }
 
+TEST_F(ServerOrdersTest, EveryOrderCallRefusesForeignUnknownAndMalformedOrders) {
+    const std::map<std::string, std::map<std::string, std::string>> calls = {
+        {"orders/view", {}},
+        {"orders/update", {{"status", "Pickup Complete"}}},
+        {"orders/additem", {{"service_id", "2"}, {"quantity", "1"}}},
+        {"orders/modifyitem", {{"orderitem_id", "1"}, {"quantity", "1"}}},
+        {"orders/removeitem", {{"orderitem_id", "1"}}},
+        {"orders/finalize", {}},
+        {"orders/cancel", {{"reason", "Client cancelled"}}},
+        {"orders/rush", {{"user_id", "2"}, {"rush_status", "2"}}},
+        {"orders/notes", {{"provider_only", "true"}}},
+        {"orders/notes/new", {{"user_id", "2"}, {"note", "hello"}}},
+        {"orders/decline", {{"provider_id", "2"}, {"reason", "n/a"}}},
+        {"orders/assignprovider", {{"provider_id", "2"}}},
+    };
+    json before = order(seed::kTraineeWaiting, api.login("trainee@demo.quillora"));
+    for (const auto& [path, extra] : calls) {
+        std::map<std::string, std::string> fields = extra;
+        fields["order_id"] = std::to_string(seed::kTraineeWaiting);
+        std::string foreign = message(call(path, fields, guru));
+        EXPECT_TRUE(foreign == "You do not have access to this order." ||
+                    foreign == "This order has already been accepted by another provider.")
+            << path << ": " << foreign;
+        fields["order_id"] = "9999";
+        EXPECT_EQ(message(call(path, fields, guru)), "Order #9999 was not found.") << path;
+        fields["order_id"] = "12abc";
+        EXPECT_EQ(message(call(path, fields, guru)),
+                  "Field order_id must be a positive whole number.")
+            << path;
+    }
+    EXPECT_EQ(order(seed::kTraineeWaiting, api.login("trainee@demo.quillora")), before);
+}
+
+TEST_F(ServerOrdersTest, SiteTimesListTheSlotsOfTheLocation) {
+    json reply = call("times/list2", {{"site_id", "1"}, {"location_id", "1"}}, guru);
+    ASSERT_TRUE(isOk(reply)) << reply.dump();
+    EXPECT_FALSE(reply["result"]["simple_times"].empty());
+    EXPECT_EQ(message(call("times/list2", {{"site_id", "1"}, {"location_id", "2"}}, guru)),
+              "Location #2 was not found.");
+}
+
 TEST_F(ServerOrdersTest, ProvidersListOnlyTheirOwnOrders) {
     json mine = call("orders/byprovider", {{"provider_id", std::to_string(seed::kGuru)}}, guru);
     ASSERT_TRUE(isOk(mine));
