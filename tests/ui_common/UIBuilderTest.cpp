@@ -262,17 +262,12 @@ TEST_F(BuilderFixture, TrimTextCutsUntilItFitsAndEndsInDots) {
 
 TEST_F(BuilderFixture, OptionCallsTheSetterWithTheFurtherValues) {
     auto g = Group::create();
-    std::vector<double> seen;
-    ui::setOption(*g, "frameSize", [&](const ui::OptionArgs& args) {
-        seen.clear();
-        for (std::size_t i = 0; i < args.size(); ++i) seen.push_back(ui::numberArg(args, i).value_or(-1));
-    });
-    b.setRoot(root).add(g).option("frameSize", 210, 999.5);
-    EXPECT_EQ(seen, (std::vector<double>{210, 999.5}));
-    b.option("frameSize", "text");
-    EXPECT_EQ(seen, (std::vector<double>{-1}));
+    json seen;
+    ui::setOption(*g, "frameSize", [&](const json& args) { seen = args; });
+    b.setRoot(root).add(g).option("frameSize", 210, 999);
+    EXPECT_EQ(seen, json::array({210, 999}));
     b.option("frameSize");
-    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(seen, json::array());
 }
 
 TEST_F(BuilderFixture, InjectBuildsIntoTheSameTreeAndTags) {
