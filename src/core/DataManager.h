@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Consts.h"
+
+// Keeps `login_obj` in the save file and loads the data files shipped with the app into
+// `data_obj`.
+class DataManager {
+  public:
+    // Reads the save file into login_obj. A missing file, or one that does not decode to a
+    // table, leaves login_obj empty ("Loading: fail!").
+    void loadData();
+    // Writes login_obj to the save file, whole or not at all.
+    void saveData();
+    // Loads each entry: a raw entry as its text (nothing when missing), any other as decoded
+    // JSON (an empty table when missing or not JSON).
+    void loadExternalData(const std::vector<ExternalDataEntry>& entries);
+};
+
+extern DataManager* dataManager;

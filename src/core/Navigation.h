@@ -1,0 +1,48 @@
+#pragma once
+
+// The app's one way to change screens: every scene change goes through the scene stack, which
+// holds each scene at most once, and the back key walks it back.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/composer/Composer.h"
+#include "engine/system/SystemEvents.h"
+
+namespace engine {
+class Runtime;
+}
+
+// One scene-change request: the scene name and the options it was entered with.
+struct SceneRequest {
+    std::string name;
+    engine::SceneOptions options;
+};
+
+// Oldest first; the start-up screen is the first entry.
+extern std::vector<SceneRequest> scene_stack;
+
+// The one-shot back-key action a popup sets while it is open (cleared when it closes).
+extern std::function<void()> back_btn_callback;
+
+// Scene names the navigation rules know.
+inline const std::string kStartupScene = "src.ui.startup.StartupView";
+inline const std::string kDashboardScene = "src.ui.dashboard.DashboardView";
+inline const std::string kWelcomeScene = "welcome";
+
+// The stack rule, then the scene change: every entry of the same name and all above it are
+// dropped, the request is pushed, and the composer goes there. False (and nothing changes)
+// for a scene that is not registered.
+bool gotoScene(const std::string& name, const engine::SceneOptions& options = {});
+
+// The back key: closes an open popup first; leaves the app from the dashboard and the welcome
+// screen (the key is not consumed); otherwise goes back one entry. Only the "up" phase of
+// "back" is handled, and only on Android.
+bool handleBackKey(const engine::KeyEvent& event);
+
+// Registers the back-key handler with the runtime (start step 9).
+void installBackKeyHandler(engine::Runtime& runtime);
+
+// Empties the stack and the popup action (tests).
+void resetNavigation();
