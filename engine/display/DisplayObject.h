@@ -161,7 +161,7 @@ class Group : public DisplayObject {
     static GroupRef create() { return std::make_shared<Group>(); }
 
     void insert(const ObjectRef& child);  // appended as last child
-    void insert(std::size_t index, const ObjectRef& child);
+    virtual void insert(std::size_t index, const ObjectRef& child);  // widgets redirect it
     std::size_t numChildren() const { return children_.size(); }
     ObjectRef child(std::size_t index) const;
     const std::vector<ObjectRef>& children() const { return children_; }
