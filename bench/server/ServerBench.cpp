@@ -48,6 +48,7 @@ void BM_ConcurrentOrderViews(benchmark::State& state) {
     for (int i = 0; i < kClients; ++i) {
         auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
         client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
         client->set_read_timeout(30, 0);
         client->Post("/api/v1/orders/view", headers, "order_id=8",
                      "application/x-www-form-urlencoded");
