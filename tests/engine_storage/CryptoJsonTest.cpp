@@ -28,6 +28,11 @@ TEST(Base64, EncodesWithStandardAlphabetAndPaddingAndRoundTrips) {
     }
 }
 
+TEST(Base64, DecodeAcceptsMissingPadding) {
+    EXPECT_EQ(crypto::base64Decode("Zg"), "f");
+    EXPECT_EQ(crypto::base64Decode("Zm8"), "fo");
+}
+
 TEST(Base64, BadTextIsAnErrorValue) {
     for (const char* bad : {"Zm9v!", "Zg=a", "-_8A", "Zm9v\x80"})
         EXPECT_FALSE(crypto::base64Decode(bad).has_value()) << bad;
