@@ -262,12 +262,18 @@ TEST_F(BuilderFixture, TrimTextCutsUntilItFitsAndEndsInDots) {
 
 TEST_F(BuilderFixture, OptionCallsTheSetterWithTheFurtherValues) {
     auto g = Group::create();
-    json seen;
-    ui::setOption(*g, "frameSize", [&](const json& args) { seen = args; });
-    b.setRoot(root).add(g).option("frameSize", 210, 999);
-    EXPECT_EQ(seen, json::array({210, 999}));
+    std::vector<double> seen;
+    ui::setOption(*g, "frameSize", [&](const ui::OptionArgs& args) {
+        seen.clear();
+        for (std::size_t i = 0; i < args.size(); ++i)
+            seen.push_back(ui::numberArg(args, i).value_or(-1));
+    });
+    b.setRoot(root).add(g).option("frameSize", 210, 999.5);
+    EXPECT_EQ(seen, (std::vector<double>{210, 999.5}));
+    b.option("frameSize", "text");
+    EXPECT_EQ(seen, (std::vector<double>{-1}));
     b.option("frameSize");
-    EXPECT_EQ(seen, json::array());
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(BuilderFixture, InjectBuildsIntoTheSameTreeAndTags) {

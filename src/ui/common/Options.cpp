@@ -18,9 +18,9 @@ const OptionSetter* findOption(const engine::DisplayObject& obj, const std::stri
     return std::any_cast<OptionSetter>(&it->second);
 }
 
-std::optional<double> numberArg(const nlohmann::json& args, std::size_t i) {
-    if (!args.is_array() || i >= args.size() || !args[i].is_number()) return std::nullopt;
-    return args[i].get<double>();
+std::optional<double> numberArg(const OptionArgs& args, std::size_t i) {
+    if (const double* d = argAs<double>(args, i)) return *d;
+    return std::nullopt;
 }
 
 }  // namespace ui

@@ -365,13 +365,13 @@ UIBuilder& UIBuilder::onTap(const std::function<void()>& action) {
     return *this;
 }
 
-UIBuilder& UIBuilder::optionWithArgs(const json& name, const json& args) {
+UIBuilder& UIBuilder::optionWithArgs(const json& name, const OptionArgs& args) {
     checkRoot();
     if (!name.is_string()) throw UsageError("'option' must be string");
     const std::string n = name.get<std::string>();
     const OptionSetter* setter = findOption(current(), n);
     if (!setter || !*setter) throw UsageError("Object doesn't contain option: " + n);
-    (*setter)(args.is_array() ? args : json::array({args}));
+    (*setter)(args);
     return *this;
 }
 

@@ -19,6 +19,7 @@
 #include "core/Consts.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Paint.h"
+#include "ui/common/Options.h"
 
 namespace ui {
 
@@ -93,9 +94,9 @@ class UIBuilder {
     UIBuilder& onTap(const std::function<void()>& action);
     template <class... Args>
     UIBuilder& option(const nlohmann::json& name, Args&&... values) {
-        return optionWithArgs(name, nlohmann::json::array({nlohmann::json(values)...}));
+        return optionWithArgs(name, OptionArgs{optionValue(std::forward<Args>(values))...});
     }
-    UIBuilder& optionWithArgs(const nlohmann::json& name, const nlohmann::json& args);
+    UIBuilder& optionWithArgs(const nlohmann::json& name, const OptionArgs& args);
     UIBuilder& removeChildren();
     UIBuilder& fitX(double width);
     UIBuilder& fitY(double height);

@@ -1,0 +1,49 @@
+#pragma once
+
+// A group that shows an image loaded from an address, cached on the device and fitted into an
+// optional frame. The loading itself is a dependency: the app hands in the image facility's
+// download call; tests hand in one that delivers local files.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+
+namespace ui {
+
+// Delivers one copy of an image: its file name in a directory (the cached copy, then maybe the
+// downloaded one).
+using ImageDelivery = std::function<void(const std::string& fileName, const std::string& dir)>;
+// url, cache file name, directory, whether the cache may answer, delivery.
+using ImageDownloader =
+    std::function<void(const std::string& url, const std::string& fileName, const std::string& dir,
+                       bool allowCache, ImageDelivery deliver)>;
+
+// The downloader new RemoteImages use (set by the app at start).
+void setDefaultImageDownloader(ImageDownloader downloader);
+
+// Options "frameSize" (width, height; either may be absent) and "anchor" (x, y).
+class RemoteImage : public engine::Group {
+  public:
+    static std::shared_ptr<RemoteImage> create(ImageDownloader downloader = nullptr);
+
+    // Loads the image of url; ext is the cache file's extension ("png", "jpg").
+    void download(const std::string& url, const std::string& ext);
+    void setFrameSize(std::optional<double> w, std::optional<double> h);
+    void setImageAnchor(double ax, double ay);
+
+    const engine::GroupRef& content() const { return content_; }
+    // First 7 hex digits of the address's SHA-1, a dot and the extension.
+    static std::string cacheFileName(const std::string& url, const std::string& ext);
+
+  private:
+    void deliver(const std::string& fileName, const std::string& dir);
+    ImageDownloader downloader_;
+    engine::GroupRef content_;
+    std::optional<double> frameW_, frameH_;
+    std::optional<std::pair<double, double>> anchor_;
+};
+
+}  // namespace ui

@@ -1,0 +1,57 @@
+#include "ui/common/SearchField.h"
+
+#include <cmath>
+
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+
+namespace ui {
+
+std::shared_ptr<SearchField> SearchField::create(const std::string& hint, Listener listener,
+                                                 bool focus) {
+    auto s = std::make_shared<SearchField>();
+    s->name = "SearchField";
+    auto box = engine::display::newRoundedRect(kWidth, kHeight, 24);
+    box->setFillColor(1, 1, 1);
+    box->setStrokeWidth(2);
+    box->setStrokeColor(0.85, 0.85, 0.85);
+    s->insert(box);
+    if (auto icon = engine::display::newImage("images/search.png")) {
+        icon->setScale(0.55);
+        icon->setAlpha(0.5);
+        icon->setPosition(-kWidth / 2 + 40, 0);
+        s->insert(icon);
+    }
+    s->field_ = engine::native::newTextField(30, 0, 170, std::ceil(32 * 1.5));
+    s->field_->fontSize = 32;
+    s->field_->placeholder = hint;
+    s->field_->inputType = "default";
+    s->field_->hasBackground = false;
+    s->field_->textColor = {0, 0, 0, 1};
+    s->field_->returnKey = "done";
+    if (listener) s->field_->addInputListener(std::move(listener));
+    s->insert(s->field_);
+    if (focus) engine::native::setKeyboardFocus(s->field_.get());
+    return s;
+}
+
+void SearchField::setHint(const std::string& text) {
+    field_->placeholder = text;
+    engine::markDisplayDirty();
+}
+
+void SearchField::onShow() {
+    field_->setVisible(true);
+}
+
+void SearchField::onHide() {
+    if (engine::native::keyboardFocus() == field_.get()) engine::native::setKeyboardFocus(nullptr);
+    field_->setVisible(false);
+}
+
+void SearchField::reset() {
+    if (engine::native::keyboardFocus() == field_.get()) engine::native::setKeyboardFocus(nullptr);
+    field_->setText("");
+}
+
+}  // namespace ui

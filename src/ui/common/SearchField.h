@@ -1,0 +1,34 @@
+#pragma once
+
+// A rounded search box with an icon and a native text field. It filters nothing itself: every
+// input event goes to the caller's listener.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/native/NativeField.h"
+
+namespace ui {
+
+class SearchField : public engine::Group {
+  public:
+    using Listener = std::function<void(const engine::InputEvent&)>;
+    static std::shared_ptr<SearchField> create(const std::string& hint, Listener listener,
+                                               bool focus);
+
+    void setHint(const std::string& text);
+    // The native field floats above everything, so screens hide it while they are hidden.
+    void onShow();
+    void onHide();
+    void reset();
+    const std::shared_ptr<engine::NativeField>& field() const { return field_; }
+
+    static constexpr double kWidth = 250, kHeight = 60;
+
+  private:
+    std::shared_ptr<engine::NativeField> field_;
+};
+
+}  // namespace ui
