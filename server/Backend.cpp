@@ -301,6 +301,11 @@ int Backend::handlePage(const httplib::Request& req, httplib::Response& res, con
         }
         if (req.method == "GET" && path == "/support/chat") return liveChat(res);
         if (req.method == "GET" && path == "/geo/lookup") return geoLookup(query, res);
+        if (req.method == "GET" && (path == "/maps/dir/" || path == "/maps/dir")) {
+            return directions(query, res);
+        }
+        static const std::regex pageSlug(R"(^/pages/([a-z0-9-]{1,40})$)");
+        if (req.method == "GET" && std::regex_match(path, m, pageSlug)) return plainPage(m[1], res);
         if (req.method == "GET" && std::regex_match(path, m, logo)) {
             return siteLogo(std::stoll(m[1]), res);
         }

@@ -64,6 +64,8 @@ class Backend {
     int completeTutorial(int64_t assignmentId, const std::string& signature, const Fields& form,
                          httplib::Response& res);
     int liveChat(httplib::Response& res);
+    int directions(const Fields& query, httplib::Response& res);
+    int plainPage(const std::string& slug, httplib::Response& res);
     int geoLookup(const Fields& query, httplib::Response& res);
 
     Options options_;

@@ -239,6 +239,28 @@ int Backend::liveChat(httplib::Response& res) {
     return 200;
 }
 
+int Backend::directions(const Fields& query, httplib::Response& res) {
+    auto get = [&](const char* key) -> std::string {
+        auto it = query.find(key);
+        return it == query.end() ? "" : it->second;
+    };
+    std::string from = get("origin").empty() ? "your location" : get("origin");
+    std::string html = "<h1>Directions</h1><p>From <b id=\"origin\">" + htmlEscape(from) +
+                       "</b></p><p>To <b id=\"destination\">" + htmlEscape(get("destination")) +
+                       "</b></p>";
+    res.set_content(page("Directions", html), "text/html");
+    return 200;
+}
+
+// Stand-ins for the product's web pages (welcome, demo request, supply shops) in development.
+int Backend::plainPage(const std::string& slug, httplib::Response& res) {
+    res.set_content(page(slug, "<h1>" + htmlEscape(slug) +
+                                   "</h1><p>This page stands in for the product's web page of "
+                                   "that name while developing.</p>"),
+                    "text/html");
+    return 200;
+}
+
 int Backend::geoLookup(const Fields& query, httplib::Response& res) {
     auto it = query.find("address");
     std::string wanted = it == query.end() ? "" : normalizeAddress(it->second);
