@@ -4,6 +4,10 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "engine/render/ImageData.h"
+
+#include <QDir>
+#include <QImage>
 
 using namespace engine;
 
@@ -217,4 +221,27 @@ TEST(DisplayTree, MissingOrBrokenImageGivesNothing) {
     fputs("hello", f);
     fclose(f);
     EXPECT_EQ(display::newImage("not-an-image.png", dir), nullptr);
+}
+
+TEST(DisplayTree, SharperImageVariantIsChosenByScaleFactorAtTheSameSize) {
+    HeadlessRuntime rt;
+    const std::string dir = ::testing::TempDir() + "/variants";
+    QDir().mkpath(QString::fromStdString(dir));
+    QImage small(10, 8, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    small.save(QString::fromStdString(dir + "/icon.png"));
+    QImage big(20, 16, QImage::Format_ARGB32);
+    big.fill(Qt::blue);
+    big.save(QString::fromStdString(dir + "/icon@2x.png"));
+    display::setImageScaleFactor(1.4);
+    auto plain = display::newImage("icon.png", dir);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->data()->factor, 1);
+    display::setImageScaleFactor(2.2);
+    auto sharp = display::newImage("icon.png", dir);
+    ASSERT_NE(sharp, nullptr);
+    EXPECT_EQ(sharp->data()->factor, 2);
+    EXPECT_DOUBLE_EQ(sharp->width(), 10);
+    EXPECT_DOUBLE_EQ(sharp->height(), 8);
+    display::setImageScaleFactor(rt.device().imageScaleFactor());
 }
