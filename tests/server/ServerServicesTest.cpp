@@ -100,7 +100,7 @@ TEST(ServerServices, LiveChatPageAndUnknownPaths) {
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->status, 200);
     EXPECT_NE(chat->body.find("Live chat"), std::string::npos);
-    auto directions = api.get("/maps/dir/?api=1&origin=12+Main+St&destination=%3Cb%3EHotel");
+    auto directions = api.get("/maps/dir/?api=1&origin=12%20Main%20St&destination=%3Cb%3EHotel");
     ASSERT_TRUE(directions);
     EXPECT_NE(directions->body.find("12 Main St"), std::string::npos);
     EXPECT_NE(directions->body.find("&lt;b&gt;Hotel"), std::string::npos);
