@@ -190,13 +190,13 @@ json addressUpdate(Call& call) {
     std::optional<bool> makeDefault = call.optFlag("is_default");
     if (makeDefault == true) {
         keepOneDefault(call.db, userId, id);
-    } else if (makeDefault == false) {
-        call.db.run("UPDATE addresses SET is_default = 0 WHERE id = ?", id);
-        // Another address takes over as default when there is one.
+    } else if (makeDefault == false &&
+               call.db.scalar("SELECT is_default FROM addresses WHERE id = ?", id) == 1) {
+        // The default role moves to another address when there is one.
         std::optional<int64_t> other = call.db.scalar(
             "SELECT id FROM addresses WHERE user_id = ? AND id <> ? ORDER BY id LIMIT 1", userId,
             id);
-        keepOneDefault(call.db, userId, other ? other : std::optional<int64_t>(id));
+        if (other) keepOneDefault(call.db, userId, other);
     }
     return addressRecord(call.db, id);
 }

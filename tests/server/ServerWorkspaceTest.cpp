@@ -124,6 +124,18 @@ TEST_F(ServerWorkspaceTest, AddressBookKeepsExactlyOneDefault) {
     EXPECT_EQ(created["result"]["is_default"], true);
     EXPECT_EQ(defaults(), 1);
     int id = created["result"]["id"];
+    // Saving a non-default address as non-default leaves the default where it is.
+    json before = call("users/address/list", {{"user_id", me}});
+    json depot = before["result"][1];
+    ASSERT_EQ(depot["is_default"], false);
+    EXPECT_TRUE(
+        isOk(call("users/address/update", {{"user_id", me},
+                                           {"address_id", std::to_string(depot["id"].get<int>())},
+                                           {"name", "Depot 2"},
+                                           {"is_default", ""}})));
+    json afterDepot = call("users/address/list", {{"user_id", me}});
+    EXPECT_EQ(afterDepot["result"].back()["is_default"], true);
+    EXPECT_EQ(defaults(), 1);
     json updated = call("users/address/update", {{"user_id", me},
                                                  {"address_id", std::to_string(id)},
                                                  {"city", "Chatham"},
