@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -221,7 +222,7 @@ void Backend::handle(const httplib::Request& req, const Body& body, httplib::Res
     if (log_.enabled()) {
         json headers = json::object();
         for (const auto& [name, value] : req.headers) {
-            if (name == "Authorization") {
+            if (strcasecmp(name.c_str(), "Authorization") == 0) {
                 headers[name] = auth.state == "valid" ? "valid" : "invalid";
             } else if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
                        name == "LOCAL_PORT") {

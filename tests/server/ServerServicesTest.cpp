@@ -120,6 +120,8 @@ TEST(ServerServices, LogHasOneJsonLinePerRequestWithoutSecrets) {
         token = api.login("guru@demo.quillora");
         api.post("orders/view", {{"order_id", "8"}}, token);
         api.post("orders/view", {{"order_id", "8"}}, "stolen");
+        api.http().Post("/api/v1/users/me", {{"authorization", "Bearer lowercase-secret"}}, "",
+                        "application/x-www-form-urlencoded");
         api.get("/api/global/getAllGlobals.php");
     }
     std::ifstream in(log);
@@ -128,9 +130,10 @@ TEST(ServerServices, LogHasOneJsonLinePerRequestWithoutSecrets) {
         EXPECT_EQ(line.find("demo1234"), std::string::npos);
         EXPECT_EQ(line.find(token), std::string::npos);
         EXPECT_EQ(line.find("stolen"), std::string::npos);
+        EXPECT_EQ(line.find("lowercase-secret"), std::string::npos);
         lines.push_back(json::parse(line));
     }
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0]["path"], "/api/v1/users/login");
     EXPECT_EQ(lines[0]["form"]["password"], "********");
     EXPECT_EQ(lines[0]["form"]["email"], "guru@demo.quillora");
@@ -140,8 +143,8 @@ TEST(ServerServices, LogHasOneJsonLinePerRequestWithoutSecrets) {
     EXPECT_EQ(lines[1]["user_id"], seed::kGuru);
     EXPECT_EQ(lines[2]["headers"]["Authorization"], "invalid");
     EXPECT_TRUE(lines[2]["user_id"].is_null());
-    EXPECT_EQ(lines[3]["method"], "GET");
-    EXPECT_TRUE(lines[3]["query"].is_object());
+    EXPECT_EQ(lines[4]["method"], "GET");
+    EXPECT_TRUE(lines[4]["query"].is_object());
     std::filesystem::remove(log);
 }
 
