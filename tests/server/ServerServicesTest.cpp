@@ -258,3 +258,46 @@ TEST(ServerServices, EmptySeedHasNoAccounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerServices, GarbageNeverStopsTheServer) {
+    DevServer server;
+    ApiClient api(server);
+    std::string token = api.login("guru@demo.quillora");
+    const char* paths[] = {"orders/new",         "orders/view",           "orders/update",
+                           "orders/all",         "orders/modifyitem",     "orders/additem",
+                           "orders/removeitem",  "orders/assignprovider", "orders/decline",
+                           "orders/finalize",    "orders/notes",          "orders/notes/new",
+                           "orders/rush",        "orders/cancel",         "uploads/new",
+                           "users/address/new",  "users/address/update",  "users/address/delete",
+                           "users/times/update", "services/list",         "wallet/cashout",
+                           "users/login"};
+    const std::string bodies[] = {
+        "order_id=%FF%FE&user_id=%00",
+        "=&&&==&order_id",
+        std::string("\x00\x01\x02order_id=8", 13),
+        "order_id=8&address=[1,2]&pickup_time=1e9&quantity=NaN&custom_price=Infinity",
+        "order_id=8&user_id=2&location_id=1&add_times={\"a\":1}&delete_times=[[1]]",
+        "order_id=8&orderitem_id=1&quantity=1e308&custom_price=-0",
+        "order_id=8&status=%E2%82%AC&reason=%C3%28&note=%C3%28",
+        "user_id=2&address_id=1&is_default=maybe&zipcode=",
+        "email=%C3%28&password=" + std::string(5000, 'p'),
+        std::string(100, '&') + std::string(3000, '='),
+    };
+    for (const char* path : paths) {
+        for (const std::string& body : bodies) {
+            json reply = api.postRaw(path, body, token);
+            ASSERT_TRUE(reply.is_object()) << path << " " << body;
+            EXPECT_TRUE(reply["status"] == "ok" || reply["status"] == "error") << path;
+            // Refused as bad input, not failed inside.
+            EXPECT_NE(reply.value("message", ""), "The server could not complete the request.")
+                << path << " " << body;
+        }
+    }
+    // Still answering, with its data intact.
+    EXPECT_TRUE(isOk(api.post("orders/view", {{"order_id", "8"}}, token)));
+    EXPECT_FALSE(api.login("guru@demo.quillora").empty());
+}
+
+}  // namespace
