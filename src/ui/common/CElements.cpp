@@ -42,7 +42,196 @@ std::shared_ptr<engine::NativeField> loginField(const std::string& placeholder, 
     return f;
 }
 
+Button imageButton(const std::string& file, const std::string& over, Action action,
+                   engine::widget::Placement place = {}) {
+    engine::widget::ImageButtonOptions o;
+    o.defaultFile = file;
+    o.overFile = over.empty() ? engine::widget::overFileFor(file) : over;
+    if (action) o.onRelease = [action = std::move(action)](const engine::TouchEvent&) { action(); };
+    static_cast<engine::widget::Placement&>(o) = place;
+    return engine::widget::newImageButton(o);
+}
+
+engine::widget::Placement at(std::optional<double> left, std::optional<double> top) {
+    engine::widget::Placement p;
+    p.left = left;
+    p.top = top;
+    return p;
+}
+
+engine::widget::ShapeButtonOptions labelled(const std::string& label, double w, double h,
+                                            double radius, engine::Paint normal, engine::Paint over,
+                                            double size, Action action) {
+    engine::widget::ShapeButtonOptions o;
+    o.label = label;
+    o.shape = engine::widget::ButtonShape::RoundedRect;
+    o.width = w;
+    o.height = h;
+    o.cornerRadius = radius;
+    o.emboss = true;
+    o.fillColor = {normal, over};
+    o.labelColor = {{1, 1, 1, 1}, grey(0.9)};
+    o.font = {"system", size};
+    if (action) o.onRelease = [action = std::move(action)](const engine::TouchEvent&) { action(); };
+    return o;
+}
+
 }  // namespace
+
+Button getBackButton(Action action) {
+    return imageButton("images/Create Order/backIcn@3x.png",
+                       "images/Create Order/backIcnOVER@3x.png", std::move(action),
+                       at(50, screen().statusBarHeight + 10));
+}
+Button getLoginBackButton(Action action) {
+    return imageButton("images/Create Order/backIcn@3x.png",
+                       "images/Create Order/backIcnOVER@3x.png", std::move(action),
+                       at(55, screen().statusBarHeight + 10));
+}
+Button getLogoutButton(Action action) {
+    return imageButton("images/guru/logoutBtn.png", "", std::move(action),
+                       at(50, screen().statusBarHeight + 25));
+}
+Button getThinPlusButton(Action action) {
+    return imageButton("images/plus.png", "", std::move(action));
+}
+Button getRefreshButton(Action action) {
+    return imageButton("images/guru/refreshBtn.png", "", std::move(action),
+                       at(screen().screenWidth - 120, 0));
+}
+Button getLoginProceedButton(Action action) {
+    const ScreenMetrics s = screen();
+    return imageButton("images/Login/loginBtn@3x.png", "images/Login/loginBtnOVER@3x.png",
+                       std::move(action), at(s.screenWidth / 2, s.screenHeight * 0.78));
+}
+Button getMapButton(Action action) {
+    return imageButton("new-images/clientContactButtons/map.png", "", std::move(action));
+}
+Button getOrderMapButton(Action action) {
+    return getMapButton(std::move(action));
+}
+Button getOrderCallButton(Action action) {
+    return imageButton("new-images/clientContactButtons/call.png", "", std::move(action));
+}
+Button getOrderSMSButton(Action action) {
+    return imageButton("new-images/clientContactButtons/text.png", "", std::move(action));
+}
+Button getPlusButton(Action action) {
+    return imageButton("new-images/orderButtons/plus.png", "", std::move(action));
+}
+Button getNewServiceButton(Action action) {
+    return getPlusButton(std::move(action));
+}
+Button getMinusButton(Action action) {
+    return imageButton("new-images/orderButtons/minus.png", "", std::move(action));
+}
+Button getEditServiceButton(Action action) {
+    return imageButton("new-images/orderButtons/edit.png", "", std::move(action));
+}
+Button getRushButton(Action action) {
+    return imageButton("images/rush_btn.png", "images/rush_btn_over.png", std::move(action));
+}
+Button getAcceptButton(Action action) {
+    return imageButton("new-images/newOrder/acceptBtn.png", "", std::move(action));
+}
+Button getDeclineButton(Action action) {
+    return imageButton("new-images/newOrder/declineBtn.png", "", std::move(action));
+}
+Button getDeleteButton(Action action) {
+    return imageButton("images/delete_icon.png", "", std::move(action));
+}
+Button getAttachmentButton(Action action) {
+    return imageButton("images/attach.png", "", std::move(action));
+}
+Button getNotePlusButton(Action action) {
+    return imageButton("images/basic-plus.png", "", std::move(action));
+}
+Button getNoteCloseButton(Action action) {
+    return imageButton("images/basic-cross.png", "", std::move(action));
+}
+Button getTransferButton(Action action) {
+    return imageButton("new-images/wallet/transferBtn.png", "", std::move(action));
+}
+Button getTickButton(Action action) {
+    return imageButton("images/tick.png", "images/tick.png", std::move(action));
+}
+Button getClientsPlusButton(Action action) {
+    return imageButton("images/clients_plus.png", "images/clients_plus.png", std::move(action));
+}
+Button getClientsSMSButton(Action action) {
+    return imageButton("images/clients_sms.png", "images/clients_sms.png", std::move(action));
+}
+Button getClientsCallButton(Action action) {
+    return imageButton("images/clients_call.png", "images/clients_call.png", std::move(action));
+}
+Button getAddOrderButton(const std::string& variant, Action action) {
+    return imageButton("new-images/recentClients/addOrderBtn-" + variant + ".png", "",
+                       std::move(action));
+}
+
+Button getEditButton(EventAction action) {
+    engine::widget::ImageButtonOptions o;
+    o.defaultFile = "images/pencil.png";
+    o.overFile = "images/pencil-over.png";
+    o.onRelease = std::move(action);
+    return engine::widget::newImageButton(o);
+}
+
+Button getWidgetButton(const std::string& defaultFile, const std::string& overFile, Action action) {
+    engine::widget::Placement p;
+    p.x = 0;
+    return imageButton(defaultFile, overFile.empty() ? defaultFile : overFile, std::move(action),
+                       p);
+}
+
+Button getDashButton(const std::string& imageName, EventAction handler) {
+    engine::widget::ImageButtonOptions o;
+    o.defaultFile = "new-images/dashboard/" + imageName + ".png";
+    o.overFile = engine::widget::overFileFor(o.defaultFile);
+    o.onEvent = std::move(handler);
+    return engine::widget::newImageButton(o);
+}
+
+Button getLoadMoreButton(Action action) {
+    const engine::Color blue = hexColor("#0080FF");
+    engine::Color pressed = blue;
+    pressed.a = 0.9;
+    return engine::widget::newShapeButton(
+        labelled("Load More", 400, 100, 3, engine::Paint::solid(blue),
+                 engine::Paint::solid(pressed), 37, std::move(action)));
+}
+
+Button getStatusButton(const std::shared_ptr<engine::widget::ScrollView>&, const std::string& label,
+                       Action action) {
+    // The brand paint's first colour as it is when the button is built.
+    const engine::Color first = brandFill().color1;
+    return engine::widget::newShapeButton(
+        labelled(label, screen().screenWidth - 130, 100, 50, engine::Paint::solid(first),
+                 engine::Paint::solid(hexColor("#005F86", 0.9)), 40, std::move(action)));
+}
+
+Button getLoginRestoreButton(Action action) {
+    engine::widget::LabelButtonOptions o;
+    o.label = "Forgot your password?";
+    o.labelColor = {{1, 1, 1, 1}, {0, 0, 0, 0.5}};
+    o.font = {"system", 28};
+    o.left = screen().screenWidth - 205;
+    if (action) o.onRelease = [action = std::move(action)](const engine::TouchEvent&) { action(); };
+    return engine::widget::newLabelButton(o);
+}
+
+std::shared_ptr<engine::widget::ScrollView> getDefaultScrollView(
+    double left, double top, double height, engine::widget::ScrollListener listener) {
+    engine::widget::ScrollViewOptions o;
+    o.left = left;
+    o.top = top;
+    o.width = screen().screenWidth;
+    o.height = height;
+    o.horizontalScrollDisabled = true;
+    o.hideBackground = true;
+    o.listener = std::move(listener);
+    return engine::widget::newScrollView(o);
+}
 
 json getLoginGradient() {
     return gradientRecord(rgbList("#0078A2"), rgbList("#004286"), "up");

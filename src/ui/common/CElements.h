@@ -11,11 +11,63 @@
 
 #include "engine/display/DisplayObject.h"
 #include "engine/native/NativeField.h"
+#include "engine/widget/Button.h"
+#include "engine/widget/ScrollView.h"
 
 namespace ui::CElements {
 
 using Action = std::function<void()>;
 using InputListener = std::function<void(const engine::InputEvent&)>;
+
+using Button = std::shared_ptr<engine::widget::Button>;
+using EventAction = std::function<void(const engine::TouchEvent&)>;
+
+// Image buttons with a release action.
+Button getBackButton(Action action);
+Button getLoginBackButton(Action action);
+Button getLogoutButton(Action action);
+Button getThinPlusButton(Action action);
+Button getRefreshButton(Action action);
+Button getLoginProceedButton(Action action);
+Button getMapButton(Action action);
+Button getOrderMapButton(Action action);
+Button getOrderCallButton(Action action);
+Button getOrderSMSButton(Action action);
+Button getPlusButton(Action action);
+Button getNewServiceButton(Action action);
+Button getMinusButton(Action action);
+Button getEditServiceButton(Action action);
+Button getRushButton(Action action);
+Button getAcceptButton(Action action);
+Button getDeclineButton(Action action);
+Button getDeleteButton(Action action);
+Button getAttachmentButton(Action action);
+Button getNotePlusButton(Action action);
+Button getNoteCloseButton(Action action);
+Button getTransferButton(Action action);
+Button getTickButton(Action action);
+Button getClientsPlusButton(Action action);
+Button getClientsSMSButton(Action action);
+Button getClientsCallButton(Action action);
+// variant "active" or "disabled".
+Button getAddOrderButton(const std::string& variant, Action action);
+
+// Event buttons.
+Button getEditButton(EventAction action);  // the action gets the "ended" event
+Button getWidgetButton(const std::string& defaultFile, const std::string& overFile, Action action);
+// Every touch event of every phase goes to the handler.
+Button getDashButton(const std::string& imageName, EventAction handler);
+
+// Labelled buttons.
+Button getLoadMoreButton(Action action);
+// The scroll view that holds the button is not used by the button itself.
+Button getStatusButton(const std::shared_ptr<engine::widget::ScrollView>& scrollView,
+                       const std::string& label, Action action);
+Button getLoginRestoreButton(Action action);
+
+// A vertical scroll view as wide as the screen, without background.
+std::shared_ptr<engine::widget::ScrollView> getDefaultScrollView(
+    double left, double top, double height, engine::widget::ScrollListener listener = nullptr);
 
 // Paint records (see Paints.h): usable as the fill of any shape.
 nlohmann::json getLoginGradient();
