@@ -129,6 +129,14 @@ bool EventLoop::runOne(double limit) {
 }
 
 void EventLoop::runDue() {
+    // A callback that waits in a nested Qt event loop (a keychain job) must not run other
+    // events inside itself.
+    if (running_) return;
+    running_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{running_};
     const double limit = now();
     // Bounded so a callback that keeps scheduling zero-delay work cannot hang the app.
     for (int guard = 0; guard < 100000 && runOne(limit); ++guard) {

@@ -92,7 +92,7 @@ class EventLoop {
     TimerId frameTimer_ = 0;
     std::function<void()> afterFrame_;
     std::function<void()> wake_;
-    std::uint64_t runningSeqLimit_ = UINT64_MAX;
+    bool running_ = false;
 };
 
 }  // namespace engine

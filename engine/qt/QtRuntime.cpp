@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
+#include "engine/native/Photos.h"
 #include "engine/qt/PhoneWindow.h"
 #include "engine/qt/QtNativeBridge.h"
 
@@ -44,6 +46,16 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     window_ = std::make_unique<PhoneWindow>(*this);
     native::clearAlerts();
     native_ = std::make_unique<QtNativeBridge>(*window_);
+    // No camera support is built in: taking a photo also picks a picture file.
+    native::setPhotoPicker([this](const std::string& source) {
+        const QString title = source == "camera" ? "Take a photo" : "Choose a photo";
+        return QFileDialog::getOpenFileName(window_.get(), title, QString(),
+                                            "Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)")
+            .toStdString();
+    });
+    native::setFilePreviewer([](const std::string& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    });
     pump_ = std::make_unique<Pump>(*this);
     loop_.setWakeHandler([this] { pump_->wake(); });
     loop_.setAfterFrame([this] {
@@ -57,6 +69,8 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
 QtRuntime::~QtRuntime() {
     loop_.setWakeHandler(nullptr);
     loop_.setAfterFrame(nullptr);
+    native::setPhotoPicker(nullptr);
+    native::setFilePreviewer(nullptr);
     native_.reset();
 }
 

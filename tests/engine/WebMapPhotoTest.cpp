@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "engine/display/Shapes.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/MapView.h"
+#include "engine/native/Photos.h"
+#include "engine/native/WebView.h"
+#include "engine/net/Http.h"
+
+using namespace engine;
+
+namespace {
+// A tiny site: a page with a link and a form, the form's answer redirects to a thanks page.
+net::Reply site(const net::Sent& s, std::vector<std::string>* posts) {
+    if (s.url == "http://site.test/page")
+        return {200,
+                "<html><head><title>Folding 101</title></head><body><p>Fold towels in "
+                "thirds.</p><a href=\"/next\">Next lesson</a><form method=\"post\" "
+                "action=\"/done\"><input type=\"hidden\" name=\"assignment_id\" value=\"7\">"
+                "<button>Mark as complete</button></form></body></html>",
+                {}};
+    if (s.url == "http://site.test/done" && s.method == "POST") {
+        posts->push_back(s.body);
+        return {303, "", {{"Location", "/thanks"}}};
+    }
+    if (s.url == "http://site.test/thanks") return {200, "<title>Thanks</title>Done.", {}};
+    if (s.url == "http://site.test/down") return {0, "", {}, true, "Connection refused"};
+    return {404, "<title>Not found</title>", {}};
+}
+}  // namespace
+
+TEST(WebView, LoadsFollowsLinksAndSubmitsForms) {
+    HeadlessRuntime rt;
+    std::vector<std::string> posts;
+    net::setResponder([&posts](const net::Sent& s) { return site(s, &posts); });
+    auto view = native::newWebView(400, 700, 800, 1000);
+    rt.stage()->insert(view);
+    std::vector<std::string> events;
+    view->addUrlListener([&](const UrlEvent& e) {
+        events.push_back(e.type + " " + e.url +
+                         (e.errorCode ? " " + std::to_string(e.errorCode) : ""));
+    });
+    view->request("http://site.test/page");
+    rt.settle();
+    EXPECT_EQ(view->title(), "Folding 101");
+    EXPECT_NE(view->pageText().find("Fold towels in thirds."), std::string::npos);
+    ASSERT_EQ(view->actions().size(), 2u);
+    EXPECT_EQ(view->actions()[0].label, "Next lesson");
+    EXPECT_EQ(view->actions()[0].url, "http://site.test/next");
+    EXPECT_EQ(view->actions()[1].label, "Mark as complete");
+    EXPECT_EQ(view->actions()[1].method, "POST");
+    view->perform(view->actions()[1]);
+    rt.settle();
+    EXPECT_EQ(posts, (std::vector<std::string>{"assignment_id=7"}));
+    EXPECT_EQ(view->title(), "Thanks");
+    EXPECT_TRUE(view->back());
+    rt.settle();
+    EXPECT_EQ(view->title(), "Folding 101");
+    view->request("http://site.test/missing");
+    rt.settle();
+    view->request("http://site.test/down");
+    rt.settle();
+    view->request("file:///etc/passwd");
+    rt.settle();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "loaded http://site.test/page", "loaded http://site.test/thanks",
+                          "loaded http://site.test/page", "error http://site.test/missing 404",
+                          "error http://site.test/down -1", "error file:///etc/passwd -1"}));
+    net::setResponder(nullptr);
+}
+
+TEST(MapView, GeocodesThroughTheLookupAddress) {
+    HeadlessRuntime rt;
+    std::string asked;
+    net::setResponder([&asked](const net::Sent& s) -> net::Reply {
+        asked = s.url;
+        if (s.url.find("12%20Main%20St") != std::string::npos)
+            return {200, R"({"latitude": 39.78, "longitude": -89.65})", {}};
+        return {404, R"({"error": "Unknown address"})", {}};
+    });
+    MapView::setGeocodingAddress("http://geo.test/geo/lookup");
+    auto map = native::newMapView(400, 400, 700, 400);
+    rt.stage()->insert(map);
+    double lat = 0, lon = 0;
+    std::string failure;
+    map->getAddressLocation(
+        "12 Main St", [&](double a, double b) { lat = a, lon = b; },
+        [&](const std::string& m) { failure = m; });
+    EXPECT_EQ(lat, 0);  // answers are later events
+    rt.settle();
+    EXPECT_DOUBLE_EQ(lat, 39.78);
+    EXPECT_DOUBLE_EQ(lon, -89.65);
+    EXPECT_EQ(asked, "http://geo.test/geo/lookup?address=12%20Main%20St");
+    map->getAddressLocation("Nowhere & Co", nullptr, [&](const std::string& m) { failure = m; });
+    rt.settle();
+    EXPECT_EQ(failure, "Unknown address");
+    map->setRegion(lat, lon, 0.01, 0.01);
+    map->addMarker({lat, lon, "Pickup"});
+    EXPECT_EQ(map->markers().size(), 1u);
+    net::setResponder(nullptr);
+    MapView::setGeocodingAddress("");
+}
+
+TEST(Photos, CancelChangesNothingAndAPickIsCopied) {
+    HeadlessRuntime rt;
+    const std::string dir = ::testing::TempDir() + "/photos";
+    QDir(QString::fromStdString(dir)).removeRecursively();
+    const std::string source = ::testing::TempDir() + "/chosen.png";
+    QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(source));
+    std::vector<std::string> results;
+    auto record = [&](const native::PhotoResult& r) {
+        results.push_back(r.completed ? "picked " + r.path.substr(r.path.rfind('/') + 1)
+                                      : "cancelled");
+    };
+    native::setPhotoPicker([](const std::string&) { return std::string(); });
+    native::pickPhoto("camera", dir, "note.jpg", record);
+    native::setPhotoPicker([source](const std::string&) { return source; });
+    native::pickPhoto("library", dir, "note.png", record);
+    native::pickPhoto("library", dir, "../escape.png", record);
+    rt.advance(0);
+    EXPECT_EQ(results, (std::vector<std::string>{"cancelled", "picked note.png", "cancelled"}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "/note.jpg")));
+    native::setPhotoPicker(nullptr);
+
+    auto card = display::newRoundedRect(200, 100, 10);
+    card->setPosition(300, 300);
+    card->setFillColor(0, 0.5, 1);
+    rt.stage()->insert(card);
+    const std::string jpeg = dir + "/card.jpg";
+    ASSERT_TRUE(native::saveAsJpeg(*card, jpeg));
+    QImage saved(QString::fromStdString(jpeg));
+    EXPECT_NEAR(saved.width(), 200 * rt.device().scale, 2);
+    const QColor middle = saved.pixelColor(saved.width() / 2, saved.height() / 2);
+    EXPECT_LT(middle.red(), 40);
+    EXPECT_GT(middle.blue(), 200);
+}
