@@ -317,8 +317,10 @@ int Backend::handlePage(const httplib::Request& req, httplib::Response& res, con
             if (req.method == "GET" && !m[3].matched) {
                 return tutorialPage(std::stoll(m[1]), m[2], query, res);
             }
-            if (req.method == "POST" && m[3].matched) {
-                return completeTutorial(std::stoll(m[1]), m[2], form, res);
+            // Web views that cannot post a form may follow the action address instead.
+            if (m[3].matched) {
+                return completeTutorial(std::stoll(m[1]), m[2], req.method == "POST" ? form : query,
+                                        res);
             }
         }
         if (req.method == "GET" && path == "/") {

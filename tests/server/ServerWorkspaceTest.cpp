@@ -229,6 +229,18 @@ TEST_F(ServerWorkspaceTest, TutorialsNeverHoldTheDemoProviderButHoldTheTrainee) 
             EXPECT_TRUE(t["completed_on"].is_number());
         }
     }
+    // The action address also works as a plain link, for web views without forms.
+    json optional;
+    for (const json& t : after["result"]) {
+        if (t["is_required"] == false) optional = t;
+    }
+    std::string optionalLink = local(optional["link"]);
+    auto byLink = api.get(optionalLink + "/complete?user_id=3");
+    ASSERT_TRUE(byLink);
+    EXPECT_EQ(byLink->status, 200);
+    json last = call("training/list", {{"provider_id", "3"}}, trainee);
+    for (const json& t : last["result"]) EXPECT_EQ(t["is_complete"], true);
+    EXPECT_EQ(api.get(optionalLink + "/complete?user_id=2")->status, 403);
     // Another user's id, or a forged link, gets nowhere.
     EXPECT_EQ(api.get(local(link) + "?user_id=2")->status, 403);
     EXPECT_EQ(api.get("/training/page/" + std::to_string(required["assignment_id"].get<int>()) +
