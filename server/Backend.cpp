@@ -82,7 +82,9 @@ bool Backend::start(std::string& error) {
     try {
         db_.open(options_.db);
         bool fresh = createSchema(db_);
-        if (fresh && options_.seed == "demo") seedDemo(db_, options_.demoPassword);
+        if (fresh && options_.seed == "demo") {
+            seedDemo(db_, options_.demoPassword, options_.extraOrders);
+        }
         // The page-signing key lives with the data so links stay valid across restarts.
         {
             Query q = db_.query("SELECT value FROM settings WHERE key = 'page_secret'");

@@ -30,7 +30,7 @@ bool parseVersions(std::string_view text, std::vector<int>& out) {
 std::string usageText() {
     return "usage: quillora-server [--port N] [--db FILE] [--seed demo|empty] [--log FILE]\n"
            "                       [--fault LIST] [--demo-password P] [--accept-versions LIST]\n"
-           "                       [--threads N] [--public-url URL]\n"
+           "                       [--threads N] [--public-url URL] [--extra-orders N]\n"
            "  --port 0 picks a free port; the database is in memory unless --db names a file;\n"
            "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n";
 }
@@ -85,6 +85,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             if (!parseInt(v, o.threads) || o.threads < 1 || o.threads > 2048) {
                 error = "--threads needs a number from 1 to 2048";
+                return std::nullopt;
+            }
+        } else if (arg == "--extra-orders") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, o.extraOrders) || o.extraOrders < 0 || o.extraOrders > 100000) {
+                error = "--extra-orders needs a number from 0 to 100000";
                 return std::nullopt;
             }
         } else if (arg == "--public-url") {

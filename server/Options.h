@@ -15,6 +15,8 @@ struct Options {
     std::string demoPassword = "demo1234";
     std::vector<int> acceptVersions{305};
     int threads = 256;
+    // Extra orders for the demo provider, for list and memory budgets of the app.
+    int extraOrders = 0;
     // Address the pages and records name; defaults to the bound loopback address.
     std::string publicUrl;
 };

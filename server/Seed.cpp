@@ -266,7 +266,7 @@ int64_t tomorrowMidnight(int64_t now) {
 
 }  // namespace
 
-void seedDemo(Db& db, const std::string& password) {
+void seedDemo(Db& db, const std::string& password, int extraOrders) {
     Transaction tx(db);
     const int64_t now = nowSeconds();
     // Whole hours keep the demo's windows tidy.
@@ -433,6 +433,24 @@ void seedDemo(Db& db, const std::string& password) {
         order2(S(2, 2, cIvan, tech, "Complete", at(-200), std::nullopt).with({{sDeep, 4, {}}}));
     order2(S(2, 2, cNora, tech, "Cancelled", at(-100), std::nullopt)
                .cancelled("Rescheduled at a later time/day"));
+
+    // Bulk orders for the app's list budgets: every status and spelling, spread over the past
+    // and the coming weeks.
+    const char* statuses[] = {
+        "Waiting for pickup", "Pickup Complete", "In progress", "Out for delivery", "Finalized",
+        "Complete",           "Cancelled",       "New",         "In Progress",      "Pending"};
+    const int64_t clients[] = {cJane, cRobert, cLi, cOlivia};
+    for (int i = 0; i < extraOrders; ++i) {
+        const std::string status = statuses[i % 10];
+        const int64_t pickup = at(static_cast<int64_t>(i % 600) - 400);
+        S spec(1, 1, clients[i % 4], guru, status, pickup, pickup + 48 * kHour);
+        if (status != "Waiting for pickup" && status != "New") {
+            spec.with({{sWash, 5.0 + i % 11, {}}});
+        }
+        if (status == "Cancelled") spec.cancelled("Client cancelled");
+        if (i % 7 == 0) spec.rushed();
+        order1(spec);
+    }
 
     // Reviews of paid orders; the last one is not rated.
     db.run(

@@ -301,3 +301,19 @@ TEST(ServerServices, GarbageNeverStopsTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerServices, ExtraOrdersGrowTheDemoProvidersList) {
+    DevServer server({"--extra-orders", "50"});
+    ApiClient api(server);
+    std::string token = api.login("guru@demo.quillora");
+    json mine = api.post("orders/byprovider", {{"provider_id", "2"}}, token);
+    ASSERT_TRUE(isOk(mine));
+    EXPECT_EQ(mine["result"].size(), 19u + 50u);
+    std::set<std::string> statuses;
+    for (const json& o : mine["result"]) statuses.insert(o["status"]);
+    EXPECT_GE(statuses.size(), 10u);
+}
+
+}  // namespace
