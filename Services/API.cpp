@@ -1,0 +1,392 @@
+#include "Services/API.h"
+
+#include <cctype>
+
+#include "Services/RequestCorrector.h"
+#include "config.h"
+#include "core/NumberText.h"
+#include "core/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/crypto/Json.h"
+
+namespace {
+
+constexpr double kCannedDelayMs = 10;
+const char* const kMask = "********";
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool isSecretKey(std::string_view key) {
+    const std::string k = lower(key);
+    return k.find("password") != std::string::npos || k.find("token") != std::string::npos ||
+           k == "authorization";
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Form decoding of a key, to recognise password fields however they are spelled.
+std::string formDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+template <class Fn>
+void forEachPair(std::string_view body, Fn fn) {
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string_view::npos) end = body.size();
+        std::string_view pair = body.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        fn(pair.substr(0, eq),
+           eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
+        start = end + 1;
+    }
+}
+
+bool bodyHasPassword(std::string_view body) {
+    bool found = false;
+    forEachPair(body, [&found](std::string_view key, std::string_view) {
+        if (lower(formDecode(key)).find("password") != std::string::npos) found = true;
+    });
+    return found;
+}
+
+// The callback form's decoding: anything but a JSON object becomes a failure envelope.
+nlohmann::json decodeReply(const std::string& text) {
+    engine::json::Decoded decoded = engine::json::decode(text);
+    if (!decoded.ok || !decoded.value.is_object()) return unknownErrorEnvelope();
+    return std::move(decoded.value);
+}
+
+ApiCallback decodingCallback(ApiCallback callback) {
+    return [callback = std::move(callback)](const std::string& text, RequestId id) {
+        if (callback) callback(decodeReply(text), id);
+    };
+}
+
+// What an observable request does with the reply text.
+std::function<void(const std::string&, RequestId)> observing(
+    const engine::rx::Observer<ApiResponse>& observer, int kind) {
+    return [observer, kind](const std::string& text, RequestId id) {
+        nlohmann::json envelope = decodeReply(text);
+        if (!isSuccessEnvelope(envelope)) {
+            observer.error(envelopeFailureText(envelope));
+            return;
+        }
+        observer.next(ApiResponse{std::move(envelope), id});
+        if (kind == FINAL_REQUEST) observer.completed();
+    };
+}
+
+// Runs fn as a later event on the current loop.
+void later(double delayMs, std::function<void()> fn) {
+    if (delayMs > 0)
+        engine::loop().setTimeout(delayMs, std::move(fn));
+    else
+        engine::loop().post(std::move(fn));
+}
+
+}  // namespace
+
+bool isSuccessEnvelope(const nlohmann::json& envelope) {
+    if (!envelope.is_object()) return false;
+    auto it = envelope.find("status");
+    if (it == envelope.end()) return false;
+    if (it->is_string()) return *it == "ok" || *it == "200";
+    if (it->is_number()) return it->get<double>() == 200;
+    return false;
+}
+
+std::string envelopeFailureText(const nlohmann::json& envelope) {
+    if (envelope.is_object()) {
+        for (const char* key : {"message", "msg", "errorMessage"}) {
+            auto it = envelope.find(key);
+            if (it != envelope.end() && it->is_string() &&
+                !it->get_ref<const std::string&>().empty())
+                return it->get<std::string>();
+        }
+    }
+    return "Unknown error";
+}
+
+std::string formValueText(const nlohmann::json& value) {
+    if (value.is_null()) return "";
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "";
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number()) return numberToText(value.get<double>());
+    return engine::json::encode(value);
+}
+
+nlohmann::json unknownErrorEnvelope() {
+    return {{"status", -1}, {"message", "Unknown error"}};
+}
+
+nlohmann::json connectionErrorRecord() {
+    return {{"status", -1}, {"errorMessage", "Connection Error"}, {"message", "Connection Error"}};
+}
+
+std::string formEncode(std::string_view text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if ((std::isalnum(c) && c < 0x80) || c == '*' || c == '-' || c == '.' || c == '_') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string maskedBody(std::string_view body) {
+    std::string out;
+    bool first = true;
+    forEachPair(body, [&](std::string_view key, std::string_view value) {
+        if (!first) out += '&';
+        first = false;
+        out += key;
+        out += '=';
+        out += isSecretKey(formDecode(key)) ? std::string_view(kMask) : value;
+    });
+    return body.empty() ? std::string() : out;
+}
+
+nlohmann::json maskedJson(nlohmann::json value) {
+    if (value.is_object()) {
+        for (auto& [key, member] : value.items()) {
+            if (isSecretKey(key) && (member.is_string() || member.is_number()))
+                member = kMask;
+            else
+                member = maskedJson(std::move(member));
+        }
+    } else if (value.is_array()) {
+        for (auto& element : value) element = maskedJson(std::move(element));
+    }
+    return value;
+}
+
+std::string maskedText(std::string_view text) {
+    engine::json::Decoded decoded = engine::json::decode(text);
+    if (!decoded.ok) {
+        // Not JSON: a bearer token can still only appear after "Bearer ".
+        std::string out(text);
+        const std::size_t at = lower(out).find("bearer ");
+        if (at != std::string::npos) out = out.substr(0, at + 7) + kMask;
+        return out;
+    }
+    return engine::json::encode(maskedJson(std::move(decoded.value)));
+}
+
+API::API() {
+    RequestCorrector::getInstance();
+}
+
+std::string API::encodeURL(std::string_view text) {
+    return Utils::encodeURL(text);
+}
+
+Headers API::getHeaders(Headers headers) {
+    headers["Content-Type"] = "application/x-www-form-urlencoded";
+    headers["Accept-Language"] = "en-US";
+    return headers;
+}
+
+Headers& API::addBearerAuth(Headers& headers, const std::optional<std::string>& token) {
+    if (token && !token->empty()) headers["Authorization"] = "Bearer " + *token;
+    return headers;
+}
+
+std::string API::generateBody(const nlohmann::json& fields) {
+    std::string body;
+    if (!fields.is_object()) return body;
+    for (const auto& [key, value] : fields.items()) {
+        if (value.is_null()) continue;
+        if (!body.empty()) body += '&';
+        body += formEncode(key);
+        body += '=';
+        body += formEncode(formValueText(value));
+    }
+    return body;
+}
+
+bool API::credentialsAllowed(const std::string& url, const Headers& headers,
+                             const std::string& body) {
+    const bool token = headers.count("Authorization") > 0;
+    const bool password = bodyHasPassword(body);
+    if ((!token && !password) || config::secureEnough(url)) return true;
+    engine::log::line(std::string("Refused to send ") + (password ? "a password" : "a token") +
+                      " in the clear to " + url +
+                      ": the address is plain http and not loopback (set allow_cleartext to "
+                      "allow it)");
+    return false;
+}
+
+std::function<void(const engine::net::Event&)> API::completion(TextCallback callback, RequestId id,
+                                                               bool debug, bool responseOnly) {
+    return
+        [callback = std::move(callback), id, debug, responseOnly](const engine::net::Event& event) {
+            if (debug) {
+                if (responseOnly) {
+                    engine::log::line("GOT: " + maskedText(event.response));
+                } else {
+                    nlohmann::json e = engine::net::toJson(event);
+                    e["response"] = maskedText(event.response);
+                    e["responseHeaders"] = maskedJson(std::move(e["responseHeaders"]));
+                    engine::log::line("GOT: " + engine::json::encode(e));
+                }
+            }
+            if (event.isError) {
+                engine::log::line("Network error: " + event.response);
+                if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+                return;
+            }
+            if (callback) callback(event.response, id);
+        };
+}
+
+RequestId API::makeRequest(const std::string& url, const std::string& method,
+                           const std::string& body, const Headers& headers, TextCallback callback) {
+    const RequestId id = nextId();
+    if (isDebug) engine::log::line("SENT: " + url + " " + method + " " + maskedBody(body));
+    if (std::optional<std::string> data = RequestCorrector::getInstance().tryCorrect(url, method)) {
+        if (isDebug) engine::log::line("Corrected: " + maskedText(*data));
+        later(kCannedDelayMs, [callback = std::move(callback), data = std::move(*data), id] {
+            if (callback) callback(data, id);
+        });
+        return id;
+    }
+    if (!credentialsAllowed(url, headers, body)) {
+        later(0, [callback = std::move(callback), id] {
+            if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+        });
+        return id;
+    }
+    engine::net::Request request;
+    request.method = method;
+    request.url = url;
+    request.headers = headers;
+    request.body = body;
+    engine::net::request(std::move(request),
+                         completion(std::move(callback), id, isDebug, isRspOnly));
+    return id;
+}
+
+RequestId API::makeApiRequest(const std::string& url, const std::string& body,
+                              const Headers& headers, ApiCallback callback,
+                              const std::string& method) {
+    return makeRequest(url, method, body, headers, decodingCallback(std::move(callback)));
+}
+
+ApiObservable API::makeObservableApiRequest(const std::string& url, const std::string& body,
+                                            const Headers& headers, const std::string& method,
+                                            int kind) {
+    return ApiObservable::create(
+        [this, url, body, headers, method, kind](const engine::rx::Observer<ApiResponse>& o) {
+            makeRequest(url, method, body, headers, observing(o, kind));
+        });
+}
+
+RequestId API::uploadFile(const std::string& url, const std::string& fileName,
+                          const std::string& directory, const std::string& method,
+                          const std::string& /*body*/, const Headers& headers,
+                          const std::string& contentType, TextCallback callback) {
+    const RequestId id = nextId();
+    if (!credentialsAllowed(url, headers, {})) {
+        later(0, [callback = std::move(callback), id] {
+            if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+        });
+        return id;
+    }
+    engine::net::Upload upload;
+    upload.method = method;
+    upload.url = url;
+    upload.headers = headers;
+    upload.contentType = contentType;
+    upload.filePath = directory.empty() ? fileName : directory + "/" + fileName;
+    engine::net::upload(std::move(upload), completion(std::move(callback), id, isDebug, isRspOnly));
+    return id;
+}
+
+RequestId API::uploadFileAPIRequest(const std::string& url, const FileRecord& file,
+                                    const std::string& body, const Headers& headers,
+                                    const std::string& method, ApiCallback callback) {
+    return uploadFile(url, file.path, file.dir, method, body, headers, file.filetype,
+                      decodingCallback(std::move(callback)));
+}
+
+ApiObservable API::uploadFileObservableAPIRequest(const std::string& url, const FileRecord& file,
+                                                  const std::string& body, const Headers& headers,
+                                                  const std::string& method, int kind) {
+    return ApiObservable::create(
+        [this, url, file, body, headers, method, kind](const engine::rx::Observer<ApiResponse>& o) {
+            uploadFile(url, file.path, file.dir, method, body, headers, file.filetype,
+                       observing(o, kind));
+        });
+}
+
+RequestId API::downloadFile(const std::string& url, const std::string& method,
+                            const std::string& fileName, const std::string& directory,
+                            const Headers& headers, DownloadCallback callback) {
+    const RequestId id = nextId();
+    const nlohmann::json errorRecord = {{"status", -1}, {"errorMessage", "Connection Error"}};
+    if (!credentialsAllowed(url, headers, {})) {
+        later(0, [callback, errorRecord, id] {
+            if (callback) callback(errorRecord, id);
+        });
+        return id;
+    }
+    engine::net::Download download;
+    download.method = method;
+    download.url = url;
+    download.headers = headers;
+    download.directory = directory;
+    download.fileName = fileName;
+    const bool debug = isDebug;
+    engine::net::download(std::move(download), [callback = std::move(callback), id, debug,
+                                                errorRecord, directory,
+                                                fileName](const engine::net::Event& event) {
+        if (debug)
+            engine::log::line("DOWNLOADED: " + engine::json::encode(engine::net::toJson(event)));
+        if (event.isError) {
+            engine::log::line("Network error: " + event.response);
+            if (callback) callback(errorRecord, id);
+            return;
+        }
+        if (event.phase != engine::net::Phase::Ended) return;
+        if (callback) {
+            callback({{"status", 200},
+                      {"dir", directory},
+                      {"path", fileName},
+                      {"event", engine::net::toJson(event)}},
+                     id);
+        }
+    });
+    return id;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+// The one place where the app's HTTP requests are built, sent and answered. Each client
+// (OrdersApi, UserApi, ImageApi) owns an API object; its request ids count from 1 and are shared
+// by plain requests, uploads and downloads of that object.
+//
+// Every answer arrives as a later loop event, never inside the call that started the request:
+// network completions come from the HTTP facility, canned replies are delivered 10 ms later, and
+// a refused request is posted. Callers store per-request context under the returned id.
+//
+// Values are plain text: generateBody and the query builders form-encode every key and value, so
+// the server receives exactly the text given ("&", "=", "+", "%" and line feeds included).
+// Callers must not encode values themselves.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/Http.h"
+#include "engine/rx/Observable.h"
+
+// The two kinds of observable request: a chain request never completes, a final one completes
+// after its value.
+inline constexpr int CHAIN_REQUEST = 10;
+inline constexpr int FINAL_REQUEST = 11;
+
+using RequestId = std::int64_t;
+using Headers = engine::net::Headers;
+
+// What an observable request emits.
+struct ApiResponse {
+    nlohmann::json envelope;
+    RequestId id = 0;
+};
+using ApiObservable = engine::rx::Observable<ApiResponse>;
+
+using TextCallback = std::function<void(const std::string& response, RequestId id)>;
+using ApiCallback = std::function<void(const nlohmann::json& reply, RequestId id)>;
+// Download result {status 200, dir, path, event} or error record {status -1, errorMessage}.
+using DownloadCallback = std::function<void(const nlohmann::json& result, RequestId id)>;
+
+// A file to upload: name, absolute directory and content type ("image/jpeg").
+struct FileRecord {
+    std::string path;
+    std::string dir;
+    std::string filetype;
+};
+
+// The envelope's success rule: status is the text "ok", the number 200 or the text "200".
+bool isSuccessEnvelope(const nlohmann::json& envelope);
+// The envelope's message, else msg, else errorMessage (non-empty texts only), else
+// "Unknown error".
+std::string envelopeFailureText(const nlohmann::json& envelope);
+// What the callback form hands over for a reply that is not a JSON object.
+nlohmann::json unknownErrorEnvelope();
+// {"status": -1, "errorMessage": "Connection Error", "message": "Connection Error"}.
+nlohmann::json connectionErrorRecord();
+
+// Form encoding of one key or value (as HTML forms do): ASCII letters, digits and "*-._" stay,
+// space becomes "+", every other byte becomes %XX. Line feeds stay line feeds.
+std::string formEncode(std::string_view text);
+// A field value as text: false "", true "true", numbers with at most 14 significant digits,
+// texts as they are, records and lists as JSON text, null "".
+std::string formValueText(const nlohmann::json& value);
+
+// Masks password fields, tokens and Authorization values for the debug log.
+std::string maskedBody(std::string_view body);
+nlohmann::json maskedJson(nlohmann::json value);
+std::string maskedText(std::string_view text);
+
+class API {
+  public:
+    API();
+
+    void enableDebug(bool on) { isDebug = on; }
+    void printResponseOnly(bool on) { isRspOnly = on; }
+    // The last id given out.
+    RequestId counter() const { return counter_; }
+
+    // Percent-encoding, as Utils::encodeURL. For addresses and texts that are not form fields.
+    static std::string encodeURL(std::string_view text);
+    // "Content-Type" form-urlencoded and "Accept-Language" "en-US", replacing earlier values.
+    static Headers getHeaders(Headers headers = {});
+    // Sets "Authorization" to "Bearer " + token when a non-empty token is given.
+    static Headers& addBearerAuth(Headers& headers, const std::optional<std::string>& token);
+    // Form body of a field table, each key and value form-encoded and joined with "&". Absent
+    // (null) fields are left out, false is sent empty, true as "true", numbers with at most 14
+    // significant digits; records and lists are sent as their JSON text.
+    static std::string generateBody(const nlohmann::json& fields);
+
+    RequestId makeRequest(const std::string& url, const std::string& method,
+                          const std::string& body, const Headers& headers, TextCallback callback);
+    // Callback form: the reply decoded (a failure envelope when it is not a JSON object).
+    RequestId makeApiRequest(const std::string& url, const std::string& body,
+                             const Headers& headers, ApiCallback callback,
+                             const std::string& method = "POST");
+    // Observable form: each subscription sends one request. Emits the envelope on success,
+    // otherwise signals its failure text ("Connection Error" for a network failure).
+    ApiObservable makeObservableApiRequest(const std::string& url, const std::string& body,
+                                           const Headers& headers,
+                                           const std::string& method = "POST",
+                                           int kind = FINAL_REQUEST);
+
+    // The form is chosen by the last argument: a callback gives the callback form and the id,
+    // a kind (or nothing) gives an observable.
+    RequestId makeDiffApiRequest(const std::string& url, const std::string& body,
+                                 const Headers& headers, ApiCallback callback,
+                                 const std::string& method = "POST") {
+        return makeApiRequest(url, body, headers, std::move(callback), method);
+    }
+    ApiObservable makeDiffApiRequest(const std::string& url, const std::string& body,
+                                     const Headers& headers, int kind = FINAL_REQUEST,
+                                     const std::string& method = "POST") {
+        return makeObservableApiRequest(url, body, headers, method, kind);
+    }
+
+    // The file directory/fileName is the body; `body` is not sent. Never answered from shipped
+    // data.
+    RequestId uploadFile(const std::string& url, const std::string& fileName,
+                         const std::string& directory, const std::string& method,
+                         const std::string& body, const Headers& headers,
+                         const std::string& contentType, TextCallback callback);
+    RequestId uploadFileAPIRequest(const std::string& url, const FileRecord& file,
+                                   const std::string& body, const Headers& headers,
+                                   const std::string& method, ApiCallback callback);
+    ApiObservable uploadFileObservableAPIRequest(const std::string& url, const FileRecord& file,
+                                                 const std::string& body, const Headers& headers,
+                                                 const std::string& method = "POST",
+                                                 int kind = FINAL_REQUEST);
+    RequestId makeDiffUploadApiRequest(const std::string& url, const FileRecord& file,
+                                       const std::string& body, const Headers& headers,
+                                       ApiCallback callback, const std::string& method = "POST") {
+        return uploadFileAPIRequest(url, file, body, headers, method, std::move(callback));
+    }
+    ApiObservable makeDiffUploadApiRequest(const std::string& url, const FileRecord& file,
+                                           const std::string& body, const Headers& headers,
+                                           int kind = FINAL_REQUEST,
+                                           const std::string& method = "POST") {
+        return uploadFileObservableAPIRequest(url, file, body, headers, method, kind);
+    }
+
+    // Downloads into directory/fileName and reports once, at the end (progress is ignored).
+    RequestId downloadFile(const std::string& url, const std::string& method,
+                           const std::string& fileName, const std::string& directory,
+                           const Headers& headers, DownloadCallback callback);
+
+    bool isDebug = false;
+    bool isRspOnly = false;
+
+  private:
+    RequestId nextId() { return ++counter_; }
+    // False (and the refusal logged) when the request would send a password or a bearer token
+    // in the clear to a server that is not on loopback.
+    static bool credentialsAllowed(const std::string& url, const Headers& headers,
+                                   const std::string& body);
+    static std::function<void(const engine::net::Event&)> completion(TextCallback callback,
+                                                                     RequestId id, bool debug,
+                                                                     bool responseOnly);
+
+    RequestId counter_ = 0;
+};

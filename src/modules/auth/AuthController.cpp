@@ -1,0 +1,75 @@
+#include "modules/auth/AuthController.h"
+
+#include "Services/OrdersApi.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+constexpr double kSuccessDelayMs = 10;
+const char* const kUnknownError = "Unknown error";
+
+const nlohmann::json* objectMember(const nlohmann::json& record, const char* key) {
+    if (!record.is_object()) return nullptr;
+    auto it = record.find(key);
+    return it != record.end() && it->is_object() ? &*it : nullptr;
+}
+
+}  // namespace
+
+std::optional<TokenModel> AuthController::getLatestToken(const UserModel& user,
+                                                         const std::vector<TokenModel>& tokens) {
+    const std::optional<std::int64_t> site = user.site_id();
+    if (!site) return std::nullopt;
+    for (const TokenModel& token : tokens) {
+        if (token.site_id() == site) return token;
+    }
+    return std::nullopt;
+}
+
+void AuthController::loginUser(const std::string& email, const std::string& password,
+                               LoginSuccess onSuccess, ErrorAction onError) {
+    OrdersApi::init()
+        .loginUser(email, password)
+        .subscribe(
+            [onSuccess, onError](const ApiResponse& reply) {
+                const nlohmann::json* result = objectMember(reply.envelope, "result");
+                const nlohmann::json* record = result ? objectMember(*result, "user") : nullptr;
+                if (!record) {
+                    if (onError) onError(kUnknownError);
+                    return;
+                }
+                auto user = std::make_shared<UserModel>(*record);
+                std::vector<TokenModel> tokens;
+                auto list = result->find("tokens");
+                if (list != result->end() && list->is_array()) {
+                    for (const auto& element : *list) {
+                        if (element.is_object()) tokens.emplace_back(element);
+                    }
+                }
+                std::optional<TokenModel> token = getLatestToken(*user, tokens);
+                engine::loop().setTimeout(kSuccessDelayMs, [onSuccess, user, token] {
+                    if (onSuccess) onSuccess(user, token);
+                });
+            },
+            [onError](const std::string& message) {
+                if (onError) onError(message);
+            });
+}
+
+void AuthController::getUser(UserSuccess onSuccess, ErrorAction onError) {
+    OrdersApi::init().getUser().subscribe(
+        [onSuccess, onError](const ApiResponse& reply) {
+            const nlohmann::json* record = objectMember(reply.envelope, "result");
+            if (!record) {
+                if (onError) onError(kUnknownError);
+                return;
+            }
+            auto user = std::make_shared<UserModel>(*record);
+            engine::loop().setTimeout(kSuccessDelayMs, [onSuccess, user] {
+                if (onSuccess) onSuccess(user);
+            });
+        },
+        [onError](const std::string& message) {
+            if (onError) onError(message);
+        });
+}

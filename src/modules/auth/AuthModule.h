@@ -1,0 +1,79 @@
+#pragma once
+
+// The app's sign-in state. It keeps the stored login between runs (the e-mail in
+// "autoLogin.json" in the documents directory, the token only in the protected credential
+// storage), signs a provider in with e-mail and password or with the stored token, admits only
+// the provider role, and alone sets and clears globalUserModel. OrdersApi sends its token.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "modules/auth/AuthController.h"
+
+class AuthModule {
+  public:
+    using Action = std::function<void()>;
+    using ErrorAction = std::function<void(const std::string& message)>;
+
+    struct LoginActions {
+        Action onLogin;
+        Action onInvalidData;
+        ErrorAction onError;
+        Action onWrongRole;
+    };
+    struct AutoLoginActions {
+        Action onLogin;
+        Action onInvalidData;  // also every failure and a wrong role
+    };
+    struct RefreshActions {
+        Action onSuccess;
+        ErrorAction onFail;  // the failure text; a wrong role gives kWrongRoleText
+    };
+
+    static constexpr const char* kStoreFile = "autoLogin.json";
+    static constexpr const char* kTokenKey = "autoLogin.token";
+    static constexpr const char* kWrongRoleText = "You don't have permissions to login";
+
+    // The single instance; the first call reads the stored login (and moves a token that an
+    // older "autoLogin.json" still holds into the protected storage).
+    static AuthModule& getInstance();
+    // Drops the instance so that the next getInstance reads the stored login again (tests).
+    static void resetInstance();
+    ~AuthModule();
+    AuthModule(const AuthModule&) = delete;
+    AuthModule& operator=(const AuthModule&) = delete;
+
+    const std::optional<std::string>& email() const { return email_; }
+    const std::optional<std::string>& token() const { return token_; }
+
+    void loginUser(const std::string& email, const std::string& password, LoginActions actions);
+    // Without a stored e-mail and token, onInvalidData runs before this returns.
+    void autoLoginUser(AutoLoginActions actions);
+    void refreshUser(RefreshActions actions);
+    void logoutUser();
+
+    // Sets email and token and writes both places; an absent value removes its entry.
+    void saveStoredLogin(std::optional<std::string> email, std::optional<std::string> token);
+
+  private:
+    struct Callbacks {
+        Action onLogin;
+        Action onInvalidData;
+        ErrorAction onError;
+        Action onWrongRole;
+    };
+
+    AuthModule();
+    void readStoredLogin();
+    void succeed(std::shared_ptr<UserModel> user, std::optional<TokenModel> token);
+    void fetchUser();
+
+    std::optional<std::string> email_;
+    std::optional<std::string> token_;
+    Callbacks callbacks_;
+    AuthController controller_;
+    // Cleared when the instance goes, so late replies of its requests are dropped.
+    std::shared_ptr<bool> alive_;
+};
