@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Runtime;
+struct LaunchOptions;
+}  // namespace engine
+
+// The app's start, in its fixed order: constants and directories, the shared service objects,
+// local data, navigation rules and routes, then the start-up screen.
+void startQuillora(engine::Runtime& runtime, const engine::LaunchOptions& options);
+
+// Releases what the start made (tests that start the app more than once).
+void stopQuillora();

@@ -1,0 +1,33 @@
+#include "ui/startup/StartupController.h"
+
+#include "Services/globalService.h"
+
+StartupController::StartupController(Fetch fetch) : fetch_(std::move(fetch)) {
+    if (!fetch_) {
+        fetch_ = [](auto done) {
+            globalService::getAllGlobals(
+                [done](const nlohmann::json* record, const nlohmann::json& event) {
+                    done(record, event);
+                });
+        };
+    }
+}
+
+void StartupController::getGlobals(std::function<void(const nlohmann::json&)> onSuccess,
+                                   std::function<void(const nlohmann::json&)> onFail) {
+    fetch_([onSuccess, onFail](const nlohmann::json* record, const nlohmann::json& event) {
+        if (record)
+            onSuccess(*record);
+        else
+            onFail(event);
+    });
+}
+
+bool versionAccepted(const nlohmann::json& record, int version) {
+    if (!record.is_object()) return false;
+    auto it = record.find("QVVersions");
+    if (it == record.end() || !it->is_array()) return false;
+    for (const auto& v : *it)
+        if (v.is_number() && v.get<double>() == version) return true;
+    return false;
+}

@@ -1,0 +1,137 @@
+#include "ui/startup/StartupView.h"
+
+#include "config.h"
+#include "core/Consts.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/NumberText.h"
+#include "core/SystemManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "modules/auth/AuthModule.h"
+
+using engine::log::line;
+
+StartupView::StartupView(StartupController::Fetch fetch) : controller_(std::move(fetch)) {}
+
+void StartupView::create(const engine::SceneParams&) {
+    const engine::Device& d = engine::Runtime::current().device();
+    const double left = d.originX, top = d.originY, w = d.actualWidth, h = d.actualHeight;
+    const double cx = d.content.width / 2.0;
+
+    auto bg = engine::display::newRect(w, h);
+    bg->setAnchor(0, 0);
+    bg->setPosition(left, top);
+    bg->setFillColor(0xEA / 255.0, 0xEA / 255.0, 0xEA / 255.0);
+    view()->insert(bg);
+
+    if (auto cover = engine::display::newImage("new-images/qv-cover.png")) {
+        cover->setScale(w / cover->width());
+        cover->setPosition(cx, d.content.height / 2.0);
+        view()->insert(cover);
+    }
+
+    // The start-up gradient: #0082A2 at 0.85 up to #004286.
+    auto shade = engine::display::newRect(w, h);
+    shade->setAnchor(0, 0);
+    shade->setPosition(left, top);
+    shade->setFill(engine::Paint::gradient({0, 0x82 / 255.0, 0xA2 / 255.0, 0.85},
+                                           {0, 0x42 / 255.0, 0x86 / 255.0, 1}, "up"));
+    shade->setAlpha(0.6);
+    view()->insert(shade);
+
+    if (auto logo = engine::display::newImage("new-images/qvs_logo_light.png")) {
+        logo->setScale(w * 0.7 / logo->width());
+        logo->setAnchor(0.5, 0);
+        logo->setPosition(cx, top + 250);
+        view()->insert(logo);
+    }
+
+    spinner_ = Spinner::create();
+    spinner_->group()->setPosition(cx, top + h - 300);
+    view()->insert(spinner_->group());
+}
+
+void StartupView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    spinner_->startRotation();
+    line("Current Version: " + std::to_string(localVersion));
+    fetchGlobals();
+}
+
+void StartupView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) spinner_->stopRotation();
+}
+
+void StartupView::fetchGlobals() {
+    controller_.getGlobals([this](const nlohmann::json& r) { onGlobalsSuccess(r); },
+                           [this](const nlohmann::json& e) { onGlobalsFail(e); });
+}
+
+void StartupView::onGlobalsSuccess(const nlohmann::json& record) {
+    globals = record;
+    if (versionAccepted(record, localVersion))
+        onVersionMatched();
+    else
+        onVersionNotMatched();
+}
+
+void StartupView::onVersionMatched() {
+    line("Version " + std::to_string(localVersion) + " successfully validated!");
+    AuthModule::getInstance().autoLoginUser(
+        {.onLogin = &StartupView::completeAuth, .onInvalidData = &StartupView::showWelcome});
+}
+
+void StartupView::onVersionNotMatched() {
+    line("Version " + std::to_string(localVersion) + " is invalid!");
+    const bool ios = engine::Runtime::current().device().platform == PLATFORM_IOS;
+    const std::string store =
+        ios ? config::settings().iosStorePage : config::settings().androidStorePage;
+    const std::string message = ios ? "Please go to the App Store to download new update"
+                                    : "Please go to the Google Play to download new update";
+    // The app stays here until it is started again.
+    engine::native::showAlert("Update Required", message, {"Download"},
+                              [store](const engine::AlertEvent& e) {
+                                  if (e.action == "clicked") engine::native::openURL(store);
+                              });
+}
+
+void StartupView::onGlobalsFail(const nlohmann::json& event) {
+    auto text = [](const nlohmann::json& v) -> std::string {
+        if (v.is_string()) return v.get<std::string>();
+        if (v.is_number()) return numberToText(v.get<double>());
+        return v.is_null() ? "" : v.dump();
+    };
+    const std::string status =
+        event.is_object() ? text(event.value("status", nlohmann::json())) : "";
+    const std::string response =
+        event.is_object() ? text(event.value("response", nlohmann::json())) : "";
+    engine::native::showAlert(
+        "Network Error", "Unable to connect to server. Status: " + status + " Error: " + response,
+        {"Retry"}, [this](const engine::AlertEvent& e) {
+            if (e.action == "clicked") fetchGlobals();
+        });
+}
+
+void StartupView::completeAuth() {
+    if (data_obj.is_object() && data_obj.contains("startup_link")) {
+        const auto link = data_obj["startup_link"];
+        data_obj.erase("startup_link");
+        if (link.is_string() && systemManager) {
+            systemManager->dispatchLink(link.get<std::string>());
+            // A link whose screen could not open must not leave the provider on this screen.
+            if (engine::Runtime::current().composer().getSceneName("current") != kStartupScene)
+                return;
+        }
+    }
+    gotoScene(kDashboardScene);
+}
+
+void StartupView::showWelcome() {
+    if (data_obj.is_object()) data_obj.erase("startup_link");
+    gotoScene(kWelcomeScene);
+}

@@ -1,0 +1,168 @@
+// The start-up screen against the development backend: the version gate, the network error
+// with its Retry, and where the automatic sign-in leads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "_support/DevServer.h"
+#include "config.h"
+#include "core/AppStart.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "engine/core/Launcher.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/Alerts.h"
+#include "modules/auth/AuthModule.h"
+#include "ui/startup/StartupView.h"
+
+namespace fs = std::filesystem;
+using quillora::test::DevServer;
+
+namespace {
+
+class Startup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() /
+               ("qv-start-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+        engine::log::startCapture();
+        engine::log::setQuiet(true);
+    }
+    void TearDown() override {
+        rt.reset();
+        stopQuillora();
+        AuthModule::resetInstance();
+        resetGlobals();
+        engine::log::setQuiet(false);
+        engine::log::stopCapture();
+        fs::remove_all(data);
+    }
+    void start(const std::string& server, const std::string& platform = "android") {
+        engine::RuntimeConfig cfg;
+        cfg.platform = platform;
+        cfg.resourceDir =
+            std::string(std::getenv("QUILLORA_BUILD_DIR") ? std::getenv("QUILLORA_BUILD_DIR")
+                                                          : ".") +
+            "/res";
+        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        // Screens the start leads to, as stand-ins.
+        for (const auto& name : {kDashboardScene, kWelcomeScene})
+            rt->composer().registerScene(name, [] { return std::make_unique<engine::Scene>(); });
+        engine::LaunchOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        o.settings["server"] = server;
+        startQuillora(*rt, o);
+        rt->settle();
+    }
+    std::string current() const { return rt->composer().getSceneName("current"); }
+    std::string alertTitle() const {
+        const auto* a = engine::native::topAlert();
+        return a ? a->title : "";
+    }
+
+    fs::path data;
+    std::unique_ptr<engine::HeadlessRuntime> rt;
+};
+
+}  // namespace
+
+TEST_F(Startup, AcceptedVersionWithoutStoredLoginShowsWelcome) {
+    DevServer server;
+    start(server.baseUrl());
+    EXPECT_TRUE(engine::log::capturedContains("Current Version: 305"));
+    EXPECT_TRUE(engine::log::capturedContains("Version 305 successfully validated!"));
+    EXPECT_EQ(current(), kWelcomeScene);
+    EXPECT_EQ(alertTitle(), "");
+    // The back key does nothing on the start-up screen's own stack entry... and the stack
+    // now holds start-up and welcome.
+    ASSERT_EQ(scene_stack.size(), 2u);
+    EXPECT_EQ(scene_stack[0].name, kStartupScene);
+}
+
+TEST_F(Startup, RejectedVersionStopsAtUpdateRequired) {
+    DevServer server({"--accept-versions", "304"});
+    start(server.baseUrl());
+    EXPECT_TRUE(engine::log::capturedContains("Version 305 is invalid!"));
+    ASSERT_EQ(alertTitle(), "Update Required");
+    EXPECT_EQ(engine::native::topAlert()->message,
+              "Please go to the Google Play to download new update");
+    engine::native::pressAlertButton(1);
+    rt->settle();
+    ASSERT_FALSE(rt->openedURLs().empty());
+    EXPECT_EQ(rt->openedURLs().back(), config::settings().androidStorePage);
+    EXPECT_EQ(current(), kStartupScene);  // nothing further happens
+}
+
+TEST_F(Startup, RejectedVersionOnIosPointsToTheAppStore) {
+    DevServer server({"--accept-versions", "304,306"});
+    start(server.baseUrl(), "ios");
+    ASSERT_EQ(alertTitle(), "Update Required");
+    EXPECT_EQ(engine::native::topAlert()->message,
+              "Please go to the App Store to download new update");
+    engine::native::pressAlertButton(1);
+    rt->settle();
+    EXPECT_EQ(rt->openedURLs().back(), config::settings().iosStorePage);
+}
+
+TEST_F(Startup, NetworkErrorOffersRetryThatWorksOnceTheServerIsBack) {
+    int port = 0;
+    {
+        DevServer first;
+        port = first.port();
+    }  // stopped: nothing listens there now
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    start(url);
+    ASSERT_EQ(alertTitle(), "Network Error");
+    EXPECT_EQ(engine::native::topAlert()->message.rfind("Unable to connect to server. Status: ", 0),
+              0u);
+    // Each failed retry shows the alert again.
+    engine::native::pressAlertButton(1);
+    rt->settle();
+    ASSERT_EQ(alertTitle(), "Network Error");
+    DevServer back({"--port", std::to_string(port)});
+    ASSERT_EQ(back.port(), port);
+    engine::native::pressAlertButton(1);
+    rt->settle();
+    EXPECT_EQ(alertTitle(), "");
+    EXPECT_EQ(current(), kWelcomeScene);
+}
+
+TEST_F(Startup, StoredTokenSignsInAndAPendingLinkOpensInsteadOfTheDashboard) {
+    DevServer server;
+    start(server.baseUrl());
+    bool loggedIn = false;
+    AuthModule::getInstance().loginUser("guru@demo.quillora", "demo1234",
+                                        {.onLogin = [&] { loggedIn = true; },
+                                         .onInvalidData = nullptr,
+                                         .onError = nullptr,
+                                         .onWrongRole = nullptr});
+    rt->settle();
+    ASSERT_TRUE(loggedIn);
+    rt.reset();
+    stopQuillora();
+    AuthModule::resetInstance();
+    resetGlobals();
+
+    // Next start: the stored token signs in; a link that arrives during start-up wins.
+    engine::RuntimeConfig cfg;
+    rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+    for (const auto& name :
+         {kDashboardScene, kWelcomeScene, std::string("src.ui.wallet.WalletView")})
+        rt->composer().registerScene(name, [] { return std::make_unique<engine::Scene>(); });
+    engine::LaunchOptions o;
+    o.headless = true;
+    o.dataDir = data.string();
+    o.settings["server"] = server.baseUrl();
+    startQuillora(*rt, o);
+    rt->openWithURL("vellomar://wallet");
+    EXPECT_EQ(data_obj["startup_link"], "vellomar://wallet");
+    rt->settle();
+    EXPECT_TRUE(engine::log::capturedContains("Attempting Auto Login..."));
+    EXPECT_EQ(current(), "src.ui.wallet.WalletView");
+    EXPECT_FALSE(data_obj.contains("startup_link"));
+    ASSERT_TRUE(globalUserModel);
+}
