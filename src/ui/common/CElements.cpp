@@ -220,6 +220,15 @@ Button getLoginRestoreButton(Action action) {
     return engine::widget::newLabelButton(o);
 }
 
+std::shared_ptr<engine::widget::OnOffSwitch> getOnOffSwitch(
+    std::function<void(const engine::widget::SwitchEvent&)> onPress) {
+    engine::widget::SwitchOptions o;
+    o.style = "onOff";
+    o.id = "onOffSwitch";
+    o.onPress = std::move(onPress);
+    return engine::widget::newSwitch(o);
+}
+
 std::shared_ptr<engine::widget::ScrollView> getDefaultScrollView(
     double left, double top, double height, engine::widget::ScrollListener listener) {
     engine::widget::ScrollViewOptions o;

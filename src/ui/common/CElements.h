@@ -13,6 +13,7 @@
 #include "engine/native/NativeField.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
+#include "engine/widget/Switch.h"
 
 namespace ui::CElements {
 
@@ -64,6 +65,10 @@ Button getLoadMoreButton(Action action);
 Button getStatusButton(const std::shared_ptr<engine::widget::ScrollView>& scrollView,
                        const std::string& label, Action action);
 Button getLoginRestoreButton(Action action);
+
+// An on/off switch (style "onOff", id "onOffSwitch"); the action runs when it is pressed.
+std::shared_ptr<engine::widget::OnOffSwitch> getOnOffSwitch(
+    std::function<void(const engine::widget::SwitchEvent&)> onPress);
 
 // A vertical scroll view as wide as the screen, without background.
 std::shared_ptr<engine::widget::ScrollView> getDefaultScrollView(
