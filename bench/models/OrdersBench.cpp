@@ -6,7 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -110,21 +111,11 @@ std::vector<OrderModel> decodeOrders(const std::string& text) {
     return orders;
 }
 
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
+// Heap bytes in use (glibc).
+double heapInUseMB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-// From the reply's text to the list's models (their later destruction not counted).
 void BM_DecodeReplyIntoOrders(benchmark::State& state) {
     const std::string text = replyText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -213,18 +204,17 @@ void BM_SearchKeystroke10kTextForm(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKeystroke10kTextForm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Resident memory of 10,000 models (the decoded reply already released).
-void BM_ResidentMemory10k(benchmark::State& state) {
+// Heap held by 10,000 models once the decoded reply is released.
+void BM_HeapOf10kModels(benchmark::State& state) {
     const std::string text = replyText(10000);
     for (auto _ : state) {
-        const long before = residentKb();
+        const double before = heapInUseMB();
         auto orders = decodeOrders(text);
-        const long after = residentKb();
+        state.counters["models_MB"] = heapInUseMB() - before;
         benchmark::DoNotOptimize(orders.data());
-        state.counters["models_MB"] = static_cast<double>(after - before) / 1024;
     }
 }
-BENCHMARK(BM_ResidentMemory10k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeapOf10kModels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

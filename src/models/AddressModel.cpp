@@ -63,22 +63,23 @@ const Model& AddressModel::mapper() {
     return m;
 }
 
-AddressModel::AddressModel(nlohmann::json record) : ModelObject("AddressModel") {
-    if (record.is_object()) fields_ = std::move(record);
+AddressModel::AddressModel(nlohmann::json record) : ModelObject("AddressModel", mapper()) {
+    fill(record);
+    raw_ = std::move(record);
 }
 
 nlohmann::json AddressModel::get_raw() const {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [field, key] : mapper().translate_table.items()) {
-        if (!key.is_string()) continue;
-        const std::string& serverKey = key.get_ref<const std::string&>();
-        if (const nlohmann::json* v = value(serverKey)) out[serverKey] = *v;
+        if (const nlohmann::json* v = value(field); v && key.is_string()) {
+            out[key.get<std::string>()] = *v;
+        }
     }
     return out;
 }
 
 bool AddressModel::isEquals(const AddressModel& other) const {
-    for (const char* field : {"zipcode", "address", "address2", "state", "city"}) {
+    for (const char* field : {"zip", "address", "address2", "state", "city"}) {
         const nlohmann::json* a = value(field);
         const nlohmann::json* b = other.value(field);
         if ((a == nullptr) != (b == nullptr)) return false;
@@ -95,8 +96,13 @@ std::string AddressModel::get_title() const {
 
 std::string AddressModel::to_json() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const char* key : {"zipcode", "address", "address2", "state", "city"}) {
-        if (const nlohmann::json* v = value(key)) out[key] = *v;
+    const std::pair<const char*, const char*> parts[] = {{"zipcode", "zip"},
+                                                         {"address", "address"},
+                                                         {"address2", "address2"},
+                                                         {"state", "state"},
+                                                         {"city", "city"}};
+    for (const auto& [key, field] : parts) {
+        if (const nlohmann::json* v = value(field)) out[key] = *v;
     }
     return engine::json::encode(out);
 }

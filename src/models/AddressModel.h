@@ -6,14 +6,12 @@
 // directions link of the map service.
 class AddressModel : public ModelObject {
   public:
-    // An address keeps one copy of its record: fields() is the record exactly as received
-    // (server keys); the accessors read it through the translation map.
     explicit AddressModel(nlohmann::json record);
     static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }
     std::optional<std::string> name() const { return text("name"); }
-    std::optional<std::string> zip() const { return text("zipcode"); }
+    std::optional<std::string> zip() const { return text("zip"); }
     std::optional<std::string> address() const { return text("address"); }
     std::optional<std::string> address2() const { return text("address2"); }
     std::optional<std::string> city() const { return text("city"); }
@@ -22,7 +20,7 @@ class AddressModel : public ModelObject {
     std::optional<double> longitude() const { return number("longitude"); }
     bool is_default() const { return flag("is_default"); }
     // The record exactly as received.
-    const nlohmann::json& raw() const { return fields_; }
+    const nlohmann::json& raw() const { return raw_; }
 
     // A record with server keys built from the current fields ("zip" back to "zipcode").
     nlohmann::json get_raw() const;

@@ -15,8 +15,8 @@ const Model& ClientModel::mapper() {
     return m;
 }
 
-ClientModel::ClientModel(nlohmann::json record) : ModelObject("ClientModel") {
-    mapper().take_data(fields_, std::move(record));
+ClientModel::ClientModel(nlohmann::json record) : ModelObject("ClientModel", mapper()) {
+    fill(std::move(record));
 }
 
 std::string ClientModel::address_json() const {

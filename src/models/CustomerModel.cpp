@@ -13,8 +13,8 @@ const Model& CustomerModel::mapper() {
     return m;
 }
 
-CustomerModel::CustomerModel(nlohmann::json record) : ModelObject("CustomerModel") {
-    mapper().take_data(fields_, std::move(record));
+CustomerModel::CustomerModel(nlohmann::json record) : ModelObject("CustomerModel", mapper()) {
+    fill(std::move(record));
 }
 
 std::string CustomerModel::get_name() const {

@@ -21,10 +21,36 @@ const nlohmann::json& emptyList() {
 
 }  // namespace
 
+ModelObject::ModelObject(std::string modelname, const Model& mapper)
+    : _modelname(std::move(modelname)), mapper_(&mapper), slots_(mapper.fieldCount()) {}
+
+nlohmann::json ModelObject::fields() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].is_null()) out[mapper_->fieldName(static_cast<int>(i))] = slots_[i];
+    }
+    return out;
+}
+
 const nlohmann::json* ModelObject::value(std::string_view field) const {
-    auto it = fields_.find(field);
-    if (it == fields_.end() || it->is_null()) return nullptr;
-    return &*it;
+    const int i = mapper_->fieldIndex(field);
+    if (i < 0 || static_cast<size_t>(i) >= slots_.size()) return nullptr;
+    const nlohmann::json& v = slots_[static_cast<size_t>(i)];
+    return v.is_null() ? nullptr : &v;
+}
+
+nlohmann::json* ModelObject::slot(std::string_view field) {
+    const int i = mapper_->fieldIndex(field);
+    if (i < 0 || static_cast<size_t>(i) >= slots_.size()) return nullptr;
+    return &slots_[static_cast<size_t>(i)];
+}
+
+std::vector<int> ModelObject::fill(nlohmann::json&& record) {
+    return mapper_->fill_slots(slots_, std::move(record));
+}
+
+std::vector<int> ModelObject::fill(const nlohmann::json& record) {
+    return mapper_->fill_slots(slots_, record);
 }
 
 std::optional<std::string> ModelObject::text(std::string_view field) const {
@@ -98,6 +124,69 @@ const nlohmann::json& ModelObject::list(std::string_view field) const {
 void Model::set_translate_table(nlohmann::json map) {
     translate_table = map.is_object() ? std::move(map) : nlohmann::json::object();
     reverse_translate_table = Utils::reverseMap(translate_table);
+    fieldNames_.clear();
+    fieldIndex_.clear();
+    keyIndex_.clear();
+    for (const auto& [field, keys] : translate_table.items()) {
+        const int index = static_cast<int>(fieldNames_.size());
+        fieldNames_.push_back(field);
+        fieldIndex_[field] = index;
+    }
+    for (const auto& [key, field] : reverse_translate_table.items()) {
+        if (field.is_string()) keyIndex_[key] = fieldIndex(field.get_ref<const std::string&>());
+    }
+    set_data_model_factories(std::move(factories));
+}
+
+void Model::set_data_model_factories(Factories map) {
+    factories = std::move(map);
+    slotFactories_.assign(fieldNames_.size(), Factory());
+    for (size_t i = 0; i < fieldNames_.size(); ++i) {
+        auto it = factories.find(fieldNames_[i]);
+        if (it != factories.end()) slotFactories_[i] = it->second;
+    }
+}
+
+int Model::fieldIndex(std::string_view field) const {
+    auto it = fieldIndex_.find(field);
+    return it == fieldIndex_.end() ? -1 : it->second;
+}
+
+void Model::assign_slot(std::vector<nlohmann::json>& slots, int index, nlohmann::json raw) const {
+    if (index < 0 || static_cast<size_t>(index) >= slots.size()) return;
+    nlohmann::json& slot = slots[static_cast<size_t>(index)];
+    const Factory& factory = slotFactories_[static_cast<size_t>(index)];
+    slot = factory && !raw.is_null() ? factory(std::move(raw)) : std::move(raw);
+}
+
+std::vector<int> Model::fill_slots(std::vector<nlohmann::json>& slots,
+                                   nlohmann::json&& record) const {
+    std::vector<int> touched;
+    if (!record.is_object()) return touched;
+    if (slots.size() != fieldNames_.size()) slots.resize(fieldNames_.size());
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (it.value().is_null()) continue;
+        auto key = keyIndex_.find(it.key());
+        if (key == keyIndex_.end()) continue;
+        assign_slot(slots, key->second, std::move(it.value()));
+        touched.push_back(key->second);
+    }
+    return touched;
+}
+
+std::vector<int> Model::fill_slots(std::vector<nlohmann::json>& slots,
+                                   const nlohmann::json& record) const {
+    std::vector<int> touched;
+    if (!record.is_object()) return touched;
+    if (slots.size() != fieldNames_.size()) slots.resize(fieldNames_.size());
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (it.value().is_null()) continue;
+        auto key = keyIndex_.find(it.key());
+        if (key == keyIndex_.end()) continue;
+        assign_slot(slots, key->second, it.value());
+        touched.push_back(key->second);
+    }
+    return touched;
 }
 
 const std::string* Model::fieldOf(std::string_view serverKey) const {
@@ -207,8 +296,12 @@ Model makeMapper(std::initializer_list<std::pair<const char*, const char*>> fiel
     return mapper;
 }
 
+BaseModel::BaseModel(std::string modelname)
+    : mapper_(std::make_unique<Model>()), object_(std::move(modelname), *mapper_) {}
+
 BaseModel& BaseModel::set_translation_map(nlohmann::json map) {
-    mapper_.set_translate_table(std::move(map));
+    mapper_->set_translate_table(std::move(map));
+    object_.slots_.assign(mapper_->fieldCount(), nullptr);
     hasMap_ = true;
     return *this;
 }
@@ -219,14 +312,14 @@ void BaseModel::requireMap() const {
 
 BaseModel& BaseModel::set_data_model_factories(Model::Factories map) {
     requireMap();
-    mapper_.set_data_model_factories(std::move(map));
+    mapper_->set_data_model_factories(std::move(map));
     return *this;
 }
 
 BaseModel& BaseModel::set_data(const nlohmann::json& record) {
     requireMap();
     model_ = record;
-    mapper_.set_data(object_.fields_, record);
+    object_.fill(record);
     return *this;
 }
 

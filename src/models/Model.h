@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,13 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& value);
 // A record's member by key, or nullptr (absent, null, or the record is no object).
 const nlohmann::json* member(const nlohmann::json& record, std::string_view key);
 
-// The fields of one model object, read by name.
+class Model;
+
+// The fields of one model object, read by name. Values sit in one slot per field of the
+// model's translation map (compact: no map node per field); absent fields hold null.
 class ModelObject {
   public:
-    explicit ModelObject(std::string modelname) : _modelname(std::move(modelname)) {}
+    ModelObject(std::string modelname, const Model& mapper);
     virtual ~ModelObject() = default;
     ModelObject(const ModelObject&) = default;
     ModelObject(ModelObject&&) noexcept = default;
@@ -32,8 +36,8 @@ class ModelObject {
 
     std::string _modelname;
 
-    // Every field as a JSON object (field name -> value).
-    const nlohmann::json& fields() const { return fields_; }
+    // The present fields as a JSON object (field name -> value).
+    nlohmann::json fields() const;
 
     bool has(std::string_view field) const { return value(field) != nullptr; }
     // The value, or nullptr when absent (null counts as absent).
@@ -56,7 +60,15 @@ class ModelObject {
 
   protected:
     friend class BaseModel;
-    nlohmann::json fields_ = nlohmann::json::object();
+    // Fills the fields the record carries (its values moved in); returns their slot indices.
+    std::vector<int> fill(nlohmann::json&& record);
+    std::vector<int> fill(const nlohmann::json& record);
+    // The slot of a field of the map, or nullptr.
+    nlohmann::json* slot(std::string_view field);
+    const Model& mapper() const { return *mapper_; }
+
+    const Model* mapper_;
+    std::vector<nlohmann::json> slots_;
 };
 
 // The mapper: fills a model object's fields from a server record.
@@ -71,7 +83,7 @@ class Model {
 
     // Stores the map and its reverse.
     void set_translate_table(nlohmann::json map);
-    void set_data_model_factories(Factories map) { factories = std::move(map); }
+    void set_data_model_factories(Factories map);
 
     // For every key of the record that the reverse map knows and whose value is not null: the
     // field becomes factory(value) or the value itself; a null factory result removes the
@@ -84,13 +96,31 @@ class Model {
     }
     std::vector<std::string> set_data(nlohmann::json& target, nlohmann::json&& record) const;
     // As set_data into an empty target, but takes the record's own nodes over instead of
-    // building new ones (renamed in place, unmapped keys dropped): the cheap way to build a
-    // model from a decoded reply.
+    // building new ones (renamed in place, unmapped keys dropped).
     std::vector<std::string> take_data(nlohmann::json& target, nlohmann::json&& record) const;
     // Sets one field through its factory (or removes it for a null result).
     void assign(nlohmann::json& target, const std::string& field, nlohmann::json raw) const;
     // The field name of a server key, or nullptr.
     const std::string* fieldOf(std::string_view serverKey) const;
+
+    // Slots: one per field of the map, in the map's order.
+    size_t fieldCount() const { return fieldNames_.size(); }
+    int fieldIndex(std::string_view field) const;
+    const std::string& fieldName(int index) const {
+        return fieldNames_[static_cast<size_t>(index)];
+    }
+    // set_data into slots; returns the slot indices touched.
+    std::vector<int> fill_slots(std::vector<nlohmann::json>& slots, nlohmann::json&& record) const;
+    std::vector<int> fill_slots(std::vector<nlohmann::json>& slots,
+                                const nlohmann::json& record) const;
+    // One slot through its field's factory.
+    void assign_slot(std::vector<nlohmann::json>& slots, int index, nlohmann::json raw) const;
+
+  private:
+    std::vector<std::string> fieldNames_;
+    std::map<std::string, int, std::less<>> fieldIndex_;
+    std::map<std::string, int, std::less<>> keyIndex_;  // server key -> slot
+    std::vector<Factory> slotFactories_;                // per slot; empty when none
 };
 
 // A mapper from (field, server key) pairs.
@@ -100,7 +130,9 @@ Model makeMapper(std::initializer_list<std::pair<const char*, const char*>> fiel
 // The chained builder: map first, then factories and data.
 class BaseModel {
   public:
-    explicit BaseModel(std::string modelname) : object_(std::move(modelname)) {}
+    explicit BaseModel(std::string modelname);
+    BaseModel(const BaseModel&) = delete;
+    BaseModel& operator=(const BaseModel&) = delete;
 
     BaseModel& set_translation_map(nlohmann::json map);
     // Throws engine::UsageError "Translation map wasn't assigned" before set_translation_map.
@@ -109,15 +141,15 @@ class BaseModel {
     BaseModel& set_data(const nlohmann::json& record);
 
     const nlohmann::json& model() const { return model_; }
-    const Model& mapper() const { return mapper_; }
+    const Model& mapper() const { return *mapper_; }
     const ModelObject& object() const { return object_; }
-    // Hands the filled fields over to a model class built on this builder.
-    nlohmann::json takeFields() { return std::move(object_.fields_); }
+    // Hands the filled slots over to a model class whose mapper has the same map.
+    std::vector<nlohmann::json> takeSlots() { return std::move(object_.slots_); }
 
   private:
     void requireMap() const;
 
-    Model mapper_;
+    std::unique_ptr<Model> mapper_;
     bool hasMap_ = false;
     nlohmann::json model_;
     ModelObject object_;

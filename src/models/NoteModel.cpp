@@ -23,9 +23,11 @@ const Model& NoteModel::imageMapper() {
     return m;
 }
 
-NoteModel::NoteModel(nlohmann::json record, bool image) : ModelObject("NoteModel"), image_(image) {
-    (image ? imageMapper() : textMapper()).take_data(fields_, std::move(record));
-    if (!whole("id")) fields_["id"] = 0;
+NoteModel::NoteModel(nlohmann::json record, bool image)
+    : ModelObject("NoteModel", image ? imageMapper() : textMapper()), image_(image) {
+    fill(std::move(record));
+    // Image notes have no id of their own.
+    if (nlohmann::json* id = slot("id"); id && !wholeNumber(*id)) *id = 0;
 }
 
 std::string NoteModel::get_date_string() const {

@@ -8,11 +8,6 @@
 
 namespace {
 
-nlohmann::json addressFactory(nlohmann::json raw) {
-    auto record = decodeAddressRecord(raw);
-    return record ? std::move(*record) : nlohmann::json();
-}
-
 struct StatusName {
     const char* name;
     int number;
@@ -39,8 +34,7 @@ constexpr std::array<const char*, 7> kSentNames = {
     "Finalized",          "Complete",        "Cancelled"};
 
 bool isNestedField(std::string_view field) {
-    return field == "orderitems" || field == "customer" || field == "address" ||
-           field == "delivery_address" || field == "promo" || field == "review";
+    return field == "orderitems" || field == "customer" || field == "promo" || field == "review";
 }
 
 void appendLower(std::string& out, const std::string& text) {
@@ -83,9 +77,7 @@ const Model& OrderModel::mapper() {
                                       {{"orderitems", factories::listOnly},
                                        {"customer", factories::objectOnly},
                                        {"promo", factories::objectOnly},
-                                       {"review", factories::objectOnly},
-                                       {"address", addressFactory},
-                                       {"delivery_address", addressFactory}});
+                                       {"review", factories::objectOnly}});
     return m;
 }
 
@@ -101,19 +93,18 @@ std::optional<std::string> OrderModel::statusName(int number) {
     return kSentNames[static_cast<size_t>(number - 1)];
 }
 
-OrderModel::OrderModel(nlohmann::json record) : ModelObject("OrderModel") {
-    afterFill(mapper().take_data(fields_, std::move(record)));
+OrderModel::OrderModel(nlohmann::json record) : ModelObject("OrderModel", mapper()) {
+    afterFill(fill(std::move(record)));
 }
 
-void OrderModel::afterFill(const std::vector<std::string>& touched) {
-    for (const std::string& field : touched) {
+void OrderModel::afterFill(const std::vector<int>& touched) {
+    for (const int index : touched) {
+        const std::string& field = mapper().fieldName(index);
+        if (field == "address") address_ = {};
+        if (field == "delivery_address") delivery_address_ = {};
         if (!isNestedField(field)) continue;
-        auto it = fields_.find(field);
-        nlohmann::json value;
-        if (it != fields_.end()) {
-            value = std::move(*it);
-            fields_.erase(it);
-        }
+        nlohmann::json value = std::move(slots_[static_cast<size_t>(index)]);
+        slots_[static_cast<size_t>(index)] = nullptr;
         // The nested records live as models only.
         if (field == "orderitems") {
             orderitems_.clear();
@@ -132,17 +123,11 @@ void OrderModel::afterFill(const std::vector<std::string>& touched) {
         } else if (field == "review") {
             review_.reset();
             if (value.is_object()) review_.emplace(std::move(value));
-        } else if (field == "address") {
-            address_.reset();
-            if (value.is_object()) address_.emplace(std::move(value));
-        } else if (field == "delivery_address") {
-            delivery_address_.reset();
-            if (value.is_object()) delivery_address_.emplace(std::move(value));
         }
     }
     id_ = whole("id");
-    if (!numeric("dropoff_time")) fields_["dropoff_time"] = 0;
-    if (!numeric("pickup_time")) fields_["pickup_time"] = 0;
+    if (!numeric("dropoff_time")) *slot("dropoff_time") = 0;
+    if (!numeric("pickup_time")) *slot("pickup_time") = 0;
     rebuildSearchCache();
 }
 
@@ -183,31 +168,39 @@ void OrderModel::rebuildSearchCache() {
 }
 
 void OrderModel::setField(const std::string& field, nlohmann::json value) {
-    if (!mapper().translate_table.contains(field)) return;
-    if (value.is_null()) {
-        fields_.erase(field);
-    } else {
-        mapper().assign(fields_, field, std::move(value));
-    }
-    afterFill({field});
+    const int index = mapper().fieldIndex(field);
+    if (index < 0) return;
+    mapper().assign_slot(slots_, index, std::move(value));
+    afterFill({index});
 }
 
 void OrderModel::reload_from_response(const nlohmann::json& record) {
-    afterFill(mapper().set_data(fields_, record));
+    afterFill(fill(record));
 }
 
 void OrderModel::update_from_response(const nlohmann::json& sent, const nlohmann::json& result) {
     if (!sent.is_object() || !result.is_object()) return;
-    std::vector<std::string> touched;
+    std::vector<int> touched;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const nlohmann::json* answer = member(result, it.key());
         if (!answer || (answer->is_boolean() && !answer->get<bool>())) continue;
         const std::string* field = mapper().fieldOf(it.key());
         if (!field) continue;
-        mapper().assign(fields_, *field, it.value());
-        touched.push_back(*field);
+        const int index = mapper().fieldIndex(*field);
+        mapper().assign_slot(slots_, index, it.value());
+        touched.push_back(index);
     }
     if (!touched.empty()) afterFill(touched);
+}
+
+const AddressModel* OrderModel::decoded(LazyAddress& slot, const char* field) const {
+    if (!slot.decoded) {
+        slot.decoded = true;
+        if (const nlohmann::json* raw = value(field)) {
+            if (auto record = decodeAddressRecord(*raw)) slot.model.emplace(std::move(*record));
+        }
+    }
+    return slot.model ? &*slot.model : nullptr;
 }
 
 std::optional<std::string> OrderModel::order_status_name() const {
@@ -312,11 +305,13 @@ std::string OrderModel::getSMSLink() const {
 }
 
 std::optional<std::string> OrderModel::getAddressString() const {
-    if (!address_) return std::nullopt;
-    return address_->to_string();
+    const AddressModel* a = address();
+    if (!a) return std::nullopt;
+    return a->to_string();
 }
 
 std::optional<std::string> OrderModel::getAddressLink() const {
-    if (!address_) return std::nullopt;
-    return address_->to_map_string();
+    const AddressModel* a = address();
+    if (!a) return std::nullopt;
+    return a->to_map_string();
 }

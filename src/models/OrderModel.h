@@ -67,9 +67,10 @@ class OrderModel : public ModelObject {
     const std::vector<ServiceModel>& orderitems() const { return orderitems_; }
     std::vector<ServiceModel>& orderitems() { return orderitems_; }
     const CustomerModel* customer() const { return customer_ ? &*customer_ : nullptr; }
-    const AddressModel* address() const { return address_ ? &*address_ : nullptr; }
+    // Decoded from the record's JSON text on first use (a list shows few of them).
+    const AddressModel* address() const { return decoded(address_, "address"); }
     const AddressModel* delivery_address() const {
-        return delivery_address_ ? &*delivery_address_ : nullptr;
+        return decoded(delivery_address_, "delivery_address");
     }
     const PromoModel* promo() const { return promo_ ? &*promo_ : nullptr; }
 
@@ -104,13 +105,19 @@ class OrderModel : public ModelObject {
     std::optional<std::string> getAddressLink() const;
 
   private:
-    void afterFill(const std::vector<std::string>& touched);
+    void afterFill(const std::vector<int>& touched);
     void rebuildSearchCache();
+
+    struct LazyAddress {
+        bool decoded = false;
+        std::optional<AddressModel> model;
+    };
+    const AddressModel* decoded(LazyAddress& slot, const char* field) const;
 
     std::vector<ServiceModel> orderitems_;
     std::optional<CustomerModel> customer_;
-    std::optional<AddressModel> address_;
-    std::optional<AddressModel> delivery_address_;
+    mutable LazyAddress address_;
+    mutable LazyAddress delivery_address_;
     std::optional<PromoModel> promo_;
     std::optional<ReviewModel> review_;
 

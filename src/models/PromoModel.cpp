@@ -11,8 +11,8 @@ const Model& PromoModel::mapper() {
     return m;
 }
 
-PromoModel::PromoModel(nlohmann::json record) : ModelObject("PromoModel") {
-    mapper().take_data(fields_, std::move(record));
+PromoModel::PromoModel(nlohmann::json record) : ModelObject("PromoModel", mapper()) {
+    fill(std::move(record));
 }
 
 std::string PromoModel::get_description() const {

@@ -9,8 +9,18 @@ const nlohmann::json& ReviewModel::translationMap() {
     return map;
 }
 
-ReviewModel::ReviewModel(nlohmann::json record) : ModelObject("ReviewModel") {
+const Model& ReviewModel::mapper() {
+    static const Model m = [] {
+        Model mapper;
+        mapper.set_translate_table(translationMap());
+        return mapper;
+    }();
+    return m;
+}
+
+ReviewModel::ReviewModel(nlohmann::json record) : ModelObject("ReviewModel", mapper()) {
     BaseModel builder("ReviewModel");
     builder.set_translation_map(translationMap()).set_data_model_factories({}).set_data(record);
-    fields_ = builder.takeFields();
+    // Same map, same slots.
+    slots_ = builder.takeSlots();
 }

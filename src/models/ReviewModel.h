@@ -7,6 +7,7 @@ class ReviewModel : public ModelObject {
   public:
     explicit ReviewModel(nlohmann::json record);
     static const nlohmann::json& translationMap();
+    static const Model& mapper();
 
     std::optional<std::int64_t> id() const { return whole("id"); }
     std::optional<double> company_rating() const { return number("company_rating"); }

@@ -17,8 +17,8 @@ const Model& ServiceModel::mapper() {
     return m;
 }
 
-ServiceModel::ServiceModel(nlohmann::json record) : ModelObject("ServiceModel") {
-    mapper().take_data(fields_, std::move(record));
+ServiceModel::ServiceModel(nlohmann::json record) : ModelObject("ServiceModel", mapper()) {
+    fill(std::move(record));
 }
 
 std::string ServiceModel::formatted_quantity() const {

@@ -18,8 +18,9 @@ const Model& ServiceOriginModel::mapper() {
     return m;
 }
 
-ServiceOriginModel::ServiceOriginModel(nlohmann::json record) : ModelObject("ServiceOriginModel") {
-    mapper().take_data(fields_, std::move(record));
+ServiceOriginModel::ServiceOriginModel(nlohmann::json record)
+    : ModelObject("ServiceOriginModel", mapper()) {
+    fill(std::move(record));
 }
 
 std::string ServiceOriginModel::get_rate_description(bool rush) const {

@@ -11,6 +11,6 @@ const Model& TokenModel::mapper() {
     return m;
 }
 
-TokenModel::TokenModel(nlohmann::json record) : ModelObject("TokenModel") {
-    mapper().take_data(fields_, std::move(record));
+TokenModel::TokenModel(nlohmann::json record) : ModelObject("TokenModel", mapper()) {
+    fill(std::move(record));
 }

@@ -13,6 +13,7 @@ const Model& TransactionModel::mapper() {
     return m;
 }
 
-TransactionModel::TransactionModel(nlohmann::json record) : ModelObject("TransactionModel") {
-    mapper().take_data(fields_, std::move(record));
+TransactionModel::TransactionModel(nlohmann::json record)
+    : ModelObject("TransactionModel", mapper()) {
+    fill(std::move(record));
 }

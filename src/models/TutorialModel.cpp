@@ -12,6 +12,6 @@ const Model& TutorialModel::mapper() {
     return m;
 }
 
-TutorialModel::TutorialModel(nlohmann::json record) : ModelObject("TutorialModel") {
-    mapper().take_data(fields_, std::move(record));
+TutorialModel::TutorialModel(nlohmann::json record) : ModelObject("TutorialModel", mapper()) {
+    fill(std::move(record));
 }

@@ -19,13 +19,13 @@ const Model& UserModel::mapper() {
     return m;
 }
 
-UserModel::UserModel(nlohmann::json record) : ModelObject("UserModel"), raw_(record) {
-    mapper().take_data(fields_, std::move(record));
-    if (!number("radius")) fields_["radius"] = 0;
-    auto it = fields_.find("address");
-    if (it != fields_.end()) {
-        if (auto decoded = decodeAddressRecord(*it)) address_.emplace(std::move(*decoded));
-        fields_.erase(it);
+UserModel::UserModel(nlohmann::json record) : ModelObject("UserModel", mapper()), raw_(record) {
+    fill(std::move(record));
+    if (!number("radius")) *slot("radius") = 0;
+    nlohmann::json& address = *slot("address");
+    if (!address.is_null()) {
+        if (auto decoded = decodeAddressRecord(address)) address_.emplace(std::move(*decoded));
+        address = nullptr;  // lives as the model only
     }
 }
 

@@ -9,13 +9,12 @@ const Model& WalletModel::mapper() {
     return m;
 }
 
-WalletModel::WalletModel(nlohmann::json record) : ModelObject("WalletModel") {
-    mapper().take_data(fields_, std::move(record));
+WalletModel::WalletModel(nlohmann::json record) : ModelObject("WalletModel", mapper()) {
+    fill(std::move(record));
     // The entries live as models only.
-    auto it = fields_.find("transactions");
-    if (it == fields_.end()) return;
-    for (auto& entry : *it) {
+    nlohmann::json& entries = *slot("transactions");
+    for (auto& entry : entries) {
         if (entry.is_object()) transactions_.emplace_back(std::move(entry));
     }
-    fields_.erase(it);
+    entries = nullptr;
 }

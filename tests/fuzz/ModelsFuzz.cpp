@@ -108,7 +108,23 @@ void checkTakeMatchesCopy(const Model& mapper, const nlohmann::json& record) {
     if (copied != taken) __builtin_trap();
 }
 
+// A model's slots hold what copying the record through its map gives.
+template <class M>
+void checkSlotsMatchCopy(const nlohmann::json& record) {
+    nlohmann::json copied = nlohmann::json::object();
+    M::mapper().set_data(copied, record);
+    if (M(record).fields() != copied) __builtin_trap();
+}
+
 void exerciseRecord(const nlohmann::json& record, std::string_view query) {
+    checkSlotsMatchCopy<ClientModel>(record);
+    checkSlotsMatchCopy<CustomerModel>(record);
+    checkSlotsMatchCopy<ServiceModel>(record);
+    checkSlotsMatchCopy<ServiceOriginModel>(record);
+    checkSlotsMatchCopy<PromoModel>(record);
+    checkSlotsMatchCopy<TokenModel>(record);
+    checkSlotsMatchCopy<TransactionModel>(record);
+    checkSlotsMatchCopy<TutorialModel>(record);
     for (const Model* mapper :
          {&OrderModel::mapper(), &ServiceModel::mapper(), &ClientModel::mapper(),
           &CustomerModel::mapper(), &NoteModel::textMapper(), &NoteModel::imageMapper(),
