@@ -166,3 +166,21 @@ TEST_F(Startup, StoredTokenSignsInAndAPendingLinkOpensInsteadOfTheDashboard) {
     EXPECT_FALSE(data_obj.contains("startup_link"));
     ASSERT_TRUE(globalUserModel);
 }
+
+TEST_F(Startup, LinkDuringStartIsDroppedWhenNobodySignsIn) {
+    DevServer server;
+    engine::RuntimeConfig cfg;
+    rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+    for (const auto& name : {kDashboardScene, kWelcomeScene})
+        rt->composer().registerScene(name, [] { return std::make_unique<engine::Scene>(); });
+    engine::LaunchOptions o;
+    o.headless = true;
+    o.dataDir = data.string();
+    o.settings["server"] = server.baseUrl();
+    startQuillora(*rt, o);
+    rt->openWithURL("vellomar://orders/42");
+    EXPECT_EQ(data_obj["startup_link"], "vellomar://orders/42");
+    rt->settle();
+    EXPECT_EQ(current(), kWelcomeScene);
+    EXPECT_FALSE(data_obj.contains("startup_link"));
+}
