@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # run-script.sh APP SCRIPT SHOTS_DIR: runs one driver script headless in a fresh data folder.
 # A script whose first line is "# needs: server" gets the development backend on a free
-# loopback port, passed to the app as --server.
+# loopback port, passed to the app as --server. A line "# args: ..." adds arguments for the app.
 set -uo pipefail
 app=$1 script=$2 shots=$3
 data=$(mktemp -d)
 trap 'rm -rf "$data"; [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null' EXIT
 args=(--headless --script "$script" --shots "$shots" --data-dir "$data")
+extra=$(grep -m 1 '^# args: ' "$script" | sed 's/^# args: //')
+if [ -n "$extra" ]; then
+  read -r -a more <<<"$extra"
+  args+=("${more[@]}")
+fi
 if head -n 1 "$script" | grep -q '^# needs: server'; then
   server=$(dirname "$app")/server/quillora-server
   out="$data/server.out"
