@@ -98,8 +98,9 @@ class API {
     RequestId makeApiRequest(const std::string& url, const std::string& body,
                              const Headers& headers, ApiCallback callback,
                              const std::string& method = "POST");
-    // Observable form: each subscription sends one request. Emits the envelope on success,
-    // otherwise signals its failure text ("Connection Error" for a network failure).
+    // Observable form: each subscription sends one request (through this object, which must
+    // outlive the observable). Emits the envelope on success, otherwise signals its failure text
+    // ("Connection Error" for a network failure, "Unknown error" for a reply that is no object).
     ApiObservable makeObservableApiRequest(const std::string& url, const std::string& body,
                                            const Headers& headers,
                                            const std::string& method = "POST",

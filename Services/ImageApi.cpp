@@ -1,6 +1,7 @@
 #include "Services/ImageApi.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Paths.h"
 
 std::unique_ptr<ImageApi> imageApi;
 
@@ -32,7 +33,8 @@ ImageApi::PutCallback ImageApi::getImagePutCallback(const Container& container, 
         std::shared_ptr<engine::Image> image;
         auto path = result.is_object() ? result.find("path") : result.end();
         auto dir = result.is_object() ? result.find("dir") : result.end();
-        if (path != result.end() && path->is_string() && dir != result.end() && dir->is_string())
+        if (path != result.end() && path->is_string() && dir != result.end() && dir->is_string() &&
+            engine::storage::isSafeName(path->get<std::string>()))
             image = engine::display::newImage(path->get<std::string>(), dir->get<std::string>());
         if (!image) {
             engine::log::line("Can't download image...");
