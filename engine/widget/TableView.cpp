@@ -229,7 +229,8 @@ void TableView::updatePinned(double top) {
             pinnedGroup_->insert(g);
             Row& r = rows_[*current];
             if (onRowRender) {
-                RowEvent e{"render", g, *current, &r.params, width_, r.height, true, "", this};
+                RowEvent e{"render", g,    *current, &r.params, width_,
+                           r.height, true, "",       this,      true};
                 onRowRender(e);
             }
         }

@@ -38,6 +38,8 @@ struct RowEvent {
     bool isCategory = false;
     std::string direction;  // swipes: "left" or "right"
     TableView* target = nullptr;
+    // A category row pinned at the top is drawn a second time, into its own group.
+    bool pinnedCopy = false;
 };
 using RowHandler = std::function<void(const RowEvent&)>;
 

@@ -34,6 +34,7 @@ class TableViewTest : public ::testing::Test {
         o.rowTouchDelay = delay;
         o.onRowRender = [this](const RowEvent& e) {
             ++renders;
+            if (e.pinnedCopy) ++pinnedRenders;
             maxDrawn = std::max(maxDrawn, e.target->drawnRowCount());
             auto t = display::newText(e.params->value("title", ""), {"system", 24});
             t->setPosition(100, e.height / 2);
@@ -56,7 +57,7 @@ class TableViewTest : public ::testing::Test {
 
     HeadlessRuntime rt;
     std::shared_ptr<TableView> table;
-    std::size_t renders = 0, maxDrawn = 0;
+    std::size_t renders = 0, maxDrawn = 0, pinnedRenders = 0;
     std::vector<Touch> touches;
 };
 
@@ -176,6 +177,7 @@ TEST_F(TableViewTest, CategoryRowsStayAtTheTopOfTheirSection) {
     table->scrollToY(3 * kRowHeight, 0);  // inside section 0
     ASSERT_TRUE(table->pinnedCategory());
     EXPECT_EQ(*table->pinnedCategory(), 0u);
+    EXPECT_EQ(pinnedRenders, 1u);
     table->scrollToY(9.5 * kRowHeight, 0);  // section 1's header pushes it up by half a row
     EXPECT_EQ(*table->pinnedCategory(), 0u);
     table->scrollToY(12 * kRowHeight, 0);
