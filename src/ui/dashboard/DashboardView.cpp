@@ -1,0 +1,264 @@
+#include "ui/dashboard/DashboardView.h"
+
+#include "Services/OrdersApi.h"
+#include "core/Consts.h"
+#include "core/Globals.h"
+#include "core/NumberText.h"
+#include "core/ScreenMetrics.h"
+#include "core/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/native/Alerts.h"
+#include "models/TutorialModel.h"
+#include "models/UserModel.h"
+#include "modules/auth/AuthModule.h"
+#include "ui/common/CElements.h"
+#include "ui/common/Paints.h"
+#include "ui/dashboard/DashButton.h"
+
+using nlohmann::json;
+
+namespace {
+
+const json* listMember(const json& record, const char* key) {
+    if (!record.is_object()) return nullptr;
+    auto it = record.find(key);
+    return it != record.end() && it->is_array() ? &*it : nullptr;
+}
+
+}  // namespace
+
+std::vector<DashboardView::Tile> DashboardView::tileTable() {
+    const std::string order = getLanguageText("ORDER");
+    const std::string client = getLanguageText("CLIENT");
+    return {
+        {"allOrders", "All " + order + "s", "src.ui.allOrders.ordersView", "All_Orders_ui"},
+        {"neworder", "New " + order, "src.ui.newOrders.ordersView", "New_Orders_ui"},
+        {"orders", "My " + order + "s", "src.ui.myOrders.ordersView", "My_Orders_ui"},
+        {"clients", client + "s", "src.ui.clients.ClientsView", "Recent_Clients_ui"},
+        {"availability", "Availability", "src.ui.availability.AvailabilityView", "Availability_ui"},
+        {"wallet", "Wallet", "src.ui.wallet.WalletView", "Wallet_ui"},
+        {"profile", "Profile", "src.ui.profile.ProfileView", "Profile_ui"},
+        {"supplies", "Supplies", "supplies", "Supplies_ui"},
+        {"help", "Help", "support", "Support_ui"},
+    };
+}
+
+void DashboardView::create(const engine::SceneParams&) {
+    refreshScreenMetrics();
+    const double statusBar = engine::Runtime::current().device().statusBarHeight;
+    tiles_ = tileTable();
+
+    auto bg = engine::display::newRect(screenWidth, screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(screenLeft, screenTop);
+    const engine::Color grey = ui::hexColor("#EAEAEA");
+    bg->setFill(engine::Paint::solid(grey));
+    view()->insert(bg);
+
+    bar_ = ui::topbar::create(view());
+    barBottom_ = statusBar + 100;
+    bar_->addTouchListener([this](const engine::TouchEvent& e) { return onBarTouch(e); });
+
+    auto logout = ui::CElements::getLogoutButton([this] { confirmLogout(); });
+    view()->insert(logout);
+
+    scroll_ =
+        ui::CElements::getDefaultScrollView(screenLeft, barBottom_, screenBottom - barBottom_);
+    scroll_->id = "dashboardScroll";
+    view()->insert(scroll_);
+
+    layoutTiles();
+}
+
+void DashboardView::layoutTiles() {
+    for (auto& t : shown_) t->removeSelf();
+    shown_.clear();
+
+    // The centre line in the scroll view's content coordinates.
+    const double centre = centerX - screenLeft;
+    int i = 0;
+    for (const Tile& row : tiles_) {
+        if (!isUIAllowed(row.tag)) continue;
+        ++i;
+        const std::string scene = row.scene;
+        auto tile = DashButton::create(scroll_, row.image, row.name, row.counter,
+                                       [scene] { gotoScene(scene); });
+        const double w = tile->width(), h = tile->height();
+        const int r = (i - 1) / 2;
+        const double x = (i % 2 == 1) ? centre - (w / 2 + 10) : centre + (w / 2 + 10);
+        const double y = r * (h + 20) + (h + 20) / 2 + 18;
+        tile->setPosition(x, y);
+        scroll_->insert(tile);
+        shown_.push_back(tile);
+        scroll_->setScrollHeight(y + h / 2 + 20);
+    }
+}
+
+void DashboardView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = true;
+    requestTutorials();
+    if (globalUserModel)
+        bar_->top_txt->setText(globalUserModel->firstname().value_or("") + " " +
+                               globalUserModel->lastname().value_or(""));
+    requestNewOrders();
+    if (!frameCheck_)
+        frameCheck_ = engine::loop().addFrameListener([this](double now) { checkGesture(now); });
+}
+
+void DashboardView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        showing_ = false;
+        return;
+    }
+    if (frameCheck_) engine::loop().removeFrameListener(frameCheck_);
+    frameCheck_ = 0;
+    pressTime_.reset();
+}
+
+void DashboardView::destroy() {
+    *alive_ = false;
+    if (frameCheck_ && engine::hasLoop()) engine::loop().removeFrameListener(frameCheck_);
+    frameCheck_ = 0;
+}
+
+void DashboardView::requestNewOrders() {
+    if (!globalUserModel) return;
+    const auto location = globalUserModel->location_id();
+    std::weak_ptr<bool> alive = alive_;
+    OrdersApi::init()
+        .getNewOrders(location ? json(*location) : json())
+        .subscribe(
+            [this, alive](const ApiResponse& reply) {
+                if (auto a = alive.lock(); a && *a) onNewOrders(reply.envelope);
+            },
+            [](const std::string& message) {
+                engine::log::line("New orders count failed: " + message);
+            });
+}
+
+void DashboardView::onNewOrders(const json& envelope) {
+    const json* list = listMember(envelope, "result");
+    const long count = list ? static_cast<long>(list->size()) : 0;
+    for (Tile& t : tiles_)
+        if (t.tag == "New_Orders_ui") t.counter = count;
+    layoutTiles();
+}
+
+void DashboardView::requestTutorials() {
+    if (!globalUserModel) return;
+    const auto id = globalUserModel->id();
+    std::weak_ptr<bool> alive = alive_;
+    // A failed request skips the guide.
+    OrdersApi::init()
+        .getTutorials(id ? json(*id) : json())
+        .subscribe(
+            [this, alive](const ApiResponse& reply) {
+                if (auto a = alive.lock(); a && *a) onTutorials(reply.envelope);
+            },
+            [](const std::string&) {});
+}
+
+void DashboardView::onTutorials(const json& envelope) {
+    // An answer that arrives after the provider has left the dashboard does not pull them
+    // back; the next showing asks again.
+    if (!showing_ || DEBUG.TUTORIALS_PASSED) return;
+    const json* list = listMember(envelope, "result");
+    if (!list) return;
+    for (const json& record : *list) {
+        if (!record.is_object()) continue;
+        const TutorialModel t(record);
+        if (t.required() && t.active() && !t.complete()) {
+            engine::SceneOptions options;
+            options.params = {{"show_logout_btn", true}};
+            gotoScene(kGuideScene, options);
+            return;
+        }
+    }
+}
+
+void DashboardView::confirmLogout() {
+    std::weak_ptr<bool> alive = alive_;
+    engine::native::showAlert("Confirm Logout", "Would you like to logout?", {"Yes", "No"},
+                              [alive](const engine::AlertEvent& e) {
+                                  if (e.action != "clicked" || e.index != 1) return;
+                                  AuthModule::getInstance().logoutUser();
+                                  gotoScene(kWelcomeScene);
+                              });
+}
+
+bool DashboardView::onBarTouch(const engine::TouchEvent& e) {
+    auto& touches = engine::Runtime::current().touches();
+    if (e.phase == "began") {
+        pressTime_ = engine::loop().now();
+        touches.setFocus(bar_.get(), e.id);
+        return true;
+    }
+    if (e.phase == "moved") {
+        if (e.y > barBottom_ + kGestureSlideLimit) pressTime_.reset();
+        return true;
+    }
+    // Lifted or lost.
+    pressTime_.reset();
+    touches.setFocus(nullptr, e.id);
+    return true;
+}
+
+void DashboardView::checkGesture(double now) {
+    if (!pressTime_ || now - *pressTime_ <= kGestureMs) return;
+    pressTime_.reset();
+    std::weak_ptr<bool> alive = alive_;
+    engine::native::showAlert("Debug", "Display debug info?", {"No", "Yes"},
+                              [this, alive](const engine::AlertEvent& e) {
+                                  if (e.action != "clicked" || e.index != 2) return;
+                                  if (auto a = alive.lock(); a && *a) showDebugInfo();
+                              });
+}
+
+void DashboardView::showDebugInfo() {
+    if (debugLayer_ && !debugLayer_->isRemoved()) debugLayer_->removeSelf();
+    const engine::Device& d = engine::Runtime::current().device();
+    const double width = d.content.width - 2 * d.originX;
+    const double height = d.content.height - 2 * d.originY;
+    const std::pair<const char*, double> lines[] = {
+        {"centerX", d.content.width / 2.0},
+        {"centerY", d.content.height / 2.0},
+        {"screenLeft", d.originX},
+        {"screenWidth", width},
+        {"screenRight", d.originX + width},
+        {"screenTop", d.originY},
+        {"screenHeight", height},
+        {"screenBottom", d.originY + height},
+        {"actualContentWidth", d.actualWidth},
+        {"actualContentHeight", d.actualHeight},
+    };
+
+    debugLayer_ = engine::Group::create();
+    debugLayer_->name = "debugInfo";
+    auto shade = engine::display::newRect(d.actualWidth, d.actualHeight);
+    shade->setAnchor(0, 0);
+    shade->setPosition(d.originX, d.originY);
+    shade->setFillColor(0, 0, 0, 0.8);
+    debugLayer_->insert(shade);
+    double y = 350;
+    for (const auto& [name, value] : lines) {
+        auto text = engine::display::newText(std::string(name) + " (" + numberToText(value) + ")",
+                                             {"system", 30});
+        text->setColor(1, 1, 1);
+        text->setPosition(d.content.width / 2.0, y);
+        debugLayer_->insert(text);
+        y += 50;
+    }
+    engine::DisplayObject* layer = debugLayer_.get();
+    // Any tap closes it; touches never reach the dashboard below.
+    debugLayer_->addTouchListener([](const engine::TouchEvent&) { return true; });
+    debugLayer_->addTapListener([layer](const engine::TapEvent&) {
+        layer->removeSelf();
+        return true;
+    });
+    view()->insert(debugLayer_);
+}

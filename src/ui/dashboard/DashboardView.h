@@ -1,0 +1,70 @@
+#pragma once
+
+// The provider's home screen: a grid of tiles, one per area the user may use, with the live
+// count of new orders; sign-out; the forced move to the training guide; and a hidden
+// long-press on the top bar that shows the screen metrics.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Navigation.h"
+#include "engine/composer/Scene.h"
+#include "engine/loop/EventLoop.h"
+#include "engine/widget/ScrollView.h"
+#include "ui/common/topbar.h"
+
+inline const std::string kGuideScene = "src.ui.guide.GuideView";
+
+class DashboardView : public engine::Scene {
+  public:
+    struct Tile {
+        std::string image;
+        std::string name;
+        std::string scene;
+        std::string tag;
+        long counter = 0;
+    };
+
+    void create(const engine::SceneParams& params) override;
+    void show(engine::Phase phase, const engine::SceneParams& params) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override;
+
+    // The tile table in display order, with the site's words for orders and clients.
+    static std::vector<Tile> tileTable();
+    // Removes the tiles and builds those the user may see, with the current counters.
+    void layoutTiles();
+    // The New orders counter from a getNewOrders answer, then a new layout.
+    void onNewOrders(const nlohmann::json& envelope);
+    // Moves to the guide when a required, active tutorial is not complete.
+    void onTutorials(const nlohmann::json& envelope);
+    void confirmLogout();
+    void showDebugInfo();
+
+    static constexpr double kGestureMs = 2000;
+    static constexpr double kGestureSlideLimit = 20;
+
+    const std::vector<Tile>& tiles() const { return tiles_; }
+    const std::vector<engine::GroupRef>& shownTiles() const { return shown_; }
+    const std::shared_ptr<engine::widget::ScrollView>& scrollView() const { return scroll_; }
+    const std::shared_ptr<ui::TopBar>& topBar() const { return bar_; }
+    const engine::GroupRef& debugLayer() const { return debugLayer_; }
+
+  private:
+    void requestNewOrders();
+    void requestTutorials();
+    bool onBarTouch(const engine::TouchEvent& e);
+    void checkGesture(double now);
+
+    std::vector<Tile> tiles_;
+    std::vector<engine::GroupRef> shown_;
+    std::shared_ptr<engine::widget::ScrollView> scroll_;
+    std::shared_ptr<ui::TopBar> bar_;
+    double barBottom_ = 0;
+    engine::GroupRef debugLayer_;
+    std::optional<double> pressTime_;
+    engine::ListenerId frameCheck_ = 0;
+    bool showing_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

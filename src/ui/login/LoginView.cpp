@@ -1,0 +1,178 @@
+#include "ui/login/LoginView.h"
+
+#include "core/Consts.h"
+#include "core/Navigation.h"
+#include "core/ScreenMetrics.h"
+#include "engine/core/Runtime.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "modules/auth/AuthModule.h"
+#include "ui/common/CElements.h"
+#include "ui/common/UIBuilder.h"
+
+namespace CE = ui::CElements;
+
+namespace {
+
+const std::string kResetPasswordScene = "resetPassword";
+
+// Label text colour on the dark login background.
+constexpr double kLabelAlpha = 0.7;
+
+void dropKeyboard() {
+    engine::native::setKeyboardFocus(nullptr);
+}
+
+}  // namespace
+
+void LoginView::create(const engine::SceneParams&) {
+    refreshScreenMetrics();
+    const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
+    const double statusBar = engine::Runtime::current().device().statusBarHeight;
+
+    ui::UIBuilder b;
+    b.setRoot(view());
+    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(1, 1, 1);
+    // Stretched (not fitted) so the cover fills the screen at any aspect.
+    b.gotoRoot().addImage("new-images/qv-cover.png").position(centerX, centerY);
+    {
+        auto cover = b.getCurrentObject();
+        cover->setScale(w / cover->width(), 2 * h / cover->height());
+    }
+    b.gotoRoot()
+        .addRect(w, h)
+        .anchor(0, 0)
+        .position(left, top)
+        .fill(CE::getLoginGradient())
+        .alpha(0.8)
+        .onTap([] { dropKeyboard(); });
+
+    b.gotoRoot().add(CE::getLoginBackButton([] { gotoScene(kWelcomeScene); }));
+
+    b.gotoRoot()
+        .addImage("new-images/qvs_logo_light.png")
+        .fitX(300)
+        .anchor(1, 0)
+        .position(left + w - 70, top + statusBar + 20);
+
+    const double fieldLeft = left + 70;
+    const double labelLeft = left + 66;
+    double y = top + h * 0.3;
+    auto label = [&](const std::string& text) {
+        b.gotoRoot()
+            .addText(text, mainFont, 32)
+            .anchor(0, 0)
+            .position(labelLeft, y)
+            .textColor(1, 1, 1, kLabelAlpha);
+    };
+    auto underline = [&](double atY) {
+        b.gotoRoot()
+            .addImage("images/Login/line@3x.png")
+            .fitX(w - 140)
+            .anchor(0, 0)
+            .position(fieldLeft, atY);
+    };
+
+    label("EMAIL");
+    email_ = CE::getLoginEmailField([this](const engine::InputEvent& e) {
+        // The "next" key moves on to the password.
+        if (e.phase == "submitted" && password_) engine::native::setKeyboardFocus(password_.get());
+    });
+    email_->setAnchor(0, 0);
+    email_->setPosition(fieldLeft, y + 60);
+    email_->setVisible(false);
+    b.gotoRoot().add(email_);
+    y += 60 + email_->height() + 10;
+    underline(y);
+
+    y += 70;
+    label("PASSWORD");
+    password_ = CE::getLoginPassField([](const engine::InputEvent& e) {
+        if (e.phase == "submitted") dropKeyboard();
+    });
+    password_->setAnchor(0, 0);
+    password_->setPosition(fieldLeft, y + 60);
+    password_->setVisible(false);
+    b.gotoRoot().add(password_);
+    y += 60 + password_->height() + 10;
+    underline(y);
+
+    // Right-aligned under the password line (the constructor's own left edge would run off
+    // the screen at this font size).
+    auto restore = CE::getLoginRestoreButton([] { gotoScene(kResetPasswordScene); });
+    restore->setPosition(left + w - 70 - restore->width() / 2, y + 55);
+    b.gotoRoot().add(restore);
+
+    b.gotoRoot()
+        .addImage("images/Login/errorMsg@3x.png")
+        .fitX(w - 140)
+        .position(centerX, y + 175)
+        .isVisible(false)
+        .setTag("errorSign");
+    error_ = b.getCurrentObject();
+
+    b.gotoRoot().add(CE::getLoginProceedButton([this] { proceed(); }));
+}
+
+void LoginView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    email_->setVisible(true);
+    password_->setVisible(true);
+    email_->setText(AuthModule::getInstance().email().value_or(""));
+    password_->setText("");
+}
+
+void LoginView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        dropKeyboard();
+        return;
+    }
+    email_->setVisible(false);
+    password_->setVisible(false);
+}
+
+void LoginView::destroy() {
+    *alive_ = false;
+}
+
+void LoginView::showError(bool on) {
+    if (error_) error_->setVisible(on);
+}
+
+void LoginView::proceed() {
+    const std::string typed = email_->text();
+    const std::string password = password_->text();
+    showError(false);
+
+    const auto first = typed.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) {
+        showError(true);
+        return;
+    }
+    const auto last = typed.find_last_not_of(" \t\r\n\f\v");
+    const std::string email = typed.substr(first, last - first + 1);
+
+    engine::native::setActivityIndicator(true);
+    std::weak_ptr<bool> alive = alive_;
+    auto failed = [this, alive] {
+        engine::native::setActivityIndicator(false);
+        if (auto a = alive.lock(); a && *a) showError(true);
+    };
+    AuthModule::getInstance().loginUser(
+        email, password,
+        {.onLogin =
+             [] {
+                 engine::native::setActivityIndicator(false);
+                 // Screens left behind are built again for the signed-in user.
+                 engine::Runtime::current().composer().removeHidden();
+                 gotoScene(kDashboardScene);
+             },
+         .onInvalidData = failed,
+         .onError = [failed](const std::string&) { failed(); },
+         .onWrongRole =
+             [] {
+                 engine::native::setActivityIndicator(false);
+                 AuthModule::getInstance().saveStoredLogin(std::string(), std::nullopt);
+                 engine::native::showAlert("Error", AuthModule::kWrongRoleText, {"Ok"});
+             }});
+}

@@ -1,0 +1,186 @@
+#include "ui/resetPassword/ResetPasswordView.h"
+
+#include "Services/UserApi.h"
+#include "config.h"
+#include "core/Consts.h"
+#include "core/Navigation.h"
+#include "core/ScreenMetrics.h"
+#include "engine/core/Runtime.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "engine/widget/Button.h"
+#include "ui/common/CElements.h"
+#include "ui/common/UIBuilder.h"
+#include "ui/login/LoginView.h"
+
+namespace CE = ui::CElements;
+
+namespace {
+
+void dropKeyboard() {
+    engine::native::setKeyboardFocus(nullptr);
+}
+
+}  // namespace
+
+void ResetPasswordView::create(const engine::SceneParams&) {
+    refreshScreenMetrics();
+    const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
+    const double statusBar = engine::Runtime::current().device().statusBarHeight;
+
+    ui::UIBuilder b;
+    b.setRoot(view());
+    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(1, 1, 1);
+    b.gotoRoot().addImage("new-images/qv-cover.png").fitXY(w, 2 * h).position(centerX, centerY);
+    b.gotoRoot()
+        .addRect(w, h)
+        .anchor(0, 0)
+        .position(left, top)
+        .fill(CE::getLoginGradient())
+        .alpha(0.8)
+        .onTap([] { dropKeyboard(); });
+
+    // The back button's images, as an event button that acts when the touch ends.
+    engine::widget::ImageButtonOptions back;
+    back.defaultFile = "images/Create Order/backIcn@3x.png";
+    back.overFile = "images/Create Order/backIcnOVER@3x.png";
+    back.width = 55;
+    back.height = 55;
+    back.left = left + 55;
+    back.top = top + statusBar + 10;
+    back.onEvent = [](const engine::TouchEvent& e) {
+        if (e.phase != "ended") return;
+        dropKeyboard();
+        gotoScene(kLoginScene);
+    };
+    b.gotoRoot().add(engine::widget::newImageButton(back));
+
+    b.gotoRoot()
+        .addImage("new-images/qvs_logo_light.png")
+        .fitX(300)
+        .anchor(1, 0)
+        .position(left + w - 70, top + statusBar + 20);
+
+    b.gotoRoot()
+        .addText("PASSWORD RESET", "system-bold", 45)
+        .anchor(0.5, 0)
+        .position(centerX, top + 220)
+        .textColor(1, 1, 1, 0.9);
+
+    const double labelY = top + h * 0.3;
+    b.gotoRoot()
+        .addText("EMAIL", mainFont, 32)
+        .anchor(0, 0)
+        .position(left + 66, labelY)
+        .textColor(1, 1, 1, 0.7);
+
+    email_ = CE::getLoginEmailField([this](const engine::InputEvent& e) {
+        if (e.phase == "submitted") askForConfirmation();
+    });
+    email_->returnKey = "done";
+    email_->setAnchor(0, 0);
+    email_->setPosition(left + 70, labelY + 60);
+    email_->setVisible(false);
+    b.gotoRoot().add(email_);
+
+    const double lineY = labelY + 60 + email_->height() + 40;
+    b.gotoRoot()
+        .addImage("images/Login/line@3x.png")
+        .fitX(w - 140)
+        .anchor(0, 0)
+        .position(left + 70, lineY);
+
+    b.gotoRoot()
+        .addText("For additional support please email " + config::settings().supportEmail, mainFont,
+                 32, w - 140, 200)
+        .anchor(0, 0)
+        .position(left + 70, lineY + 250)
+        .textColor(1, 1, 1, 0.7);
+
+    engine::widget::ImageButtonOptions reset;
+    reset.defaultFile = "images/Login/resetPwdBtn@3x.png";
+    reset.overFile = "images/Login/resetPwdBtnOVER@3x.png";
+    reset.onEvent = [this](const engine::TouchEvent& e) {
+        if (e.phase == "ended") askForConfirmation();
+    };
+    auto resetButton = engine::widget::newImageButton(reset);
+    b.gotoRoot().add(resetButton).fitX(w - 140);
+    resetButton->setPosition(centerX, top + h * 0.78 + resetButton->contentHeight() / 2);
+
+    // "DON'T HAVE AN ACCOUNT?  SIGN UP", centred as a pair near the bottom.
+    auto question = engine::display::newText("DON'T HAVE AN ACCOUNT?", {mainFont, 28});
+    question->setColor(1, 1, 1, 0.6);
+    engine::widget::LabelButtonOptions signup;
+    signup.label = "SIGN UP";
+    signup.labelColor = {{1, 1, 1, 1}, {1, 1, 1, 0.5}};
+    signup.font = {"system", 28};
+    signup.onEvent = [](const engine::TouchEvent& e) {
+        if (e.phase == "ended") engine::native::openURL(config::settings().demoRequestPage);
+    };
+    auto signupButton = engine::widget::newLabelButton(signup);
+    const double gap = 14;
+    const double pairWidth = question->width() + gap + signupButton->labelText()->width();
+    const double rowY = top + h - 70;
+    question->setAnchor(0, 0.5);
+    question->setPosition(centerX - pairWidth / 2, rowY);
+    b.gotoRoot().add(question);
+    signupButton->setPosition(
+        centerX - pairWidth / 2 + question->width() + gap + signupButton->labelText()->width() / 2,
+        rowY);
+    b.gotoRoot().add(signupButton);
+}
+
+void ResetPasswordView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    email_->setVisible(true);
+    email_->setText("");
+}
+
+void ResetPasswordView::hide(engine::Phase phase) {
+    if (phase != engine::Phase::Will) return;
+    dropKeyboard();
+    email_->setVisible(false);
+}
+
+void ResetPasswordView::destroy() {
+    *alive_ = false;
+}
+
+void ResetPasswordView::askForConfirmation() {
+    dropKeyboard();
+    // Sent as typed; the server judges the address.
+    const std::string email = email_->text();
+    std::weak_ptr<bool> alive = alive_;
+    engine::native::showAlert("Confirmation", "Are you sure you want to reset your passoword?",
+                              {"Continue", "Cancel"},
+                              [this, alive, email](const engine::AlertEvent& e) {
+                                  if (e.action != "clicked" || e.index != 1) return;
+                                  if (auto a = alive.lock(); !a || !*a) return;
+                                  engine::native::setActivityIndicator(true);
+                                  UserApi::init().resetPassword(
+                                      email, [this, alive](const nlohmann::json& reply, RequestId) {
+                                          engine::native::setActivityIndicator(false);
+                                          if (auto a = alive.lock(); a && *a) onAnswer(reply);
+                                      });
+                              });
+}
+
+void ResetPasswordView::onAnswer(const nlohmann::json& reply) {
+    const nlohmann::json* status =
+        reply.is_object() && reply.contains("status") ? &reply["status"] : nullptr;
+    if (status && status->is_string() && status->get<std::string>() == "ok") {
+        engine::native::showAlert(
+            "Sucess", "We have sent you an email with a link to reset your password.", {"OK"});
+    } else {
+        std::string message;
+        if (reply.is_object() && reply.contains("message") && reply["message"].is_string())
+            message = reply["message"].get<std::string>();
+        else
+            message = envelopeFailureText(reply);
+        engine::native::showAlert("Error",
+                                  "There was a problem resetting your password. " + message +
+                                      " Please try again or contact Quillora support.",
+                                  {"OK"});
+    }
+    email_->setText("");
+}
