@@ -12,6 +12,10 @@
 #include "engine/native/Alerts.h"
 #include "engine/native/NativeField.h"
 #include "engine/transition/Transition.h"
+#include "engine/widget/Button.h"
+#include "engine/widget/PickerWheel.h"
+#include "engine/widget/Switch.h"
+#include "engine/widget/TableView.h"
 
 namespace engine::gallery {
 
@@ -184,6 +188,38 @@ class Gallery : public Scene {
             return true;
         });
         addFieldAndAlert(y + 130);
+        addWidgetRow(top + h - 50);
+    }
+
+    // A switch and a button that opens the widget overlay, along the bottom edge.
+    void addWidgetRow(double y) {
+        widget::SwitchOptions so;
+        so.x = 90;
+        so.y = y;
+        auto state = label(view(), "Switch is off", 160, y - 16, 27, rgb(0, 0, 0));
+        so.onPress = [state](const widget::SwitchEvent& e) {
+            state->setText(e.isOn ? "Switch is on" : "Switch is off");
+        };
+        view()->insert(widget::newSwitch(so));
+        widget::ShapeButtonOptions bo;
+        bo.label = "Widgets";
+        bo.width = 220;
+        bo.height = 70;
+        bo.cornerRadius = 35;
+        bo.emboss = true;
+        bo.font = {"system-bold", 28};
+        bo.fillColor = {Paint::solid(rgb(120, 90, 220)), Paint::solid(rgb(90, 60, 180, 0.9))};
+        bo.labelColor = {rgb(255, 255, 255), rgb(230, 230, 230)};
+        bo.x = 640;
+        bo.y = y;
+        bo.onRelease = [](const TouchEvent&) {
+            SceneOptions o;
+            o.isModal = true;
+            o.effect = "fade";
+            o.time = 250;
+            Runtime::current().composer().showOverlay("gallery.widgets", o);
+        };
+        view()->insert(widget::newShapeButton(bo));
     }
 
     void addFieldAndAlert(double y) {
@@ -281,11 +317,95 @@ class GalleryOverlay : public Scene {
     }
 };
 
+// A table of sections with pinned headers, a picker wheel and buttons.
+class GalleryWidgets : public Scene {
+  public:
+    void create(const SceneParams&) override {
+        const Device& d = Runtime::current().device();
+        // Clear of the native field near the bottom, which floats above every scene.
+        const double cx = d.content.width / 2.0, top = d.originY + d.statusBarHeight + 150;
+        auto shade = display::newRect(d.actualWidth, d.actualHeight);
+        shade->setAnchor(0, 0);
+        shade->setPosition(d.originX, d.originY);
+        shade->setFill(Paint::solid({0, 0, 0, 0.45}));
+        view()->insert(shade);
+        auto card = display::newRoundedRect(720, 990, 24);
+        card->setAnchor(0.5, 0);
+        card->setPosition(cx, top);
+        card->setFill(Paint::solid(rgb(247, 247, 247)));
+        view()->insert(card);
+        auto title = label(view(), "Widgets", cx, top + 45, 36, rgb(0, 0, 0), "system-bold");
+        title->setAnchor(0.5, 0.5);
+
+        widget::TableViewOptions to;
+        to.left = cx - 320;
+        to.top = top + 90;
+        to.width = 640;
+        to.height = 400;
+        to.onRowRender = [](const widget::RowEvent& e) {
+            const bool header = e.isCategory;
+            auto t = display::newText(e.params->value("title", ""),
+                                      {header ? "system-bold" : "system", header ? 24.0 : 27.0});
+            t->setColor(header ? 0.4 : 0, header ? 0.4 : 0, header ? 0.4 : 0);
+            t->setAnchor(0, 0.5);
+            t->setPosition(header ? 20 : 80, e.height / 2);
+            e.row->insert(t);
+            if (!header) {
+                auto dot = display::newCircle(14);
+                dot->setPosition(40, e.height / 2);
+                dot->setFill(Paint::solid(rgb(0, 128, 255)));
+                e.row->insert(dot);
+            }
+        };
+        auto table = widget::newTableView(to);
+        for (int i = 0; i < 200; ++i) {
+            const bool header = i % 9 == 0;
+            widget::RowOptions r;
+            r.isCategory = header;
+            r.height = header ? 44 : 70;
+            r.params = {{"title", header ? "Section " + std::to_string(i / 9 + 1)
+                                         : "Row " + std::to_string(i)}};
+            table->insertRow(r);
+        }
+        view()->insert(table);
+
+        widget::PickerWheelOptions po;
+        po.left = cx - 320;
+        po.top = top + 515;
+        po.width = 640;
+        widget::PickerColumn day, hour;
+        day.labels = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+        day.startIndex = 2;
+        for (int hr = 7; hr <= 21; ++hr) hour.labels.push_back(std::to_string(hr) + ":00");
+        hour.startIndex = 3;
+        po.columns = {day, hour};
+        view()->insert(widget::newPickerWheel(po));
+
+        widget::ImageButtonOptions io;
+        io.defaultFile = "images/Login/loginBtn@3x.png";
+        io.x = cx;
+        io.y = top + 810;
+        view()->insert(widget::newImageButton(io));
+
+        widget::LabelButtonOptions lo;
+        lo.label = "Close";
+        lo.font = {"system-bold", 30};
+        lo.labelColor = {rgb(0, 120, 255), rgb(0, 120, 255, 0.5)};
+        lo.x = cx;
+        lo.y = top + 920;
+        lo.onRelease = [](const TouchEvent&) {
+            Runtime::current().composer().hideOverlay("fade", 250);
+        };
+        view()->insert(widget::newLabelButton(lo));
+    }
+};
+
 }  // namespace
 
 void registerGallery(Composer& composer) {
     composer.registerScene("gallery", [] { return std::make_unique<Gallery>(); });
     composer.registerScene("gallery.overlay", [] { return std::make_unique<GalleryOverlay>(); });
+    composer.registerScene("gallery.widgets", [] { return std::make_unique<GalleryWidgets>(); });
 }
 
 }  // namespace engine::gallery
