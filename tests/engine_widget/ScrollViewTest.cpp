@@ -180,3 +180,33 @@ TEST_F(ScrollViewTest, ContentOutsideTheViewIsClipped) {
     hits = rt.touches().hitTest(150, 200);
     EXPECT_NE(std::find(hits.begin(), hits.end(), r.get()), hits.end());
 }
+
+TEST(ScrollViewAxes, EachDirectionScrollsOnlyWhenOn) {
+    HeadlessRuntime rt;
+    struct Case {
+        bool horizontalOff, verticalOff;
+        double wantX, wantY;
+    };
+    for (const Case& c :
+         {Case{false, true, -100, 0}, Case{true, false, 0, -80}, Case{false, false, -100, -80}}) {
+        ScrollViewOptions o;
+        o.left = 0;
+        o.top = 0;
+        o.width = 400;
+        o.height = 400;
+        o.scrollWidth = 1000;
+        o.scrollHeight = 1000;
+        o.horizontalScrollDisabled = c.horizontalOff;
+        o.verticalScrollDisabled = c.verticalOff;
+        auto view = newScrollView(o);
+        rt.stage()->insert(view);
+        rt.touch("began", 300, 300, 1);
+        rt.advance(100);
+        rt.touch("moved", 200, 220, 1);
+        rt.advance(300);
+        rt.touch("ended", 200, 220, 1);
+        EXPECT_DOUBLE_EQ(view->getContentPosition().x, c.wantX);
+        EXPECT_DOUBLE_EQ(view->getContentPosition().y, c.wantY);
+        view->removeSelf();
+    }
+}
