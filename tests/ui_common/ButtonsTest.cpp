@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ui_common/TestPaths.h"
+
 #include <cstdlib>
 
 #include "core/Consts.h"
@@ -14,10 +16,7 @@ using engine::widget::Button;
 namespace {
 
 engine::RuntimeConfig config() {
-    engine::RuntimeConfig c;
-    const char* b = std::getenv("QUILLORA_BUILD_DIR");
-    c.resourceDir = std::string(b ? b : ".") + "/res";
-    return c;
+    return toolkit_test::configWithPictures();
 }
 
 struct Buttons : ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ui_common/TestPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,15 +20,9 @@
 
 namespace {
 
-std::string resDir() {
-    const char* b = std::getenv("QUILLORA_BUILD_DIR");
-    return std::string(b ? b : ".") + "/res";
-}
-
+using toolkit_test::resDir;
 engine::RuntimeConfig config() {
-    engine::RuntimeConfig c;
-    c.resourceDir = resDir();
-    return c;
+    return toolkit_test::configWithPictures();
 }
 
 struct Elements : ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ui_common/TestPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -7,12 +9,7 @@
 #include "ui/common/InputPopup.h"
 #include "ui/common/ToolkitGallery.h"
 
-namespace {
-std::string buildDir() {
-    const char* b = std::getenv("QUILLORA_BUILD_DIR");
-    return b ? b : ".";
-}
-}  // namespace
+using toolkit_test::buildDir;
 
 // Renders every page of the gallery and both popups (to look at), and checks that they build
 // with the shipped pictures.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ui_common/TestPaths.h"
+
 #include <cstdlib>
 
 #include "core/Navigation.h"
@@ -18,10 +20,7 @@ using nlohmann::json;
 namespace {
 
 engine::RuntimeConfig config() {
-    engine::RuntimeConfig c;
-    const char* b = std::getenv("QUILLORA_BUILD_DIR");
-    c.resourceDir = std::string(b ? b : ".") + "/res";
-    return c;
+    return toolkit_test::configWithPictures();
 }
 
 struct Below : ui::AppScene {
