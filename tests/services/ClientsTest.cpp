@@ -12,6 +12,7 @@
 #include "Services/globalService.h"
 #include "Services/userService.h"
 #include "engine/native/Alerts.h"
+#include "engine/render/ImageData.h"
 #include "services/ServicesFixture.h"
 
 using nlohmann::json;
@@ -176,6 +177,23 @@ TEST_F(Images, CacheFirstThenTheFreshDownloadOnTop) {
     settle();
     EXPECT_EQ(container->numChildren(), 3u);
     EXPECT_FALSE(engine::log::capturedContains("Can't download image..."));
+}
+
+TEST_F(Images, AFreshDownloadReplacesTheCachedPixels) {
+    answer = [this](const engine::net::Sent&) { return replyWith(png); };
+    images.downloadImage("http://127.0.0.1:9/p.png", "p.png", state.dir(), false, container);
+    settle();
+    png = pngBytes(Qt::blue);
+    images.downloadImage("http://127.0.0.1:9/p.png", "p.png", state.dir(), true, container);
+    settle();
+    ASSERT_EQ(container->numChildren(), 3u);
+    auto colour = [this](std::size_t i) {
+        auto image = std::dynamic_pointer_cast<engine::Image>(container->child(i));
+        return image && image->data() ? image->data()->pixels.pixelColor(0, 0) : QColor();
+    };
+    EXPECT_EQ(colour(0), QColor(Qt::red));
+    EXPECT_EQ(colour(1), QColor(Qt::red));  // the copy on disk, shown at once
+    EXPECT_EQ(colour(2), QColor(Qt::blue));
 }
 
 TEST_F(Images, RemovedContainerGetsNothingAndFailedDownloadKeepsTheOldImage) {
