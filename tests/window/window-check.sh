@@ -10,7 +10,8 @@ log="$data/app.log"
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 wid=""
-for _ in $(seq 1 100); do
+# A loaded machine (tests run in parallel) may take a while to map the window.
+for _ in $(seq 1 300); do
   wid=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
