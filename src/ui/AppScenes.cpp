@@ -2,10 +2,15 @@
 
 #include "core/Navigation.h"
 #include "engine/composer/Composer.h"
+#include "ui/common/WebViewScene.h"
 #include "ui/dashboard/DashboardView.h"
+#include "ui/guide/GuideView.h"
+#include "ui/guide/TutorialView.h"
 #include "ui/login/LoginView.h"
 #include "ui/resetPassword/ResetPasswordView.h"
 #include "ui/startup/StartupView.h"
+#include "ui/supplies/SuppliesView.h"
+#include "ui/support/SupportView.h"
 #include "ui/welcome/WelcomeView.h"
 
 void registerAppScenes(engine::Composer& composer) {
@@ -15,4 +20,12 @@ void registerAppScenes(engine::Composer& composer) {
     composer.registerScene(kResetPasswordScene,
                            [] { return std::make_unique<ResetPasswordView>(); });
     composer.registerScene(kDashboardScene, [] { return std::make_unique<DashboardView>(); });
+    composer.registerScene(GuideView::kSceneName, [] { return std::make_unique<GuideView>(); });
+    composer.registerScene(TutorialView::kSceneName,
+                           [] { return std::make_unique<TutorialView>(); });
+    composer.registerScene(WebViewScene::kSceneName,
+                           [] { return std::make_unique<WebViewScene>(); });
+    composer.registerScene(SuppliesView::kSceneName,
+                           [] { return std::make_unique<SuppliesView>(); });
+    composer.registerScene(SupportView::kSceneName, [] { return std::make_unique<SupportView>(); });
 }

@@ -1,0 +1,89 @@
+#include "ui/guide/ListItem.h"
+
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "ui/common/DisplayHelpers.h"
+#include "ui/common/Paints.h"
+
+namespace ui::guide::ListItem {
+
+namespace {
+
+constexpr double kMarkX = 65;
+constexpr double kMarkRadius = 28;
+constexpr double kTextLeft = 120;
+constexpr double kPillHeight = 40;
+
+void addMark(const engine::GroupRef& row, bool complete, double y) {
+    auto ring = engine::display::newCircle(kMarkRadius);
+    ring->setFillColor(1, 1, 1, 0);
+    ring->setStrokeWidth(4);
+    if (complete) {
+        const engine::Color blue = hexColor("#1A7FD9");
+        ring->setStrokeColor(blue.r, blue.g, blue.b);
+    } else {
+        const engine::Color g = hexColor("#BBBBBB");
+        ring->setStrokeColor(g.r, g.g, g.b);
+    }
+    ring->setPosition(kMarkX, y);
+    row->insert(ring);
+    if (!complete) return;
+    if (auto tick = engine::display::newImage("images/tick.png")) {
+        adjustImage(tick.get(), kMarkRadius * 1.2, kMarkRadius * 1.2);
+        tick->setPosition(kMarkX, y);
+        row->insert(tick);
+    }
+}
+
+}  // namespace
+
+void build(const engine::GroupRef& row, const TutorialModel& tutorial, double width,
+           double height) {
+    const double textWidth = width - 200;
+    const bool showRequired = tutorial.required() && !tutorial.complete();
+
+    auto title =
+        engine::display::newText(tutorial.title().value_or(""), {"system", kTextSize}, textWidth);
+    title->setColor(0, 0, 0);
+    title->setAnchor(0, 0);
+    title->setPosition(kTextLeft, kTitleTop);
+    row->insert(title);
+
+    // The mark sits level with the title's first line.
+    addMark(row, tutorial.complete(), kTitleTop + kTextSize * 0.65);
+
+    const double descTop = kTitleTop + title->height() + 8;
+    const double pillTop = height - kBottomMargin - kPillHeight;
+    const double bottom = showRequired ? pillTop - 10 : height - kBottomMargin;
+    auto desc = engine::display::newText(tutorial.description().value_or(""), {"system", kTextSize},
+                                         textWidth);
+    desc->setColor(0.5, 0.5, 0.5);
+    desc->setAnchor(0, 0);
+    desc->setPosition(kTextLeft, descTop);
+    while (desc->size() > 1 && descTop + desc->height() > bottom)
+        desc->setFontSize(desc->size() - 1);
+    row->insert(desc);
+
+    if (showRequired) {
+        auto label = engine::display::newText("Required", {"system", 25});
+        label->setColor(1, 1, 1);
+        auto pill =
+            engine::display::newRoundedRect(label->width() + 30, kPillHeight, kPillHeight / 2);
+        const engine::Color red = hexColor("#E53935");
+        pill->setFillColor(red.r, red.g, red.b);
+        pill->setAnchor(0, 0);
+        pill->setPosition(kTextLeft, pillTop);
+        row->insert(pill);
+        label->setPosition(kTextLeft + pill->width() / 2, pillTop + kPillHeight / 2);
+        row->insert(label);
+    }
+
+    if (auto arrow = engine::display::newImage("images/forward.png")) {
+        arrow->setAlpha(0.35);
+        arrow->setPosition(width - 50, height / 2);
+        row->insert(arrow);
+    }
+}
+
+}  // namespace ui::guide::ListItem

@@ -1,0 +1,69 @@
+// The supplies and support screens, the contact choice and the live chat.
+#include "guide/ScreensFixture.h"
+
+#include "ui/common/Screen.h"
+#include "ui/common/WebViewScene.h"
+#include "ui/supplies/SuppliesView.h"
+#include "ui/support/SupportView.h"
+
+using quillora::test::DevServer;
+
+TEST_F(AppScreens, SuppliesButtonsOpenTheirShops) {
+    DevServer server;
+    start(server.baseUrl(), {{"shop_bags", "https://shops.example/bags"},
+                             {"shop_print", "https://shops.example/print"}});
+    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    go(kDashboardScene);
+    go(SuppliesView::kSceneName);
+    auto* view = static_cast<SuppliesView*>(rt->composer().currentScene());
+    ASSERT_EQ(view->frame()->buttons().size(), 4u);
+    const ui::ScreenMetrics s = ui::screen();
+    EXPECT_GE(view->frame()->scrollView()->scrollHeight(), s.screenHeight - 140);
+    EXPECT_EQ(run("expect-text Supplies\nshot supplies\ntap bags.png\nexpect-url "
+                  "https://shops.example/bags\n"
+                  "tap vistaprint.png\nexpect-url https://shops.example/print\n"
+                  "tap norton.png\n"),
+              "");
+    EXPECT_EQ(rt->openedURLs().back(), config::settings().shopSupplies);
+    EXPECT_EQ(run("tap backIcn@3x.png\nsettle\n"), "");
+    EXPECT_EQ(current(), kDashboardScene);
+}
+
+TEST_F(AppScreens, ContactChoiceCallsTextsMailsAndChats) {
+    DevServer server;
+    start(server.baseUrl(), {{"support_phone", "+1 555 0100"}});
+    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    go(kDashboardScene);
+    go(SupportView::kSceneName);
+    auto* view = static_cast<SupportView*>(rt->composer().currentScene());
+    // One button: the scroll height stays at its floor.
+    EXPECT_DOUBLE_EQ(view->frame()->scrollView()->scrollHeight(), ui::screen().screenHeight - 140);
+    EXPECT_EQ(run("expect-text Help\ntap contactSupport.png\nexpect-alert \"Contact Support\"\n"
+                  "shot support-choice\nalert Call\nexpect-url tel:%2B1%20555%200100\n"
+                  "tap contactSupport.png\nalert Text\nexpect-url sms:%2B1%20555%200100\n"
+                  "tap contactSupport.png\nalert Email\n"
+                  "expect-url mailto:support@quillora.example?subject=&body=\n"
+                  "tap contactSupport.png\nalert Cancel\nexpect-scene support\n"),
+              "");
+    EXPECT_EQ(run("tap contactSupport.png\nalert \"Live Chat\"\nsettle\nexpect-scene webview\n"
+                  "expect-text \"Live Chat\"\nshot live-chat\n"),
+              "");
+    auto* web = static_cast<WebViewScene*>(rt->composer().currentScene());
+    EXPECT_EQ(web->address(), config::settings().liveChatPage);
+    EXPECT_FALSE(web->bar()->isLoading());
+    EXPECT_EQ(alertTitle(), "");
+    EXPECT_EQ(run("tap backIcn@3x.png\nsettle\nexpect-scene support\ntap backIcn@3x.png\nsettle\n"), "");
+    EXPECT_EQ(current(), kDashboardScene);
+}
+
+TEST_F(AppScreens, LiveChatThatCannotLoadShowsError) {
+    DevServer server;
+    start(server.baseUrl(), {{"live_chat_page", "http://127.0.0.1:1/"}});
+    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    go(SupportView::kSceneName);
+    SupportView::contact(4);
+    rt->settle();
+    EXPECT_EQ(current(), WebViewScene::kSceneName);
+    EXPECT_EQ(alertTitle(), "Error!");
+    EXPECT_EQ(run("shot live-chat-error\nalert OK\nexpect-scene webview\n"), "");
+}
