@@ -1,5 +1,6 @@
 #include "ui/common/RemoteImage.h"
 
+#include "Services/ImageApi.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/display/Image.h"
@@ -10,8 +11,27 @@
 namespace ui {
 
 namespace {
+// The app's image facility: the cached copy first (when allowed), then the download.
+void downloadThroughImageApi(const std::string& url, const std::string& fileName,
+                             const std::string& dir, bool allowCache, ImageDelivery deliver) {
+    if (!imageApi) {
+        engine::log::line("RemoteImage: no image facility");
+        return;
+    }
+    imageApi->downloadImage(
+        url, fileName, dir, allowCache,
+        [deliver = std::move(deliver)](const nlohmann::json& result) {
+            if (!result.is_object() || !result.contains("path") || !result["path"].is_string()) {
+                engine::log::line("RemoteImage: download failed");
+                return;
+            }
+            const std::string d = result.value("dir", std::string());
+            deliver(result["path"].get<std::string>(), d);
+        });
+}
+
 ImageDownloader& defaultDownloader() {
-    static ImageDownloader d;
+    static ImageDownloader d = downloadThroughImageApi;
     return d;
 }
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // A group that shows an image loaded from an address, cached on the device and fitted into an
-// optional frame. The loading itself is a dependency: the app hands in the image facility's
-// download call; tests hand in one that delivers local files.
+// optional frame. The loading itself is a dependency: by default the app's image facility, or a
+// function handed in (tests hand in one that delivers local files).
 
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ using ImageDownloader =
     std::function<void(const std::string& url, const std::string& fileName, const std::string& dir,
                        bool allowCache, ImageDelivery deliver)>;
 
-// The downloader new RemoteImages use (set by the app at start).
+// The downloader new RemoteImages use; by default the app's image facility (imageApi).
 void setDefaultImageDownloader(ImageDownloader downloader);
 
 // Options "frameSize" (width, height; either may be absent) and "anchor" (x, y).
