@@ -12,7 +12,6 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/native/Alerts.h"
-#include "models/TutorialModel.h"
 #include "models/UserModel.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
@@ -151,34 +150,20 @@ void DashboardView::onNewOrders(const json& envelope) {
 
 void DashboardView::requestTutorials() {
     if (!globalUserModel) return;
-    const auto id = globalUserModel->id();
-    std::weak_ptr<bool> alive = alive_;
     // A failed request skips the guide.
-    OrdersApi::init()
-        .getTutorials(id ? json(*id) : json())
-        .subscribe(
-            [this, alive](const ApiResponse& reply) {
-                if (auto a = alive.lock(); a && *a) onTutorials(reply.envelope);
-            },
-            [](const std::string&) {});
+    guide_.getTutorials(
+        *globalUserModel, [this](std::vector<TutorialModel> tutorials) { onTutorials(tutorials); },
+        nullptr);
 }
 
-void DashboardView::onTutorials(const json& envelope) {
+void DashboardView::onTutorials(const std::vector<TutorialModel>& tutorials) {
     // An answer that arrives after the provider has left the dashboard does not pull them
     // back; the next showing asks again.
     if (!showing_ || DEBUG.TUTORIALS_PASSED) return;
-    const json* list = listMember(envelope, "result");
-    if (!list) return;
-    for (const json& record : *list) {
-        if (!record.is_object()) continue;
-        const TutorialModel t(record);
-        if (t.required() && t.active() && !t.complete()) {
-            engine::SceneOptions options;
-            options.params = {{"show_logout_btn", true}};
-            gotoScene(kGuideScene, options);
-            return;
-        }
-    }
+    if (!holdsAtGuide(tutorials)) return;
+    engine::SceneOptions options;
+    options.params = {{"show_logout_btn", true}};
+    gotoScene(kGuideScene, options);
 }
 
 void DashboardView::confirmLogout() {

@@ -13,6 +13,7 @@
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/ScrollView.h"
 #include "ui/common/topbar.h"
+#include "ui/guide/GuideController.h"
 
 inline const std::string kGuideScene = "src.ui.guide.GuideView";
 
@@ -38,7 +39,7 @@ class DashboardView : public engine::Scene {
     // The New orders counter from a getNewOrders answer, then a new layout.
     void onNewOrders(const nlohmann::json& envelope);
     // Moves to the guide when a required, active tutorial is not complete.
-    void onTutorials(const nlohmann::json& envelope);
+    void onTutorials(const std::vector<TutorialModel>& tutorials);
     void confirmLogout();
     void showDebugInfo();
 
@@ -57,6 +58,7 @@ class DashboardView : public engine::Scene {
     bool onBarTouch(const engine::TouchEvent& e);
     void checkGesture(double now);
 
+    GuideController guide_;
     std::vector<Tile> tiles_;
     std::vector<engine::GroupRef> shown_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
