@@ -47,8 +47,9 @@ TEST_F(AppScreens, RequiredTutorialHoldsTheProviderUntilItsPageMarksItComplete) 
 
     EXPECT_EQ(run("tap \"Mark as complete\"\nsettle\n"), "");
     // Back to the list, which asks again and keeps the logout button of the first entry.
-    EXPECT_EQ(run("tap backIcn@3x.png\nsettle\nexpect-scene src.ui.guide.GuideView\nshot guide-done\n"),
-              "");
+    EXPECT_EQ(
+        run("tap backIcn@3x.png\nsettle\nexpect-scene src.ui.guide.GuideView\nshot guide-done\n"),
+        "");
     EXPECT_TRUE(guide->logoutShown());
     ASSERT_EQ(guide->list()->data().size(), 2u);
     EXPECT_TRUE(guide->list()->data().back().tutorial.complete());

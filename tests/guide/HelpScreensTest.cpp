@@ -52,7 +52,8 @@ TEST_F(AppScreens, ContactChoiceCallsTextsMailsAndChats) {
     EXPECT_EQ(web->address(), config::settings().liveChatPage);
     EXPECT_FALSE(web->bar()->isLoading());
     EXPECT_EQ(alertTitle(), "");
-    EXPECT_EQ(run("tap backIcn@3x.png\nsettle\nexpect-scene support\ntap backIcn@3x.png\nsettle\n"), "");
+    EXPECT_EQ(run("tap backIcn@3x.png\nsettle\nexpect-scene support\ntap backIcn@3x.png\nsettle\n"),
+              "");
     EXPECT_EQ(current(), kDashboardScene);
 }
 

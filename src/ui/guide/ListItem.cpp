@@ -30,7 +30,7 @@ void addMark(const engine::GroupRef& row, bool complete, double y) {
     row->insert(ring);
     if (!complete) return;
     if (auto tick = engine::display::newImage("images/tick.png")) {
-        adjustImage(tick.get(), kMarkRadius * 1.2, kMarkRadius * 1.2);
+        adjustImage(tick.get(), kMarkRadius * 2, kMarkRadius * 2);
         tick->setPosition(kMarkX, y);
         row->insert(tick);
     }
