@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/HeadlessRuntime.h"
 #include "ui/guide/GuideController.h"
 #include "ui/guide/ItemsList.h"
 #include "ui/guide/TutorialView.h"
@@ -91,4 +92,44 @@ TEST(GuideOrder, RowHeightGrowsWithTextFromAFloorOf250) {
     EXPECT_DOUBLE_EQ(ui::guide::ItemsList::rowHeight(longOne, 800), 230 + 400.0 / 800 * 700);
     TutorialModel noText(json::object());
     EXPECT_DOUBLE_EQ(ui::guide::ItemsList::rowHeight(noText, 800), 250);
+}
+
+TEST(GuideList, HeaderStaysOnTopAndOnlyTutorialRowsAnswerTouches) {
+    engine::RuntimeConfig cfg;
+    const char* build = std::getenv("QUILLORA_BUILD_DIR");
+    cfg.resourceDir = std::string(build ? build : ".") + "/res";
+    engine::HeadlessRuntime rt(cfg);
+    auto list = ui::guide::ItemsList::create(0, 100, 800, 1000);
+    rt.stage()->insert(list);
+    std::vector<TutorialModel> answer;
+    for (int i = 1; i <= 12; ++i) answer.push_back(tutorial(i, i == 5 ? "ar" : "a"));
+    list->setData(orderForGuide(answer));
+    ASSERT_EQ(list->getNumRows(), 13u);
+    EXPECT_EQ(list->rowParams(0)["index"], ui::guide::ItemsList::kHeaderIndex);
+    std::vector<std::int64_t> touched;
+    list->setTouchCallback([&](const ListedTutorial& t) { touched.push_back(*t.tutorial.id()); });
+
+    list->scrollToY(1500, 0);
+    rt.advance(100);
+    ASSERT_TRUE(list->pinnedCategory().has_value());
+    EXPECT_EQ(*list->pinnedCategory(), 0u);
+
+    // A release on a tutorial row hands over that tutorial; the header takes no touch.
+    list->scrollToY(0, 0);
+    rt.advance(100);
+    auto tap = [&](double y) {
+        rt.touch("began", 400, y, 1);
+        rt.advance(200);
+        rt.touch("ended", 400, y, 1);
+        rt.advance(100);
+    };
+    tap(100 + 200);        // the header
+    tap(100 + 350 + 100);  // the first row: the required one
+    EXPECT_EQ(touched, std::vector<std::int64_t>{5});
+
+    list->deleteRows();
+    EXPECT_EQ(list->getNumRows(), 0u);
+    list->setData({});
+    ASSERT_EQ(list->getNumRows(), 2u);
+    EXPECT_EQ(list->rowParams(1)["index"], ui::guide::ItemsList::kEmptyIndex);
 }
