@@ -129,7 +129,7 @@ TEST_F(AppScreens, APageThatFailsShowsErrorAndStaysForRefresh) {
     go(TutorialView::kSceneName, {{"tutorial", TutorialView::toRecord(broken)}});
     EXPECT_EQ(alertTitle(), "Error!");
     auto* page = static_cast<TutorialView*>(rt->composer().currentScene());
-    EXPECT_LE(page->bar()->titleText()->width(), ui::TopbarGui::kTitleMaxWidth + 40);
+    EXPECT_LE(page->bar()->titleText()->width(), ui::TopbarGui::kTitleMaxWidth);
     EXPECT_EQ(page->bar()->titleText()->text().substr(page->bar()->titleText()->text().size() - 3),
               "...");
     EXPECT_EQ(run("shot tutorial-error\nalert OK\n"), "");

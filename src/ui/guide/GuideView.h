@@ -43,6 +43,11 @@ class GuideView : public engine::Scene {
     void requestList();
     void received(std::uint64_t generation, std::vector<TutorialModel> tutorials);
     void armBackKey();
+    // The back key's action while the guide shows (a named type, so hide can tell it is ours).
+    struct BackKey {
+        GuideView* view;
+        void operator()() const;
+    };
 
     GuideController controller_;
     std::shared_ptr<ui::guide::ItemsList> list_;

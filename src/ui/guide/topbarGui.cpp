@@ -33,7 +33,14 @@ TopbarGui::TopbarGui() {
 
 void TopbarGui::setTitle(const std::string& text) {
     title_->setText(text);
-    trimText(*title_, kTitleMaxWidth);
+    if (title_->width() <= kTitleMaxWidth) return;
+    // Shortened so that the text with its "..." stays within the width.
+    std::string shortened = text;
+    while (!shortened.empty()) {
+        dropLastCharacter(shortened);
+        title_->setText(shortened + "...");
+        if (title_->width() <= kTitleMaxWidth) return;
+    }
 }
 
 void TopbarGui::setOnBackAction(Action action) {
