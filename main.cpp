@@ -1,5 +1,5 @@
 // Quillora: the entry. Starts the runtime the command line asks for, then the app (or, with
-// --gallery, the engine's developer gallery).
+// --gallery, the engine's developer gallery; --gallery toolkit opens the toolkit's).
 #include "core/AppStart.h"
 #include "engine/composer/Composer.h"
 #include "engine/core/Launcher.h"
@@ -8,6 +8,10 @@
 
 int main(int argc, char** argv) {
     return engine::launch(argc, argv, [](engine::Runtime& rt, const engine::LaunchOptions& o) {
+        if (o.settings.count("gallery") && o.settings.at("gallery") == "toolkit") {
+            startQuillora(rt, o, "toolkit.gallery");
+            return;
+        }
         if (o.settings.count("gallery")) {
             engine::gallery::registerGallery(rt.composer());
             rt.composer().gotoScene("gallery");

@@ -29,7 +29,8 @@ std::unique_ptr<DataManager> theDataManager;
 std::unique_ptr<SystemManager> theSystemManager;
 }  // namespace
 
-void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options) {
+void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
+                   const char* firstScene) {
     // 1-2. Constants are in place; directories, settings and the platform.
     const std::string dataDir =
         options.dataDir.empty() ? engine::storage::defaultDataRoot() : options.dataDir;
@@ -82,7 +83,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options) {
 
     // 14. The first scene.
     registerAppScenes(rt.composer());
-    gotoScene(kStartupScene);
+    gotoScene(firstScene ? std::string(firstScene) : kStartupScene);
 }
 
 void stopQuillora() {

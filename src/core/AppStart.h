@@ -7,7 +7,9 @@ struct LaunchOptions;
 
 // The app's start, in its fixed order: constants and directories, the shared service objects,
 // local data, navigation rules and routes, then the start-up screen.
-void startQuillora(engine::Runtime& runtime, const engine::LaunchOptions& options);
+// firstScene replaces the start-up screen (the toolkit gallery for developers).
+void startQuillora(engine::Runtime& runtime, const engine::LaunchOptions& options,
+                   const char* firstScene = nullptr);
 
 // Releases what the start made (tests that start the app more than once).
 void stopQuillora();

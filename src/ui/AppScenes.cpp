@@ -2,6 +2,8 @@
 
 #include "core/Navigation.h"
 #include "engine/composer/Composer.h"
+#include "ui/common/InputPopup.h"
+#include "ui/common/ToolkitGallery.h"
 #include "ui/common/WebViewScene.h"
 #include "ui/dashboard/DashboardView.h"
 #include "ui/guide/GuideView.h"
@@ -14,6 +16,9 @@
 #include "ui/welcome/WelcomeView.h"
 
 void registerAppScenes(engine::Composer& composer) {
+    // The one popup host, and the toolkit's gallery for developers (--gallery toolkit).
+    ui::registerInputPopup(composer);
+    ui::registerToolkitGallery(composer);
     composer.registerScene(kStartupScene, [] { return std::make_unique<StartupView>(); });
     composer.registerScene(kWelcomeScene, [] { return std::make_unique<WelcomeView>(); });
     composer.registerScene(kLoginScene, [] { return std::make_unique<LoginView>(); });
