@@ -105,10 +105,8 @@ std::vector<OrderModel> decodeOrders(const std::string& text) {
     std::vector<OrderModel> orders;
     if (!decoded || !decoded.value.is_object()) return orders;
     auto it = decoded.value.find("result");
-    if (it == decoded.value.end() || !it->is_array()) return orders;
-    orders.reserve(it->size());
-    for (auto& record : *it) orders.emplace_back(std::move(record));
-    return orders;
+    if (it == decoded.value.end()) return orders;
+    return OrderModel::fromList(std::move(*it));
 }
 
 // Heap bytes in use (glibc).

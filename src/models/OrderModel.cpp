@@ -97,6 +97,16 @@ OrderModel::OrderModel(nlohmann::json record) : ModelObject("OrderModel", mapper
     afterFill(fill(std::move(record)));
 }
 
+std::vector<OrderModel> OrderModel::fromList(nlohmann::json list) {
+    std::vector<OrderModel> orders;
+    if (!list.is_array()) return orders;
+    orders.reserve(list.size());
+    for (auto& record : list) {
+        if (record.is_object()) orders.emplace_back(std::move(record));
+    }
+    return orders;
+}
+
 void OrderModel::afterFill(const std::vector<int>& touched) {
     for (const int index : touched) {
         const std::string& field = mapper().fieldName(index);

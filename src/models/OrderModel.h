@@ -22,6 +22,8 @@ class OrderModel : public ModelObject {
 
     explicit OrderModel(nlohmann::json record);
     static const Model& mapper();
+    // The orders of a `result` list (moved in; elements that are no records are left out).
+    static std::vector<OrderModel> fromList(nlohmann::json list);
 
     // The number of a status name as the server spells it (exact match); nothing outside the
     // vocabulary.

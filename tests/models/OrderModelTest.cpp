@@ -133,6 +133,14 @@ TEST(OrderModel, ItemsCustomerPromoReview) {
     EXPECT_EQ(OrderModel(json::object()).getCallLink(), "tel:");
 }
 
+TEST(OrderModel, FromList) {
+    const auto orders =
+        OrderModel::fromList(json{{{"order_id", 1}}, "junk", nullptr, {{"order_id", 2}}});
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[1].id(), 2);
+    EXPECT_TRUE(OrderModel::fromList(json{{"order_id", 1}}).empty());
+}
+
 TEST(OrderModel, AssignedProvider) {
     EXPECT_FALSE(OrderModel(json{{"provider", {{"id", 0}}}}).is_assigned());
     EXPECT_TRUE(OrderModel(json{{"provider", {{"id", 12}}}}).is_assigned());
