@@ -9,6 +9,9 @@ add_library(quillora_app STATIC ${APP_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty
 target_include_directories(quillora_app PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(quillora_app PUBLIC quillora_engine nlohmann_json::nlohmann_json)
 quillora_warnings(quillora_app)
+# The JSON and standard headers are in nearly every source; compile them once.
+target_precompile_headers(quillora_app PRIVATE <nlohmann/json.hpp> <string> <vector> <map>
+  <memory> <functional> <optional>)
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/main.cpp)
   add_executable(quillora ${PROJECT_SOURCE_DIR}/main.cpp)

@@ -19,6 +19,7 @@
 #include "engine/keystore/Keystore.h"
 #include "engine/native/MapView.h"
 #include "engine/storage/Paths.h"
+#include "models/AddressModel.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/AppScenes.h"
 
@@ -40,6 +41,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     // Without a window there is no keychain service to ask.
     engine::keystore::configure({.forceFileFallback = options.headless});
     engine::MapView::setGeocodingAddress(config::settings().geocodingAddress);
+    setDirectionsBaseAddress(config::settings().directionsAddress);
     DEBUG = reshapeDebugFlags(DEBUG);
 
     // 3. The API clients; the orders client makes the sign-in singleton, which reads the

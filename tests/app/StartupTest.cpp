@@ -40,14 +40,15 @@ class Startup : public ::testing::Test {
         engine::log::stopCapture();
         fs::remove_all(data);
     }
-    void start(const std::string& server, const std::string& platform = "android") {
+    static engine::RuntimeConfig runtimeConfig(const std::string& platform = "android") {
         engine::RuntimeConfig cfg;
         cfg.platform = platform;
-        cfg.resourceDir =
-            std::string(std::getenv("QUILLORA_BUILD_DIR") ? std::getenv("QUILLORA_BUILD_DIR")
-                                                          : ".") +
-            "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        const char* build = std::getenv("QUILLORA_BUILD_DIR");
+        cfg.resourceDir = std::string(build ? build : QUILLORA_DEFAULT_BUILD_DIR) + "/res";
+        return cfg;
+    }
+    void start(const std::string& server, const std::string& platform = "android") {
+        rt = std::make_unique<engine::HeadlessRuntime>(runtimeConfig(platform));
         // Screens the start leads to, as stand-ins.
         for (const auto& name : {kDashboardScene, kWelcomeScene})
             rt->composer().registerScene(name, [] { return std::make_unique<engine::Scene>(); });
@@ -148,8 +149,7 @@ TEST_F(Startup, StoredTokenSignsInAndAPendingLinkOpensInsteadOfTheDashboard) {
     resetGlobals();
 
     // Next start: the stored token signs in; a link that arrives during start-up wins.
-    engine::RuntimeConfig cfg;
-    rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+    rt = std::make_unique<engine::HeadlessRuntime>(runtimeConfig());
     for (const auto& name :
          {kDashboardScene, kWelcomeScene, std::string("src.ui.wallet.WalletView")})
         rt->composer().registerScene(name, [] { return std::make_unique<engine::Scene>(); });
@@ -169,8 +169,7 @@ TEST_F(Startup, StoredTokenSignsInAndAPendingLinkOpensInsteadOfTheDashboard) {
 
 TEST_F(Startup, LinkDuringStartIsDroppedWhenNobodySignsIn) {
     DevServer server;
-    engine::RuntimeConfig cfg;
-    rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+    rt = std::make_unique<engine::HeadlessRuntime>(runtimeConfig());
     for (const auto& name : {kDashboardScene, kWelcomeScene})
         rt->composer().registerScene(name, [] { return std::make_unique<engine::Scene>(); });
     engine::LaunchOptions o;
