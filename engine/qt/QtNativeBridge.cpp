@@ -99,6 +99,14 @@ void QtNativeBridge::sync() {
             ed.line->setPlaceholderText(QString::fromStdString(f->placeholder));
             ed.line->setEchoMode(echoFor(*f));
             ed.line->setReadOnly(!f->isEditable);
+            // The keyboard kind, as a hint to the input method.
+            const Qt::InputMethodHints hints =
+                f->inputType == "number"    ? Qt::ImhDigitsOnly
+                : f->inputType == "decimal" ? Qt::ImhFormattedNumbersOnly
+                : f->inputType == "email"   ? Qt::ImhEmailCharactersOnly
+                : f->inputType == "phone"   ? Qt::ImhDialableCharactersOnly
+                                            : Qt::ImhNone;
+            if (ed.line->inputMethodHints() != hints) ed.line->setInputMethodHints(hints);
             ed.line->setAlignment(f->align == "center"  ? Qt::AlignCenter
                                   : f->align == "right" ? Qt::AlignRight | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter);
