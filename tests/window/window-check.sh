@@ -11,12 +11,17 @@ pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 wid=""
 # A loaded machine (tests run in parallel) may take a while to map the window.
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do
   wid=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
 done
-[ -n "$wid" ] || { echo "no window appeared"; cat "$log"; exit 1; }
+if [ -z "$wid" ]; then
+  echo "no window appeared; windows named Quillora: $(xdotool search --name Quillora 2>&1 | tr '\n' ' ')"
+  kill -0 $pid 2>/dev/null && echo "the app is still running" || echo "the app has ended"
+  cat "$log"
+  exit 1
+fi
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The overlay button sits at content (640, 1026) of the 800 x 1422 content area.
