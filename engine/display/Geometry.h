@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -25,6 +26,19 @@ struct Rect {
         return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
     }
 };
+
+// The smallest rectangle holding every point (an empty one for no points).
+inline Rect boundsOf(const Point* points, std::size_t count) {
+    if (count == 0) return {};
+    double l = points[0].x, t = points[0].y, r = l, b = t;
+    for (std::size_t i = 1; i < count; ++i) {
+        l = std::min(l, points[i].x);
+        t = std::min(t, points[i].y);
+        r = std::max(r, points[i].x);
+        b = std::max(b, points[i].y);
+    }
+    return {l, t, r - l, b - t};
+}
 
 // A 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Transform {
@@ -53,14 +67,7 @@ struct Transform {
     Rect mapRect(const Rect& r) const {
         const Point p[4] = {map({r.x, r.y}), map({r.right(), r.y}), map({r.x, r.bottom()}),
                             map({r.right(), r.bottom()})};
-        double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
-        for (const Point& q : p) {
-            l = std::min(l, q.x);
-            t = std::min(t, q.y);
-            rr = std::max(rr, q.x);
-            bb = std::max(bb, q.y);
-        }
-        return {l, t, rr - l, bb - t};
+        return boundsOf(p, 4);
     }
 };
 

@@ -48,17 +48,7 @@ bool CircleShape::hitTestLocal(Point p) const {
 }
 
 namespace {
-Rect boundsOf(const std::vector<Point>& pts) {
-    if (pts.empty()) return {};
-    double l = pts[0].x, t = pts[0].y, r = l, b = t;
-    for (const Point& p : pts) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
-    return {l, t, r - l, b - t};
-}
+Rect boundsOf(const std::vector<Point>& pts) { return engine::boundsOf(pts.data(), pts.size()); }
 }  // namespace
 
 PolygonShape::PolygonShape(std::vector<Point> vertices) : Shape(Kind::Polygon) {
