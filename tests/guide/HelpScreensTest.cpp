@@ -45,6 +45,9 @@ TEST_F(AppScreens, ContactChoiceCallsTextsMailsAndChats) {
                   "expect-url mailto:support@quillora.example?subject=&body=\n"
                   "tap contactSupport.png\nalert Cancel\nexpect-scene support\n"),
               "");
+    // A vertical drag that starts on the button belongs to the scroll view: no choice opens.
+    EXPECT_EQ(run("drag 400 240 400 400\nwait 100\n"), "");
+    EXPECT_EQ(alertTitle(), "");
     EXPECT_EQ(run("tap contactSupport.png\nalert \"Live Chat\"\nsettle\nexpect-scene webview\n"
                   "expect-text \"Live Chat\"\nshot live-chat\n"),
               "");
