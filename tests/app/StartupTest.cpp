@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/native/Alerts.h"
+#include "engine/net/Http.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/startup/StartupView.h"
 
@@ -182,4 +183,22 @@ TEST_F(Startup, LinkDuringStartIsDroppedWhenNobodySignsIn) {
     rt->settle();
     EXPECT_EQ(current(), kWelcomeScene);
     EXPECT_FALSE(data_obj.contains("startup_link"));
+}
+
+TEST_F(Startup, GlobalsThatAreNotJsonGiveTheNetworkErrorAndNoVersionsGiveTheUpdateAlert) {
+    DevServer garbage({"--fault", "garbage=1"});
+    start(garbage.baseUrl());
+    EXPECT_EQ(alertTitle(), "Network Error");
+    rt.reset();
+    stopQuillora();
+    AuthModule::resetInstance();
+    resetGlobals();
+
+    // A globals record without QVVersions accepts no version.
+    engine::net::setResponder([](const engine::net::Sent&) {
+        return engine::net::Reply{200, R"([{"PickupTimes": "[]", "Versions": "[1]"}])", {}};
+    });
+    start("http://127.0.0.1:9/");
+    EXPECT_EQ(alertTitle(), "Update Required");
+    engine::net::setResponder(nullptr);
 }
