@@ -140,7 +140,12 @@ void WebView::finished(const std::string& url, int status, const std::string& bo
     QString bodyHtml = html;
     bodyHtml.remove(QRegularExpression("<(script|style|title)[^>]*>.*?</\\1>", kOpts));
     bodyHtml.remove(QRegularExpression("<form[^>]*>.*?</form>", kOpts));
-    text_ = plain(bodyHtml).left(1500).toStdString();
+    QString text = plain(bodyHtml);
+    // Pages usually repeat their title as the first heading; the view shows it once.
+    const QString shownTitle = QString::fromStdString(title_);
+    if (!shownTitle.isEmpty() && text.startsWith(shownTitle))
+        text = text.mid(shownTitle.size()).trimmed();
+    text_ = text.left(1500).toStdString();
     actions_.clear();
     const QUrl base(QString::fromStdString(url));
     auto links = QRegularExpression("<a\\s([^>]*)>(.*?)</a>", kOpts).globalMatch(html);
