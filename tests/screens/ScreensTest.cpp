@@ -1,6 +1,7 @@
 // The sign-in screens and the dashboard in the running app against the development backend.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "_support/DevServer.h"
@@ -12,6 +13,7 @@
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
+#include "models/UserModel.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/dashboard/DashboardView.h"
 #include "ui/login/LoginView.h"
@@ -172,6 +174,28 @@ TEST_F(Screens, TilesAreLaidOutAgainWhenTheCountArrives) {
     // A reply without a list counts as none.
     d.onNewOrders({{"status", "ok"}});
     EXPECT_EQ(d.tiles()[1].counter, 0);
+}
+
+TEST_F(Screens, AUserWhoseViewsHideEveryTileSeesAnEmptyDashboard) {
+    signIn("guru@demo.quillora");
+    nlohmann::json views;
+    for (const auto& t : DashboardView::tileTable()) {
+        std::string key = t.tag;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        views[key] = 0;
+    }
+    globalUserModel = std::make_shared<UserModel>(
+        nlohmann::json{{"id", 1}, {"role", "Guru"}, {"app_views", views}});
+    DashboardView& d = dashboard();
+    d.layoutTiles();
+    EXPECT_TRUE(d.shownTiles().empty());
+    EXPECT_EQ(d.scrollView()->content()->numChildren(), 0u);
+    EXPECT_EQ(d.scrollView()->minContentY(), 0) << "nothing to scroll";
+    bool logoutShown = false;
+    for (const auto& c : d.view()->children())
+        if (auto* b = dynamic_cast<engine::widget::Button*>(c.get()); b && b->isVisible())
+            logoutShown = true;
+    EXPECT_TRUE(logoutShown);
 }
 
 TEST_F(Screens, TheDebugGestureNeedsTwoSecondsOnTheBar) {

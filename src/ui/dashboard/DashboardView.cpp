@@ -76,6 +76,8 @@ void DashboardView::create(const engine::SceneParams&) {
 void DashboardView::layoutTiles() {
     for (auto& t : shown_) t->removeSelf();
     shown_.clear();
+    // Nothing to scroll until a tile says how far.
+    scroll_->setScrollHeight(0);
 
     // The centre line in the scroll view's content coordinates.
     const double centre = centerX - screenLeft;
