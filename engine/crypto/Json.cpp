@@ -1,8 +1,52 @@
 #include "engine/crypto/Json.h"
 
+#include <simdjson.h>
+
 namespace engine::json {
 
-Decoded decode(std::string_view text) {
+namespace {
+
+// simdjson reads a reply several times faster than nlohmann-json; the tree is then built in
+// nlohmann's own types, with the same kinds nlohmann's parser gives (a non-negative integer is
+// unsigned; a repeated key keeps its last value).
+nlohmann::json build(simdjson::dom::element e) {
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+        case element_type::OBJECT: {
+            nlohmann::json o = nlohmann::json::object();
+            auto& members = o.get_ref<nlohmann::json::object_t&>();
+            for (auto [key, value] : simdjson::dom::object(e))
+                members[std::string(key)] = build(value);
+            return o;
+        }
+        case element_type::ARRAY: {
+            nlohmann::json a = nlohmann::json::array();
+            auto& items = a.get_ref<nlohmann::json::array_t&>();
+            const simdjson::dom::array list(e);
+            items.reserve(list.size());
+            for (auto value : list) items.push_back(build(value));
+            return a;
+        }
+        case element_type::STRING:
+            return std::string(std::string_view(e));
+        case element_type::INT64: {
+            const int64_t v = int64_t(e);
+            if (v >= 0) return static_cast<uint64_t>(v);
+            return v;
+        }
+        case element_type::UINT64:
+            return uint64_t(e);
+        case element_type::DOUBLE:
+            return double(e);
+        case element_type::BOOL:
+            return bool(e);
+        case element_type::NULL_VALUE:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+Decoded decodeSlowly(std::string_view text) {
     Decoded out;
     try {
         out.value = nlohmann::json::parse(text.begin(), text.end());
@@ -12,6 +56,22 @@ Decoded decode(std::string_view text) {
         out.error = e.what();
     }
     return out;
+}
+
+}  // namespace
+
+Decoded decode(std::string_view text) {
+    static simdjson::dom::parser parser;  // one thread; keeps its buffers between replies
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        Decoded out;
+        out.value = build(root);
+        out.ok = true;
+        return out;
+    }
+    // Anything the fast reader refuses (huge integers, deep nesting, bad text) goes through
+    // nlohmann-json, which also gives the error message.
+    return decodeSlowly(text);
 }
 
 std::string encode(const nlohmann::json& value) {
