@@ -355,8 +355,8 @@ void seedDemo(Db& db, const std::string& password, int extraOrders) {
         "(2, 1, 'WELCOME5', 5, 'Welcome gift', 'Fixed')");
 
     const double tax1 = 0.08;
-    auto order1 = [&](const OrderSpec& spec) { return addOrder(db, spec, tax1, now); };
-    auto order2 = [&](const OrderSpec& spec) { return addOrder(db, spec, 0, now); };
+    auto order1 = [&](const OrderSpec& order) { return addOrder(db, order, tax1, now); };
+    auto order2 = [&](const OrderSpec& order) { return addOrder(db, order, 0, now); };
 
     // New orders waiting at the first site's location; one declined by the demo provider.
     using S = OrderSpec;
@@ -443,13 +443,13 @@ void seedDemo(Db& db, const std::string& password, int extraOrders) {
     for (int i = 0; i < extraOrders; ++i) {
         const std::string status = statuses[i % 10];
         const int64_t pickup = at(static_cast<int64_t>(i % 600) - 400);
-        S spec(1, 1, clients[i % 4], guru, status, pickup, pickup + 48 * kHour);
+        S order(1, 1, clients[i % 4], guru, status, pickup, pickup + 48 * kHour);
         if (status != "Waiting for pickup" && status != "New") {
-            spec.with({{sWash, 5.0 + i % 11, {}}});
+            order.with({{sWash, 5.0 + i % 11, {}}});
         }
-        if (status == "Cancelled") spec.cancelled("Client cancelled");
-        if (i % 7 == 0) spec.rushed();
-        order1(spec);
+        if (status == "Cancelled") order.cancelled("Client cancelled");
+        if (i % 7 == 0) order.rushed();
+        order1(order);
     }
 
     // Reviews of paid orders; the last one is not rated.

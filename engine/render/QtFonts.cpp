@@ -59,11 +59,11 @@ QString installedOr(const QString& family) {
 
 }  // namespace
 
-QFont toQFont(const FontSpec& spec) {
-    const Face face = faceFor(spec.name);
+QFont toQFont(const FontSpec& wanted) {
+    const Face face = faceFor(wanted.name);
     QFont f(installedOr(face.family));
     f.setWeight(face.weight);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size))));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(wanted.size))));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

@@ -7,6 +7,6 @@
 
 namespace engine::render {
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& wanted);
 
 }  // namespace engine::render

@@ -41,10 +41,10 @@ PickerWheel::PickerWheel(const PickerWheelOptions& o)
     double x = 0;
     columns_.resize(o.columns.size());
     for (std::size_t ci = 0; ci < o.columns.size(); ++ci) {
-        const PickerColumn& spec = o.columns[ci];
+        const PickerColumn& column = o.columns[ci];
         Column& c = columns_[ci];
-        const double w = spec.width > 0 ? spec.width : share;
-        c.labels = spec.labels;
+        const double w = column.width > 0 ? column.width : share;
+        c.labels = column.labels;
         c.clip = display::newContainer(w, height_);
         c.clip->setAnchor(0, 0);
         c.clip->setX(x);
@@ -58,10 +58,10 @@ PickerWheel::PickerWheel(const PickerWheelOptions& o)
         for (std::size_t i = 0; i < c.labels.size(); ++i) {
             auto t = display::newText(c.labels[i], o.font);
             const double ty = (mid + static_cast<double>(i)) * rowHeight_ + rowHeight_ / 2;
-            if (spec.align == "left") {
+            if (column.align == "left") {
                 t->setAnchor(0, 0.5);
                 t->setPosition(10, ty);
-            } else if (spec.align == "right") {
+            } else if (column.align == "right") {
                 t->setAnchor(1, 0.5);
                 t->setPosition(w - 10, ty);
             } else {
@@ -73,7 +73,7 @@ PickerWheel::PickerWheel(const PickerWheelOptions& o)
         Group::insert(children_.size(), c.clip);
         c.clip->addTouchListener([this, ci](const TouchEvent& e) { return handle(ci, e); });
         x += w;
-        settle(ci, spec.startIndex, false, false);
+        settle(ci, column.startIndex, false, false);
     }
     // The middle band.
     for (double ly : {mid * rowHeight_, (mid + 1) * rowHeight_ - 1}) {

@@ -35,17 +35,17 @@ std::string textOf(const json& v) {
 }
 
 engine::FontSpec fontFrom(const json& f, double fallbackSize) {
-    engine::FontSpec spec{"system", fallbackSize};
+    engine::FontSpec chosen{"system", fallbackSize};
     if (f.is_string()) {
-        spec.name = f.get<std::string>();
+        chosen.name = f.get<std::string>();
     } else if (f.is_object()) {
-        if (f.contains("font") && f["font"].is_string()) spec.name = f["font"].get<std::string>();
-        if (f.contains("size") && f["size"].is_number()) spec.size = f["size"].get<double>();
+        if (f.contains("font") && f["font"].is_string()) chosen.name = f["font"].get<std::string>();
+        if (f.contains("size") && f["size"].is_number()) chosen.size = f["size"].get<double>();
     } else if (f.is_array() && !f.empty() && f[0].is_string()) {
-        spec.name = f[0].get<std::string>();
-        if (f.size() > 1 && f[1].is_number()) spec.size = f[1].get<double>();
+        chosen.name = f[0].get<std::string>();
+        if (f.size() > 1 && f[1].is_number()) chosen.size = f[1].get<double>();
     }
-    return spec;
+    return chosen;
 }
 
 double num(const json& record, const char* key, double dflt = 0) {
