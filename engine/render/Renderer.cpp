@@ -134,13 +134,18 @@ struct Sprite {
     QPointF origin;  // top-left of the image in the object's own coordinates
 };
 
+// Texts, curves, gradients and pictures drawn at another size than their own are costly to draw
+// every frame; a plain rectangle is cheaper to fill than to copy.
 bool needsSprite(const DisplayObject& obj) {
     switch (obj.kind()) {
         case DisplayObject::Kind::Text:
         case DisplayObject::Kind::RoundedRect:
         case DisplayObject::Kind::Circle:
         case DisplayObject::Kind::Polygon:
+        case DisplayObject::Kind::Image:
             return true;
+        case DisplayObject::Kind::Rect:
+            return static_cast<const Shape&>(obj).fill().kind == Paint::Kind::Gradient;
         default:
             return false;
     }

@@ -1,0 +1,128 @@
+// A cold start of the headless app with a stored token until the dashboard's first frame is
+// drawn, against the development backend on loopback; and a frame of the dashboard.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <filesystem>
+
+#include "_support/DevServer.h"
+#include "core/AppStart.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "engine/core/Launcher.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/Alerts.h"
+#include "engine/render/Renderer.h"
+#include "modules/auth/AuthModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct World {
+    World() {
+        static int argc = 1;
+        static char n[] = "bench";
+        static char* argv[] = {n, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QGuiApplication(argc, argv);
+        engine::log::setQuiet(true);
+        data = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        // Sign in once, so every measured start finds a stored token.
+        start();
+        rt->settle();  // the start ends at the welcome screen: nobody is signed in yet
+        bool ok = false;
+        AuthModule::getInstance().loginUser("guru@demo.quillora", "demo1234",
+                                            {.onLogin = [&] { ok = true; }});
+        rt->settle();
+        stop();
+        if (!ok) throw std::runtime_error("the demo provider could not sign in");
+    }
+    ~World() {
+        stop();
+        fs::remove_all(data);
+    }
+    void start() {
+        engine::RuntimeConfig cfg;
+        const char* build = std::getenv("QUILLORA_BUILD_DIR");
+        cfg.resourceDir = std::string(build ? build : QUILLORA_DEFAULT_BUILD_DIR) + "/res";
+        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        engine::LaunchOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        o.settings["server"] = server.baseUrl();
+        startQuillora(*rt, o);
+    }
+    void stop() {
+        rt.reset();
+        stopQuillora();
+        AuthModule::resetInstance();
+        resetGlobals();
+        engine::native::clearAlerts();
+    }
+    double drawFrame() {
+        const engine::Device& d = rt->device();
+        QImage frame(d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&frame);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::render::renderTree(p, *rt->stage(), d);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
+    }
+    QGuiApplication* app;
+    quillora::test::DevServer server;
+    fs::path data;
+    std::unique_ptr<engine::HeadlessRuntime> rt;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// Wall time from making the runtime to the dashboard's first frame: the globals request and the
+// sign-in with the stored token are the two round trips; timers of the app run on the virtual
+// clock and cost no wall time.
+void BM_ColdStartToDashboard(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.start();
+        while (w.rt->composer().getSceneName("current") != kDashboardScene ||
+               w.rt->composer().inTransition())
+            w.rt->advance(engine::EventLoop::kFrameIntervalMs);
+        w.drawFrame();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.PauseTiming();
+        w.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartToDashboard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_DashboardFrame(benchmark::State& state) {
+    World& w = world();
+    w.start();
+    w.rt->settle();
+    if (w.rt->composer().getSceneName("current") != kDashboardScene) {
+        state.SkipWithError("the dashboard did not open");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
+    w.stop();
+}
+BENCHMARK(BM_DashboardFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
