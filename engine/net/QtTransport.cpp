@@ -106,6 +106,14 @@ std::string reasonOf(QNetworkReply* reply) {
     return reply->errorString().toStdString();
 }
 
+// A reply that ends before the length it announced was cut off, even when Qt reports no error
+// (it does not always, when the server closes the connection early).
+bool cutShort(QNetworkReply* reply, qint64 received) {
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    return announced.isValid() && received < announced.toLongLong();
+}
+constexpr const char* kCutShort = "The connection closed before the whole reply arrived";
+
 Event endedEvent(RequestId id, const std::string& url, QNetworkReply* reply) {
     Event e;
     e.requestId = id;
@@ -136,6 +144,7 @@ void finishWithText(RequestId id, const std::string& url, QNetworkReply* reply) 
         if (isNetworkError(reply)) return fail(id, url, reasonOf(reply));
         Event e = endedEvent(id, url, reply);
         const QByteArray body = reply->readAll();
+        if (cutShort(reply, body.size())) return fail(id, url, kCutShort);
         e.response = text(body);
         e.bytesTransferred = body.size();
         e.bytesEstimated = body.size();
@@ -214,6 +223,10 @@ void downloadWithQt(RequestId id, const Download& d, const std::string& filePath
                          const QByteArray rest = reply->readAll();
                          if (out->write(rest) != rest.size()) *writeFailed = true;
                          const qint64 size = out->size();
+                         if (cutShort(reply, size)) {
+                             out->cancelWriting();
+                             return fail(id, url, kCutShort);
+                         }
                          if (*writeFailed) out->cancelWriting();
                          if (!out->commit()) return fail(id, url, "Cannot write " + filePath);
                          Event e = endedEvent(id, url, reply);

@@ -6,7 +6,8 @@ app=$1 shots=$2
 mkdir -p "$shots"
 data=$(mktemp -d)
 log="$data/app.log"
-"$app" --gallery --data-dir "$data" >"$log" 2>&1 &
+# ./test runs everything with the offscreen platform; this one needs the real X server.
+env -u QT_QPA_PLATFORM "$app" --gallery --data-dir "$data" >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 wid=""
