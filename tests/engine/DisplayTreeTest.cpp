@@ -19,6 +19,9 @@ struct HitCase {
     double x, y;
     bool hit;
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 ObjectRef plainRect(GroupRef root, double x, double y, double w, double h) {
     auto r = display::newRect(w, h);

@@ -239,6 +239,9 @@ TEST(Scenes, ModalOverlayKeepsTouchesFromTheSceneBelow) {
 struct AreaCase {
     int pw, ph, w, h;
 };
+void PrintTo(const AreaCase& c, std::ostream* os) {
+    *os << c.pw << "x" << c.ph;
+}
 class ContentAreaTest : public ::testing::TestWithParam<AreaCase> {};
 TEST_P(ContentAreaTest, FollowsAspectRatio) {
     const auto c = GetParam();

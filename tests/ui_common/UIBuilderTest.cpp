@@ -42,6 +42,10 @@ struct MisuseCase {
     std::function<void(UIBuilder&, const engine::GroupRef&)> op;
     std::string message;
 };
+// Test lists show the case by name, not as bytes.
+void PrintTo(const MisuseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuilderMisuse : public BuilderFixture, public ::testing::WithParamInterface<MisuseCase> {};
 
