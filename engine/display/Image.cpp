@@ -1,5 +1,6 @@
 #include "engine/display/Image.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <unordered_map>
@@ -25,9 +26,39 @@ double& scaleFactor() {
     static double f = 1;
     return f;
 }
-std::unordered_map<std::string, std::shared_ptr<const ImageData>>& cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const ImageData>> c;
+// Decoded pictures by file, so screens that show the same picture again do not read it again.
+// A file that changed on disk (a fresh download) is read anew, and the least recently used
+// pictures go once the cache holds more than its budget (objects on screen keep theirs).
+struct CacheEntry {
+    std::shared_ptr<const ImageData> data;
+    QDateTime modified;
+    qint64 fileSize = 0;
+    std::uint64_t lastUse = 0;
+};
+struct Cache {
+    std::unordered_map<std::string, CacheEntry> entries;
+    std::size_t bytes = 0;
+    std::uint64_t clock = 0;
+    static constexpr std::size_t kBudget = 48u << 20;
+};
+Cache& cache() {
+    static Cache c;
     return c;
+}
+
+std::size_t bytesOf(const ImageData& d) {
+    return static_cast<std::size_t>(d.pixels.sizeInBytes());
+}
+
+void evictOverBudget() {
+    Cache& c = cache();
+    while (c.bytes > Cache::kBudget && c.entries.size() > 1) {
+        auto oldest = c.entries.begin();
+        for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        c.bytes -= bytesOf(*oldest->second.data);
+        c.entries.erase(oldest);
+    }
 }
 
 std::string join(const std::string& dir, const std::string& path) {
@@ -45,15 +76,26 @@ std::string withSuffix(const std::string& path, const std::string& suffix) {
 }
 
 std::shared_ptr<const ImageData> load(const std::string& full, double factor) {
-    auto it = cache().find(full);
-    if (it != cache().end()) return it->second;
+    Cache& c = cache();
+    const QFileInfo info(QString::fromStdString(full));
+    auto it = c.entries.find(full);
+    if (it != c.entries.end()) {
+        if (it->second.modified == info.lastModified() && it->second.fileSize == info.size()) {
+            it->second.lastUse = ++c.clock;
+            return it->second.data;
+        }
+        c.bytes -= bytesOf(*it->second.data);
+        c.entries.erase(it);
+    }
     QImageReader reader(QString::fromStdString(full));
     QImage img = reader.read();
     if (img.isNull()) return nullptr;
     auto data = std::make_shared<ImageData>();
     data->pixels = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     data->factor = factor;
-    cache().emplace(full, data);
+    c.entries[full] = {data, info.lastModified(), info.size(), ++c.clock};
+    c.bytes += bytesOf(*data);
+    evictOverBudget();
     return data;
 }
 }  // namespace
@@ -86,7 +128,11 @@ std::shared_ptr<Image> newImage(const std::string& path, const std::string& dir)
 }
 
 void forgetCachedImage(const std::string& fullPath) {
-    cache().erase(fullPath);
+    Cache& c = cache();
+    auto it = c.entries.find(fullPath);
+    if (it == c.entries.end()) return;
+    c.bytes -= bytesOf(*it->second.data);
+    c.entries.erase(it);
 }
 
 }  // namespace display

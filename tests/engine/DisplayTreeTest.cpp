@@ -248,3 +248,23 @@ TEST(DisplayTree, SharperImageVariantIsChosenByScaleFactorAtTheSameSize) {
     EXPECT_DOUBLE_EQ(sharp->height(), 8);
     display::setImageScaleFactor(rt.device().imageScaleFactor());
 }
+
+TEST(DisplayTree, AnImageFileThatChangedOnDiskIsReadAgain) {
+    HeadlessRuntime rt;
+    const std::string dir = ::testing::TempDir() + "/changing";
+    QDir().mkpath(QString::fromStdString(dir));
+    const QString file = QString::fromStdString(dir + "/photo.png");
+    QImage first(12, 12, QImage::Format_ARGB32);
+    first.fill(Qt::red);
+    first.save(file);
+    auto before = display::newImage("photo.png", dir);
+    ASSERT_NE(before, nullptr);
+    QImage second(24, 12, QImage::Format_ARGB32);  // a fresh download of another size
+    second.fill(Qt::blue);
+    second.save(file);
+    auto after = display::newImage("photo.png", dir);
+    ASSERT_NE(after, nullptr);
+    EXPECT_DOUBLE_EQ(before->width(), 12);  // the object on screen keeps its pixels
+    EXPECT_DOUBLE_EQ(after->width(), 24);
+    EXPECT_EQ(after->data()->pixels.pixelColor(1, 1), QColor(Qt::blue));
+}
