@@ -1,5 +1,6 @@
 #include "ui/common/Screen.h"
 
+#include "core/ScreenMetrics.h"
 #include "engine/core/Runtime.h"
 
 namespace ui {
@@ -7,16 +8,17 @@ namespace ui {
 ScreenMetrics screen() {
     ScreenMetrics m;
     if (!engine::Runtime::exists()) return m;
-    const engine::Device& d = engine::Runtime::current().device();
-    m.centerX = d.content.width / 2.0;
-    m.centerY = d.content.height / 2.0;
-    m.screenLeft = d.originX;
-    m.screenTop = d.originY;
-    m.screenWidth = d.actualWidth;
-    m.screenHeight = d.actualHeight;
-    m.screenRight = m.screenLeft + m.screenWidth;
-    m.screenBottom = m.screenTop + m.screenHeight;
-    m.statusBarHeight = d.statusBarHeight;
+    // The app-wide metrics are the one place they are worked out.
+    refreshScreenMetrics();
+    m.centerX = centerX;
+    m.centerY = centerY;
+    m.screenLeft = screenLeft;
+    m.screenTop = screenTop;
+    m.screenWidth = screenWidth;
+    m.screenHeight = screenHeight;
+    m.screenRight = screenRight;
+    m.screenBottom = screenBottom;
+    m.statusBarHeight = engine::Runtime::current().device().statusBarHeight;
     return m;
 }
 
