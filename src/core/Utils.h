@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DateText.h"
+#include "engine/native/Alerts.h"
 #include "core/MoneyText.h"
 #include "core/NumberText.h"
 
@@ -174,10 +175,7 @@ auto getReduceCallback(Fn fn) {
 }
 
 // Completion of a native alert: action ("clicked", "cancelled") and the 1-based button index.
-struct AlertEvent {
-    std::string action;
-    int index = 0;
-};
+using AlertEvent = engine::AlertEvent;
 using AlertCallback = std::function<void(const AlertEvent&)>;
 
 // Calls fn() when the button with this 1-based index is clicked.
