@@ -15,11 +15,6 @@ namespace engine {
 
 namespace {
 
-bool ends_with(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Visits every object a user can see, in drawing order (later = on top).
 void visitVisible(const DisplayObject& obj, double alpha, const Rect& screen,
                   const std::function<void(const DisplayObject&)>& fn) {
@@ -129,7 +124,7 @@ DisplayObject* Driver::findShowing(const std::string& text) const {
             else if (t.find(text) != std::string::npos)
                 partial = &o;
         } else if (o.kind() == DisplayObject::Kind::Image) {
-            if (ends_with(static_cast<const Image&>(o).path(), text)) exact = &o;
+            if (static_cast<const Image&>(o).path().ends_with(text)) exact = &o;
         }
     });
     return const_cast<DisplayObject*>(exact ? exact : partial);
