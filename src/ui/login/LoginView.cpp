@@ -9,12 +9,11 @@
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
 #include "ui/common/UIBuilder.h"
+#include "ui/resetPassword/ResetPasswordView.h"
 
 namespace CE = ui::CElements;
 
 namespace {
-
-const std::string kResetPasswordScene = "resetPassword";
 
 // Label text colour on the dark login background.
 constexpr double kLabelAlpha = 0.7;

@@ -13,6 +13,8 @@
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "modules/auth/AuthModule.h"
+#include "ui/common/CElements.h"
+#include "ui/common/Paints.h"
 
 using engine::log::line;
 
@@ -35,12 +37,10 @@ void StartupView::create(const engine::SceneParams&) {
         view()->insert(cover);
     }
 
-    // The start-up gradient: #0082A2 at 0.85 up to #004286.
     auto shade = engine::display::newRect(w, h);
     shade->setAnchor(0, 0);
     shade->setPosition(left, top);
-    shade->setFill(engine::Paint::gradient({0, 0x82 / 255.0, 0xA2 / 255.0, 0.85},
-                                           {0, 0x42 / 255.0, 0x86 / 255.0, 1}, "up"));
+    shade->setFill(ui::toPaint(ui::CElements::getStartupPaint()));
     shade->setAlpha(0.6);
     view()->insert(shade);
 
@@ -112,8 +112,9 @@ void StartupView::onGlobalsFail(const nlohmann::json& event) {
         event.is_object() ? text(event.value("response", nlohmann::json())) : "";
     engine::native::showAlert(
         "Network Error", "Unable to connect to server. Status: " + status + " Error: " + response,
-        {"Retry"}, [this](const engine::AlertEvent& e) {
-            if (e.action == "clicked") fetchGlobals();
+        {"Retry"}, [this](const engine::AlertEvent&) {
+            // However the alert ends, the only way on is to try again.
+            fetchGlobals();
         });
 }
 
