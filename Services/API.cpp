@@ -1,5 +1,7 @@
 #include "Services/API.h"
 
+#include <regex>
+
 #include <cctype>
 
 #include "Services/RequestCorrector.h"
@@ -181,7 +183,8 @@ std::string maskedBody(std::string_view body) {
 nlohmann::json maskedJson(nlohmann::json value) {
     if (value.is_object()) {
         for (auto& [key, member] : value.items()) {
-            if (isSecretKey(key) && (member.is_string() || member.is_number()))
+            // Whatever a secret holds (a text, a list of tokens, a record) is shown masked.
+            if (isSecretKey(key) && !member.is_null())
                 member = kMask;
             else
                 member = maskedJson(std::move(member));
@@ -195,8 +198,11 @@ nlohmann::json maskedJson(nlohmann::json value) {
 std::string maskedText(std::string_view text) {
     engine::json::Decoded decoded = engine::json::decode(text);
     if (!decoded.ok) {
-        // Not JSON: a bearer token can still only appear after "Bearer ".
-        std::string out(text);
+        // Not JSON: secrets can still stand as "key=value" pairs or after "Bearer ".
+        static const std::regex pair(
+            R"re(([A-Za-z_]*(?:password|token|authorization)[A-Za-z_]*)=[^&\s"']*)re",
+            std::regex::icase);
+        std::string out = std::regex_replace(std::string(text), pair, std::string("$1=") + kMask);
         const std::size_t at = lower(out).find("bearer ");
         if (at != std::string::npos) out = out.substr(0, at + 7) + kMask;
         return out;
@@ -369,24 +375,25 @@ RequestId API::downloadFile(const std::string& url, const std::string& method,
     download.directory = directory;
     download.fileName = fileName;
     const bool debug = isDebug;
-    engine::net::download(std::move(download), [callback = std::move(callback), id, debug,
-                                                errorRecord, directory,
-                                                fileName](const engine::net::Event& event) {
-        if (debug)
-            engine::log::line("DOWNLOADED: " + engine::json::encode(engine::net::toJson(event)));
-        if (event.isError) {
-            engine::log::line("Network error: " + event.response);
-            if (callback) callback(errorRecord, id);
-            return;
-        }
-        if (event.phase != engine::net::Phase::Ended) return;
-        if (callback) {
-            callback({{"status", 200},
-                      {"dir", directory},
-                      {"path", fileName},
-                      {"event", engine::net::toJson(event)}},
-                     id);
-        }
-    });
+    engine::net::download(
+        std::move(download), [callback = std::move(callback), id, debug, errorRecord, directory,
+                              fileName](const engine::net::Event& event) {
+            if (debug)
+                engine::log::line("DOWNLOADED: " +
+                                  engine::json::encode(maskedJson(engine::net::toJson(event))));
+            if (event.isError) {
+                engine::log::line("Network error: " + event.response);
+                if (callback) callback(errorRecord, id);
+                return;
+            }
+            if (event.phase != engine::net::Phase::Ended) return;
+            if (callback) {
+                callback({{"status", 200},
+                          {"dir", directory},
+                          {"path", fileName},
+                          {"event", engine::net::toJson(event)}},
+                         id);
+            }
+        });
     return id;
 }

@@ -246,6 +246,23 @@ TEST_F(ApiLayer, DebugLogMasksPasswordsTokensAndAuthorization) {
     EXPECT_TRUE(engine::log::capturedContains("email=a%40b.c&password=********"));
 }
 
+TEST_F(ApiLayer, DebugLogMasksSecretsOfAnyShape) {
+    const std::string replies[] = {R"({"status":"ok","tokens":["LIST-T"],"token":{"v":"REC-T"}})",
+                                   "oops token=FORM-T&x=1 Bearer BEAR-T"};
+    api.enableDebug(true);
+    api.printResponseOnly(true);
+    for (const std::string& reply : replies) {
+        answer = [reply](const engine::net::Sent&) { return replyWith(reply); };
+        api.makeApiRequest("http://127.0.0.1:9/api/v1/users/me", "", {},
+                           [](const json&, RequestId) {});
+        settle();
+    }
+    for (const std::string& line : engine::log::captured())
+        for (const char* secret : {"LIST-T", "REC-T", "FORM-T", "BEAR-T"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_TRUE(engine::log::capturedContains("x=1"));
+}
+
 TEST_F(ApiLayer, CredentialsGoOnlyToSecureOrLoopbackAddresses) {
     struct Case {
         std::string url;
