@@ -7,7 +7,9 @@ const Model& TokenModel::mapper() {
                                        {"created", "created"},
                                        {"site_id", "site_id"},
                                        {"user_id", "user_id"},
-                                       {"source", "source"}});
+                                       {"source", "source"}},
+                                      // The site picks the token: "7" and 7 are one site.
+                                      {{"site_id", factories::toNumber}});
     return m;
 }
 

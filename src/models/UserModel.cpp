@@ -1,21 +1,22 @@
 #include "models/UserModel.h"
 
 const Model& UserModel::mapper() {
-    static const Model m = makeMapper({{"id", "id"},
-                                       {"firstname", "first_name"},
-                                       {"lastname", "last_name"},
-                                       {"site_id", "site_id"},
-                                       {"role", "role"},
-                                       {"phone", "phone"},
-                                       {"email", "email"},
-                                       {"radius", "service_radius"},
-                                       {"address", "address"},
-                                       {"admin", "is_admin"},
-                                       {"location", "location"},
-                                       {"app_views", "app_views"},
-                                       {"language", "language"},
-                                       {"rating", "average_rating"}},
-                                      {{"id", factories::toNumber}});
+    static const Model m =
+        makeMapper({{"id", "id"},
+                    {"firstname", "first_name"},
+                    {"lastname", "last_name"},
+                    {"site_id", "site_id"},
+                    {"role", "role"},
+                    {"phone", "phone"},
+                    {"email", "email"},
+                    {"radius", "service_radius"},
+                    {"address", "address"},
+                    {"admin", "is_admin"},
+                    {"location", "location"},
+                    {"app_views", "app_views"},
+                    {"language", "language"},
+                    {"rating", "average_rating"}},
+                   {{"id", factories::toNumber}, {"site_id", factories::toNumber}});
     return m;
 }
 

@@ -98,6 +98,11 @@ TEST_F(Auth, TokenChoiceBySite) {
     EXPECT_FALSE(AuthController::getLatestToken(UserModel(user(7)), tokens({3, 4})));
     EXPECT_FALSE(AuthController::getLatestToken(UserModel(user(7)), {}));
     EXPECT_FALSE(AuthController::getLatestToken(UserModel(json::object()), tokens({0})));
+    // A site written as text is the same site.
+    const std::vector<TokenModel> asText = {TokenModel(json{{"site_id", "7"}, {"token", "txt"}})};
+    EXPECT_EQ(AuthController::getLatestToken(UserModel(json{{"id", 1}, {"site_id", "7"}}), asText)
+                  ->token(),
+              "txt");
 }
 
 TEST_F(Auth, WrongRoleEmptiesTheStoredLogin) {
