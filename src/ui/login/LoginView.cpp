@@ -3,11 +3,13 @@
 #include "core/Consts.h"
 #include "core/Navigation.h"
 #include "core/ScreenMetrics.h"
+#include "core/UtilsActions.h"
 #include "engine/core/Runtime.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
+#include "ui/common/LoginBackdrop.h"
 #include "ui/common/UIBuilder.h"
 #include "ui/resetPassword/ResetPasswordView.h"
 
@@ -18,10 +20,6 @@ namespace {
 // Label text colour on the dark login background.
 constexpr double kLabelAlpha = 0.7;
 
-void dropKeyboard() {
-    engine::native::setKeyboardFocus(nullptr);
-}
-
 }  // namespace
 
 void LoginView::create(const engine::SceneParams&) {
@@ -31,20 +29,7 @@ void LoginView::create(const engine::SceneParams&) {
 
     ui::UIBuilder b;
     b.setRoot(view());
-    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(1, 1, 1);
-    // Stretched (not fitted) so the cover fills the screen at any aspect.
-    b.gotoRoot().addImage("new-images/qv-cover.png").position(centerX, centerY);
-    {
-        auto cover = b.getCurrentObject();
-        cover->setScale(w / cover->width(), 2 * h / cover->height());
-    }
-    b.gotoRoot()
-        .addRect(w, h)
-        .anchor(0, 0)
-        .position(left, top)
-        .fill(CE::getLoginGradient())
-        .alpha(0.8)
-        .onTap([] { dropKeyboard(); });
+    ui::addLoginBackdrop(b, ui::CoverFit::Stretch);
 
     b.gotoRoot().add(CE::getLoginBackButton([] { gotoScene(kWelcomeScene); }));
 
@@ -87,7 +72,7 @@ void LoginView::create(const engine::SceneParams&) {
     y += 70;
     label("PASSWORD");
     password_ = CE::getLoginPassField([](const engine::InputEvent& e) {
-        if (e.phase == "submitted") dropKeyboard();
+        if (e.phase == "submitted") kbdown();
     });
     password_->setAnchor(0, 0);
     password_->setPosition(fieldLeft, y + 60);
@@ -123,7 +108,7 @@ void LoginView::show(engine::Phase phase, const engine::SceneParams&) {
 
 void LoginView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
-        dropKeyboard();
+        kbdown();
         return;
     }
     email_->setVisible(false);

@@ -5,23 +5,17 @@
 #include "core/Consts.h"
 #include "core/Navigation.h"
 #include "core/ScreenMetrics.h"
+#include "core/UtilsActions.h"
 #include "engine/core/Runtime.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "engine/widget/Button.h"
 #include "ui/common/CElements.h"
+#include "ui/common/LoginBackdrop.h"
 #include "ui/common/UIBuilder.h"
 #include "ui/login/LoginView.h"
 
 namespace CE = ui::CElements;
-
-namespace {
-
-void dropKeyboard() {
-    engine::native::setKeyboardFocus(nullptr);
-}
-
-}  // namespace
 
 void ResetPasswordView::create(const engine::SceneParams&) {
     refreshScreenMetrics();
@@ -30,15 +24,7 @@ void ResetPasswordView::create(const engine::SceneParams&) {
 
     ui::UIBuilder b;
     b.setRoot(view());
-    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(1, 1, 1);
-    b.gotoRoot().addImage("new-images/qv-cover.png").fitXY(w, 2 * h).position(centerX, centerY);
-    b.gotoRoot()
-        .addRect(w, h)
-        .anchor(0, 0)
-        .position(left, top)
-        .fill(CE::getLoginGradient())
-        .alpha(0.8)
-        .onTap([] { dropKeyboard(); });
+    ui::addLoginBackdrop(b, ui::CoverFit::Fit);
 
     // The back button's images, as an event button that acts when the touch ends.
     engine::widget::ImageButtonOptions back;
@@ -50,7 +36,7 @@ void ResetPasswordView::create(const engine::SceneParams&) {
     back.top = top + statusBar + 10;
     back.onEvent = [](const engine::TouchEvent& e) {
         if (e.phase != "ended") return;
-        dropKeyboard();
+        kbdown();
         gotoScene(kLoginScene);
     };
     b.gotoRoot().add(engine::widget::newImageButton(back));
@@ -138,7 +124,7 @@ void ResetPasswordView::show(engine::Phase phase, const engine::SceneParams&) {
 
 void ResetPasswordView::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
-    dropKeyboard();
+    kbdown();
     email_->setVisible(false);
 }
 
@@ -147,7 +133,7 @@ void ResetPasswordView::destroy() {
 }
 
 void ResetPasswordView::askForConfirmation() {
-    dropKeyboard();
+    kbdown();
     // Sent as typed; the server judges the address.
     const std::string email = email_->text();
     std::weak_ptr<bool> alive = alive_;

@@ -1,0 +1,29 @@
+#include "ui/common/LoginBackdrop.h"
+
+#include "core/ScreenMetrics.h"
+#include "core/UtilsActions.h"
+#include "ui/common/CElements.h"
+
+namespace ui {
+
+void addLoginBackdrop(UIBuilder& b, CoverFit fit) {
+    const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
+    b.gotoRoot().addRect(w, h).anchor(0, 0).position(left, top).fillColor(1, 1, 1);
+    b.gotoRoot().addImage("new-images/qv-cover.png");
+    if (fit == CoverFit::Fit) {
+        b.fitXY(w, 2 * h);
+    } else {
+        auto cover = b.getCurrentObject();
+        cover->setScale(w / cover->width(), 2 * h / cover->height());
+    }
+    b.position(centerX, centerY);
+    b.gotoRoot()
+        .addRect(w, h)
+        .anchor(0, 0)
+        .position(left, top)
+        .fill(CElements::getLoginGradient())
+        .alpha(0.8)
+        .onTap([] { kbdown(); });
+}
+
+}  // namespace ui
