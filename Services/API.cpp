@@ -277,6 +277,15 @@ std::function<void(const engine::net::Event&)> API::completion(TextCallback call
         };
 }
 
+namespace {
+// A refused call ends like a network failure, as a later event.
+void refuseLater(TextCallback callback, RequestId id) {
+    later(0, [callback = std::move(callback), id] {
+        if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+    });
+}
+}  // namespace
+
 RequestId API::makeRequest(const std::string& url, const std::string& method,
                            const std::string& body, const Headers& headers, TextCallback callback) {
     const RequestId id = nextId();
@@ -289,9 +298,7 @@ RequestId API::makeRequest(const std::string& url, const std::string& method,
         return id;
     }
     if (!credentialsAllowed(url, headers, body)) {
-        later(0, [callback = std::move(callback), id] {
-            if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
-        });
+        refuseLater(std::move(callback), id);
         return id;
     }
     engine::net::Request request;
@@ -325,9 +332,7 @@ RequestId API::uploadFile(const std::string& url, const std::string& fileName,
                           const std::string& contentType, TextCallback callback) {
     const RequestId id = nextId();
     if (!credentialsAllowed(url, headers, {})) {
-        later(0, [callback = std::move(callback), id] {
-            if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
-        });
+        refuseLater(std::move(callback), id);
         return id;
     }
     engine::net::Upload upload;
