@@ -255,26 +255,31 @@ bool API::credentialsAllowed(const std::string& url, const Headers& headers,
 }
 
 std::function<void(const engine::net::Event&)> API::completion(TextCallback callback, RequestId id,
-                                                               bool debug, bool responseOnly) {
-    return
-        [callback = std::move(callback), id, debug, responseOnly](const engine::net::Event& event) {
-            if (debug) {
-                if (responseOnly) {
-                    engine::log::line("GOT: " + maskedText(event.response));
-                } else {
-                    nlohmann::json e = engine::net::toJson(event);
-                    e["response"] = maskedText(event.response);
-                    e["responseHeaders"] = maskedJson(std::move(e["responseHeaders"]));
-                    engine::log::line("GOT: " + engine::json::encode(e));
-                }
+                                                               bool debug, bool responseOnly,
+                                                               UploadProgress progress) {
+    return [callback = std::move(callback), id, debug, responseOnly,
+            progress = std::move(progress)](const engine::net::Event& event) {
+        if (event.phase != engine::net::Phase::Ended) {
+            if (progress) progress(event.bytesTransferred, event.bytesEstimated);
+            return;
+        }
+        if (debug) {
+            if (responseOnly) {
+                engine::log::line("GOT: " + maskedText(event.response));
+            } else {
+                nlohmann::json e = engine::net::toJson(event);
+                e["response"] = maskedText(event.response);
+                e["responseHeaders"] = maskedJson(std::move(e["responseHeaders"]));
+                engine::log::line("GOT: " + engine::json::encode(e));
             }
-            if (event.isError) {
-                engine::log::line("Network error: " + event.response);
-                if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
-                return;
-            }
-            if (callback) callback(event.response, id);
-        };
+        }
+        if (event.isError) {
+            engine::log::line("Network error: " + event.response);
+            if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+            return;
+        }
+        if (callback) callback(event.response, id);
+    };
 }
 
 namespace {
@@ -329,7 +334,8 @@ ApiObservable API::makeObservableApiRequest(const std::string& url, const std::s
 RequestId API::uploadFile(const std::string& url, const std::string& fileName,
                           const std::string& directory, const std::string& method,
                           const std::string& /*body*/, const Headers& headers,
-                          const std::string& contentType, TextCallback callback) {
+                          const std::string& contentType, TextCallback callback,
+                          UploadProgress progress) {
     const RequestId id = nextId();
     if (!credentialsAllowed(url, headers, {})) {
         refuseLater(std::move(callback), id);
@@ -341,15 +347,17 @@ RequestId API::uploadFile(const std::string& url, const std::string& fileName,
     upload.headers = headers;
     upload.contentType = contentType;
     upload.filePath = directory.empty() ? fileName : directory + "/" + fileName;
-    engine::net::upload(std::move(upload), completion(std::move(callback), id, isDebug, isRspOnly));
+    engine::net::upload(std::move(upload), completion(std::move(callback), id, isDebug, isRspOnly,
+                                                      std::move(progress)));
     return id;
 }
 
 RequestId API::uploadFileAPIRequest(const std::string& url, const FileRecord& file,
                                     const std::string& body, const Headers& headers,
-                                    const std::string& method, ApiCallback callback) {
+                                    const std::string& method, ApiCallback callback,
+                                    UploadProgress progress) {
     return uploadFile(url, file.path, file.dir, method, body, headers, file.filetype,
-                      decodingCallback(std::move(callback)));
+                      decodingCallback(std::move(callback)), std::move(progress));
 }
 
 ApiObservable API::uploadFileObservableAPIRequest(const std::string& url, const FileRecord& file,

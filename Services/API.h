@@ -43,6 +43,9 @@ using ApiCallback = std::function<void(const nlohmann::json& reply, RequestId id
 // Download result {status 200, dir, path, event} or error record {status -1, errorMessage}.
 using DownloadCallback = std::function<void(const nlohmann::json& result, RequestId id)>;
 
+// Bytes of an upload sent so far, of the total (-1 when unknown).
+using UploadProgress = std::function<void(std::int64_t sent, std::int64_t total)>;
+
 // A file to upload: name, absolute directory and content type ("image/jpeg").
 struct FileRecord {
     std::string path;
@@ -120,14 +123,16 @@ class API {
     }
 
     // The file directory/fileName is the body; `body` is not sent. Never answered from shipped
-    // data.
+    // data. progress (optional) hears of the bytes sent before the answer arrives.
     RequestId uploadFile(const std::string& url, const std::string& fileName,
                          const std::string& directory, const std::string& method,
                          const std::string& body, const Headers& headers,
-                         const std::string& contentType, TextCallback callback);
+                         const std::string& contentType, TextCallback callback,
+                         UploadProgress progress = nullptr);
     RequestId uploadFileAPIRequest(const std::string& url, const FileRecord& file,
                                    const std::string& body, const Headers& headers,
-                                   const std::string& method, ApiCallback callback);
+                                   const std::string& method, ApiCallback callback,
+                                   UploadProgress progress = nullptr);
     ApiObservable uploadFileObservableAPIRequest(const std::string& url, const FileRecord& file,
                                                  const std::string& body, const Headers& headers,
                                                  const std::string& method = "POST",
@@ -158,9 +163,10 @@ class API {
     // in the clear to a server that is not on loopback.
     static bool credentialsAllowed(const std::string& url, const Headers& headers,
                                    const std::string& body);
-    static std::function<void(const engine::net::Event&)> completion(TextCallback callback,
-                                                                     RequestId id, bool debug,
-                                                                     bool responseOnly);
+    // Hands the final event on; progress events go to progress (when given).
+    static std::function<void(const engine::net::Event&)> completion(
+        TextCallback callback, RequestId id, bool debug, bool responseOnly,
+        UploadProgress progress = nullptr);
 
     RequestId counter_ = 0;
 };

@@ -187,6 +187,14 @@ class OrdersApi {
         return api_.makeDiffUploadApiRequest(uploadUrl(attachmentType, attachmentRelated), file, "",
                                              getDefaultHeaders(), std::move(last));
     }
+    // Callback form with the upload's progress.
+    RequestId uploadFile(const FileRecord& file, const json& attachmentType,
+                         const json& attachmentRelated, ApiCallback callback,
+                         UploadProgress progress) {
+        return api_.uploadFileAPIRequest(uploadUrl(attachmentType, attachmentRelated), file, "",
+                                         getDefaultHeaders(), "POST", std::move(callback),
+                                         std::move(progress));
+    }
     static std::string uploadUrl(const json& attachmentType, const json& attachmentRelated);
 
     // Catalogue, site, users and wallet. options: location_id, user_id, include_price.

@@ -82,8 +82,12 @@ std::vector<std::string> Driver::split(const std::string& line, std::string* err
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
-                cur += '"';
+            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (c == '\\' && (next == '"' || next == '\\')) {
+                cur += next;
+                ++i;
+            } else if (c == '\\' && next == 'n') {
+                cur += '\n';
                 ++i;
             } else if (c == '"') {
                 quoted = false;

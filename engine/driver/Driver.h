@@ -39,7 +39,8 @@ class Driver {
     int runScript(const std::string& path);
     int runText(const std::string& script);
 
-    // Splits a line into words; double quotes group, \" inside them is a quote.
+    // Splits a line into words; double quotes group; inside them \" is a quote, \n a line feed
+    // and \\ a backslash.
     static std::vector<std::string> split(const std::string& line, std::string* error);
 
     // Finds the topmost visible object showing text (a text, a label, or an image whose

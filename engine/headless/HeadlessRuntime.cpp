@@ -1,8 +1,10 @@
 #include "engine/headless/HeadlessRuntime.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
 
@@ -10,16 +12,61 @@
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/NativePainter.h"
+#include "engine/native/Photos.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/Paths.h"
 #include "engine/transition/Transition.h"
 
 namespace engine {
 
-HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {
-    native::clearAlerts();
+namespace {
+
+// The headless photo library and camera: each pick is a fresh picture (numbered, so no two
+// picks give the same bytes), written into the app's temporary folder.
+std::string samplePhoto(const std::string& source) {
+    static int taken = 0;
+    ++taken;
+    const std::string dir = storage::dataRoot().empty()
+                                ? QDir::tempPath().toStdString()
+                                : storage::directory(storage::Directory::Temporary);
+    QDir().mkpath(QString::fromStdString(dir));
+    const std::string path = dir + "/headless-" + source + "-" + std::to_string(taken) + ".jpg";
+    QImage img(1200, 900, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient sky(0, 0, 0, 900);
+    sky.setColorAt(0, QColor(96, 168, 232));
+    sky.setColorAt(1, QColor(220, 236, 250));
+    p.fillRect(img.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 140, 80));
+    p.drawEllipse(QPointF(300, 1050), 700, 420);
+    p.setBrush(QColor(40, 110, 60));
+    p.drawEllipse(QPointF(1000, 1100), 650, 460);
+    p.setBrush(QColor(250, 210, 80));
+    p.drawEllipse(QPointF(950, 200), 90, 90);
+    p.setPen(QColor(30, 40, 60));
+    QFont font = p.font();
+    font.setPixelSize(64);
+    p.setFont(font);
+    p.drawText(QRect(0, 360, 1200, 120), Qt::AlignCenter,
+               QString::fromStdString((source == "camera" ? "Camera photo " : "Library photo ") +
+                                      std::to_string(taken)));
+    p.end();
+    if (!img.save(QString::fromStdString(path), "JPEG", 85)) return "";
+    log::line("Photo: the headless " + source + " gives a sample picture");
+    return path;
 }
 
-HeadlessRuntime::~HeadlessRuntime() = default;
+}  // namespace
+
+HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {
+    native::clearAlerts();
+    native::setPhotoPicker(samplePhoto);
+}
+
+HeadlessRuntime::~HeadlessRuntime() {
+    native::setPhotoPicker(nullptr);
+}
 
 void HeadlessRuntime::pump() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -9,7 +9,8 @@
 namespace engine {
 
 // The runtime without a window: a virtual clock that tests and the driver advance, URLs handed
-// to the system recorded, and the screen rendered offscreen to PNG on request. Needs a
+// to the system recorded, the screen rendered offscreen to PNG on request, and a photo library
+// and camera that give a fresh sample picture at each pick. Needs a
 // QGuiApplication (the "offscreen" platform is enough).
 class HeadlessRuntime : public Runtime {
   public:

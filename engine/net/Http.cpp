@@ -72,7 +72,9 @@ void respond(RequestId id, Sent sent, std::string filePath) {
     loop().post([id, sent = std::move(sent), filePath = std::move(filePath), answer] {
         if (!detail::isActive(id)) return;
         Reply reply = answer(sent);
-        auto finish = [id, url = sent.url, filePath, reply] {
+        auto finish = [id, url = sent.url, filePath, reply,
+                       upload = sent.kind == Sent::Kind::Upload,
+                       size = static_cast<std::int64_t>(sent.body.size())] {
             if (!detail::isActive(id)) return;
             if (reply.networkError) return detail::fail(id, url, reply.errorText);
             Event e = eventFor(id, url, Phase::Ended);
@@ -80,6 +82,12 @@ void respond(RequestId id, Sent sent, std::string filePath) {
             e.responseHeaders = reply.headers;
             e.bytesTransferred = static_cast<std::int64_t>(reply.body.size());
             e.bytesEstimated = e.bytesTransferred;
+            if (upload) {
+                // The whole file went out before the answer.
+                Event progress = eventFor(id, url, Phase::Progress);
+                progress.bytesTransferred = progress.bytesEstimated = size;
+                detail::deliver(id, progress, false);
+            }
             if (filePath.empty()) {
                 e.response = reply.body;
             } else {

@@ -11,8 +11,9 @@
 // delivered on the engine's loop as a later event, so a listener never runs before the call
 // that started the request has returned (callers store per-request context under the id).
 //
-// Events: a request or an upload gets one "ended" event. A download gets "began", then
-// "progress" as bytes arrive, then one "ended". A network failure (refused, timed out, reset,
+// Events: a request gets one "ended" event. An upload gets "progress" events as its bytes go
+// out (bytesTransferred of bytesEstimated sent), then one "ended". A download gets "began",
+// then "progress" as bytes arrive, then one "ended". A network failure (refused, timed out, reset,
 // unsupported address) is one "ended" event with isError set and the reason as response;
 // an HTTP status of any kind (404, 500) is an answer, not an error. Redirects are followed for
 // GET only; cookies are neither kept nor sent. A cancelled request delivers nothing more.

@@ -176,6 +176,18 @@ void uploadWithQt(RequestId id, const Upload& u) {
     QNetworkReply* reply = send(nam, req, u.method, file.get(), {});
     file.release()->setParent(reply);  // stays open until the reply is gone
     track(id, reply);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [id, url = u.url, last = qint64(-1)](qint64 sent, qint64 total) mutable {
+                         if (sent == last || sent == 0) return;
+                         last = sent;
+                         Event e;
+                         e.requestId = id;
+                         e.url = url;
+                         e.phase = Phase::Progress;
+                         e.bytesTransferred = sent;
+                         e.bytesEstimated = total;
+                         deliver(id, std::move(e), false);
+                     });
     finishWithText(id, u.url, reply);
 }
 

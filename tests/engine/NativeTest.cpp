@@ -136,6 +136,8 @@ TEST(Driver, SplitsQuotedWords) {
               (std::vector<std::string>{"tap", "Forgot your password?"}));
     EXPECT_EQ(Driver::split("type 2 \"say \\\"hi\\\"\"", &error),
               (std::vector<std::string>{"type", "2", "say \"hi\""}));
+    EXPECT_EQ(Driver::split("type 1 \"two\\nlines \\\\n\" a\\nb", &error),
+              (std::vector<std::string>{"type", "1", "two\nlines \\n", "a\\nb"}));
     Driver::split("tap \"open", &error);
     EXPECT_EQ(error, "unterminated quote");
 }

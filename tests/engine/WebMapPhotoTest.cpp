@@ -139,3 +139,27 @@ TEST(Photos, CancelChangesNothingAndAPickIsCopied) {
     EXPECT_LT(middle.red(), 40);
     EXPECT_GT(middle.blue(), 200);
 }
+
+TEST(Photos, TheHeadlessLibraryAndCameraGiveAFreshPictureEachTime) {
+    HeadlessRuntime rt;
+    const std::string dir = ::testing::TempDir() + "/headless-photos";
+    QDir(QString::fromStdString(dir)).removeRecursively();
+    std::vector<std::string> paths;
+    auto record = [&](const native::PhotoResult& r) {
+        if (r.completed) paths.push_back(r.path);
+    };
+    native::pickPhoto("library", dir, "a.jpg", record);
+    native::pickPhoto("library", dir, "b.jpg", record);
+    native::pickPhoto("camera", dir, "c.jpg", record);
+    rt.advance(0);
+    ASSERT_EQ(paths.size(), 3u);
+    std::vector<QByteArray> bytes;
+    for (const std::string& p : paths) {
+        QFile f(QString::fromStdString(p));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p;
+        bytes.push_back(f.readAll());
+        EXPECT_FALSE(QImage(QString::fromStdString(p)).isNull()) << p;
+    }
+    EXPECT_NE(bytes[0], bytes[1]);
+    EXPECT_NE(bytes[1], bytes[2]);
+}

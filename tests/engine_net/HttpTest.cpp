@@ -329,11 +329,21 @@ TEST_F(Http, UploadSendsTheFileWithItsContentType) {
     u.contentType = "image/jpeg";
     u.filePath = path;
     auto events = run([&](net::Listener l) { net::upload(u, l); });
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_FALSE(events[0].isError) << events[0].response;
-    EXPECT_EQ(events[0].response, "{\"status\":\"ok\"}");
+    ASSERT_GE(events.size(), 2u);
+    const Event& last = events.back();
+    EXPECT_EQ(last.phase, Phase::Ended);
+    EXPECT_FALSE(last.isError) << last.response;
+    EXPECT_EQ(last.response, "{\"status\":\"ok\"}");
     EXPECT_EQ(sentType, "image/jpeg");
     EXPECT_EQ(sent, photo);
+    // Progress before the answer, growing to the whole file.
+    std::int64_t before = 0;
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        EXPECT_EQ(events[i].phase, Phase::Progress);
+        EXPECT_GT(events[i].bytesTransferred, before);
+        before = events[i].bytesTransferred;
+    }
+    EXPECT_EQ(before, static_cast<std::int64_t>(photo.size()));
 }
 
 TEST_F(Http, UploadOfAMissingFileIsAnError) {

@@ -114,6 +114,12 @@ TEST_F(Responder, UploadAndDownloadGoThroughTheResponderToo) {
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].body, "JPEGDATA");
+    std::vector<std::pair<Phase, std::int64_t>> uploadEvents;
+    for (const Event& e : events)
+        if (e.url == u.url) uploadEvents.emplace_back(e.phase, e.bytesTransferred);
+    ASSERT_EQ(uploadEvents.size(), 2u);
+    EXPECT_EQ(uploadEvents[0], std::make_pair(Phase::Progress, std::int64_t{8}));
+    EXPECT_EQ(uploadEvents[1].first, Phase::Ended);
     EXPECT_EQ(seen[0].headers.at("Content-Type"), "image/jpeg");
     std::vector<Phase> downloadPhases;
     for (const Event& e : events)

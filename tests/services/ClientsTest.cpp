@@ -117,6 +117,19 @@ TEST_F(Clients, UploadQueryIsEncodedOnceAndEmptyWhenAbsent) {
     EXPECT_EQ(parseForm(queryOf(sent[0].url)),
               (Form{{"attachment_type", "Order"}, {"attachment_related", "3"}}));
     EXPECT_EQ(id, 1);
+
+    // With progress: the bytes sent arrive before the one answer.
+    std::vector<std::string> heard;
+    orders.uploadFile(
+        {"p.jpg", state.dir(), "image/jpeg"}, "Order", 3,
+        [&](const json& reply, RequestId) { heard.push_back("answer " + reply.dump()); },
+        [&](std::int64_t sentBytes, std::int64_t total) {
+            heard.push_back("sent " + std::to_string(sentBytes) + "/" + std::to_string(total));
+        });
+    settle();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], "sent 9/9");
+    EXPECT_EQ(heard[1].rfind("answer ", 0), 0u);
 }
 
 TEST_F(Clients, TimesListsAreSentAsJsonText) {
