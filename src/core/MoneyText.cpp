@@ -1,16 +1,10 @@
 #include "core/MoneyText.h"
 
-#include <charconv>
 #include <cmath>
 
-namespace {
+#include "core/NumberText.h"
 
-std::string wholeDigits(double whole) {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
-    if (res.ec != std::errc()) return "0";
-    return std::string(buf, res.ptr);
-}
+namespace {
 
 std::string groupThousands(const std::string& digits) {
     std::string out;
@@ -28,17 +22,10 @@ std::string groupThousands(const std::string& digits) {
 std::string toCurrency(double amount, int /*decimals*/, const std::string& prefix,
                        const std::string& negativeStyle) {
     if (!std::isfinite(amount)) amount = 0;
-    double rounded = std::floor(amount * 100 + 0.5) / 100;
-    if (!std::isfinite(rounded)) rounded = amount;  // beyond double range when scaled
-    const double whole = std::floor(std::fabs(rounded));
-    const double fraction = std::floor((std::fabs(amount) - whole) * 100 + 0.5) / 100;
-    long long cents = std::llround(fraction * 100);
-    if (cents < 0) cents = 0;
-    if (cents > 99) cents = 99;
-    std::string decimals = std::to_string(cents);
-    if (decimals.size() < 2) decimals = "0" + decimals;
-
-    std::string text = prefix + groupThousands(wholeDigits(whole)) + "." + decimals;
+    // Whole cents, half-up on the amount as written (2.675 -> 2.68).
+    const std::string fixed = toFixedHalfUp(std::fabs(amount), 2);
+    const size_t dot = fixed.find('.');
+    std::string text = prefix + groupThousands(fixed.substr(0, dot)) + fixed.substr(dot);
     if (amount < 0) {
         if (negativeStyle == "()") return "(" + text + ")";
         return negativeStyle + text;

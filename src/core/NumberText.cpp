@@ -1,5 +1,6 @@
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -57,14 +58,49 @@ std::optional<double> toNumber(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::string formatFixed2(double value) {
+namespace {
+
+// Adds one to the last digit of a run of decimal digits, carrying leftwards ("199" -> "200",
+// "99" -> "100").
+void incrementDigits(std::string& digits) {
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+}  // namespace
+
+std::string toFixedHalfUp(double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
+    decimals = std::clamp(decimals, 0, 15);
+    const bool negative = std::signbit(value);
+    // The shortest text that reads back as the same double: the number as it was written.
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    if (res.ec != std::errc()) return "0.00";
-    std::string out(buf, res.ptr);
-    if (out == "-0.00") out = "0.00";
-    return out;
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    if (res.ec != std::errc()) return "0";
+    const std::string_view shortest(buf, static_cast<size_t>(res.ptr - buf));
+    const size_t dot = shortest.find('.');
+    std::string whole(shortest.substr(0, dot));
+    std::string fraction(dot == std::string_view::npos ? "" : shortest.substr(dot + 1));
+    const bool roundUp = fraction.size() > static_cast<size_t>(decimals) &&
+                         fraction[static_cast<size_t>(decimals)] >= '5';
+    fraction.resize(static_cast<size_t>(decimals), '0');
+    std::string digits = whole + fraction;
+    if (roundUp) incrementDigits(digits);
+    const size_t wholeLength = digits.size() - fraction.size();
+    std::string out = digits.substr(0, wholeLength);
+    if (decimals > 0) out += "." + digits.substr(wholeLength);
+    const bool zero = out.find_first_not_of("0.") == std::string::npos;
+    return negative && !zero ? "-" + out : out;
+}
+
+std::string formatFixed2(double value) {
+    return toFixedHalfUp(value, 2);
 }
 
 std::string formatTruncated(double value) {

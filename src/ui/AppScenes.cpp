@@ -13,6 +13,7 @@
 #include "ui/startup/StartupView.h"
 #include "ui/supplies/SuppliesView.h"
 #include "ui/support/SupportView.h"
+#include "ui/valueChanger/ChangerView.h"
 #include "ui/welcome/WelcomeView.h"
 
 void registerAppScenes(engine::Composer& composer) {
@@ -33,4 +34,5 @@ void registerAppScenes(engine::Composer& composer) {
     composer.registerScene(SuppliesView::kSceneName,
                            [] { return std::make_unique<SuppliesView>(); });
     composer.registerScene(SupportView::kSceneName, [] { return std::make_unique<SupportView>(); });
+    composer.registerScene(ChangerView::kSceneName, [] { return std::make_unique<ChangerView>(); });
 }

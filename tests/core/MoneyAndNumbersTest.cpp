@@ -20,6 +20,11 @@ TEST(ToCurrency, Table) {
         {1234567.891, "", "-", "1,234,567.89"},
         {-5, "", "-", "-5.00"},
         {0.125, "", "-", "0.13"},
+        {2.675, "", "-", "2.68"},
+        {1.005, "", "-", "1.01"},
+        {19.99, "", "-", "19.99"},
+        {1234.565, "$", "-", "$1,234.57"},
+        {999.995, "", "-", "1,000.00"},
         {-0.001, "", "-", "-0.00"},
         {999, "", "-", "999.00"},
         {1000, "", "-", "1,000.00"},
@@ -96,9 +101,30 @@ TEST(ToNumber, NumberConversion) {
     EXPECT_EQ(toNumber(nlohmann::json::array()), std::nullopt);
 }
 
+TEST(FixedFormats, HalfUpOnTheNumberAsWritten) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    // printf rounds the binary value: 2.675 -> "2.67", 0.125 -> "0.12", 1.005 -> "1.00".
+    const Case cases[] = {
+        {2.675, 2, "2.68"},  {0.125, 2, "0.13"},  {1.005, 2, "1.01"},
+        {0.285, 2, "0.29"},  {9.995, 2, "10.00"}, {99.5, 0, "100"},
+        {2.4, 0, "2"},       {0.0001, 2, "0.00"}, {-0.125, 2, "-0.13"},
+        {-0.001, 2, "0.00"}, {1e-7, 2, "0.00"},   {1e20, 1, "100000000000000000000.0"},
+        {12, 3, "12.000"},   {NAN, 2, "0.00"},    {INFINITY, 2, "0.00"},
+        {2.5, -1, "3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toFixedHalfUp(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
+    }
+}
+
 TEST(FixedFormats, TwoDecimalsAndTruncation) {
     EXPECT_EQ(formatFixed2(1.5), "1.50");
     EXPECT_EQ(formatFixed2(2), "2.00");
+    EXPECT_EQ(formatFixed2(2.675), "2.68");
     EXPECT_EQ(formatTruncated(2.5), "2");
     EXPECT_EQ(formatTruncated(-2.5), "-2");
     EXPECT_EQ(formatTruncated(0.4), "0");
