@@ -146,6 +146,26 @@ bool Driver::anyTextContains(const std::string& text) const {
     return found || (native_.showsText && native_.showsText(text));
 }
 
+bool Driver::anyObjectNamed(const std::string& name) const {
+    const Device& d = rt_.device();
+    const Rect screen{d.originX, d.originY, d.actualWidth, d.actualHeight};
+    bool found = false;
+    std::function<void(const DisplayObject&, double)> walk = [&](const DisplayObject& o,
+                                                                 double alpha) {
+        if (found || !o.isVisible()) return;
+        const double a = alpha * o.alpha();
+        if (a <= 0.001) return;
+        if (o.name == name && o.contentTransform().mapRect(o.localBounds()).intersects(screen)) {
+            found = true;
+            return;
+        }
+        if (o.isGroup())
+            for (const auto& c : static_cast<const Group&>(o).children()) walk(*c, a);
+    };
+    walk(*rt_.stage(), 1);
+    return found;
+}
+
 void Driver::tapAt(double x, double y) {
     const int id = ++touchId_;
     rt_.touch("began", x, y, id);
@@ -283,6 +303,13 @@ std::string Driver::run(const std::vector<std::string>& w, std::string& info) {
         const bool found = anyTextContains(w[1]);
         if (cmd == "expect-text" && !found) return "no visible text shows \"" + w[1] + "\"";
         if (cmd == "expect-no-text" && found) return "a visible text shows \"" + w[1] + "\"";
+        return "";
+    }
+    if (cmd == "expect-object" || cmd == "expect-no-object") {
+        if (!need(1)) return cmd + " needs a NAME";
+        const bool found = anyObjectNamed(w[1]);
+        if (cmd == "expect-object" && !found) return "no visible object is named \"" + w[1] + "\"";
+        if (cmd == "expect-no-object" && found) return "a visible object is named \"" + w[1] + "\"";
         return "";
     }
     if (cmd == "expect-url") {

@@ -28,7 +28,8 @@ DriverNativeHooks& installedNativeHooks();
 
 // Runs a script of commands against the running app, one command a line (see the README):
 // wait, settle, tap, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
-// expect-scene, expect-text, expect-no-text, expect-alert, expect-url, shot, dump.
+// expect-scene, expect-text, expect-no-text, expect-alert, expect-url, expect-object,
+// expect-no-object, shot, dump.
 // Prints one line per command; stops at the first failure with "FAIL line N: ...".
 class Driver {
   public:
@@ -47,6 +48,8 @@ class Driver {
     // file path ends with text); nullptr when there is none.
     DisplayObject* findShowing(const std::string& text) const;
     bool anyTextContains(const std::string& text) const;
+    // A visible object (group or not) on screen whose name is exactly this.
+    bool anyObjectNamed(const std::string& name) const;
 
   private:
     // Returns "" on success or the failure message; info gets extra output.

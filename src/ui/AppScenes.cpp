@@ -2,6 +2,7 @@
 
 #include "core/Navigation.h"
 #include "engine/composer/Composer.h"
+#include "ui/availability/AvailabilityView.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/ToolkitGallery.h"
 #include "ui/common/WebViewScene.h"
@@ -35,4 +36,6 @@ void registerAppScenes(engine::Composer& composer) {
                            [] { return std::make_unique<SuppliesView>(); });
     composer.registerScene(SupportView::kSceneName, [] { return std::make_unique<SupportView>(); });
     composer.registerScene(ChangerView::kSceneName, [] { return std::make_unique<ChangerView>(); });
+    composer.registerScene(AvailabilityView::kSceneName,
+                           [] { return std::make_unique<AvailabilityView>(); });
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The app headless against the development backend with a provider signed in (the guide's
+// fixture), its screenshots under the build's shots/workspace folder, and the backend's request
+// log read back.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "guide/ScreensFixture.h"
+
+class Workspace : public AppScreens {
+  protected:
+    void startApp(const std::string& server) {
+        start(server);
+        driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/workspace");
+    }
+    std::string logPath() const { return (data / "requests.log").string(); }
+    std::vector<std::string> serverArgs() const {
+        std::filesystem::create_directories(data);
+        return {"--log", logPath()};
+    }
+    // The logged requests whose path ends with this.
+    std::vector<nlohmann::json> logged(const std::string& pathEnd) const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(logPath());
+        std::string line;
+        while (std::getline(in, line)) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("path", "").ends_with(pathEnd)) out.push_back(j);
+        }
+        return out;
+    }
+    bool press(const std::string& title, int button) {
+        const auto* a = engine::native::topAlert();
+        if (!a || a->title != title) return false;
+        engine::native::pressAlertButton(button);
+        rt->settle();
+        return true;
+    }
+};
