@@ -4,7 +4,52 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "server/JsonText.h"
+
 namespace qserver {
+
+namespace {
+
+constexpr size_t kDefaultTextLimit = 1000;
+
+size_t characters(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+const std::string& checkedLength(const std::string& name, const std::string& value) {
+    // Bytes bound the characters from above: most texts need no counting.
+    const size_t limit = textLimit(name);
+    if (value.size() > limit && characters(value) > limit) {
+        throw ApiFailure("Field " + name + " is too long (at most " + std::to_string(limit) +
+                         " characters).");
+    }
+    return value;
+}
+
+}  // namespace
+
+size_t textLimit(const std::string& field) {
+    static const std::map<std::string, size_t> limits = {
+        {"email", 254},
+        {"password", 1024},
+        {"note", 20000},
+        {"reason", 1000},
+        {"special_instructions", 2000},
+        {"name", 200},
+        {"address", 2000},
+        {"address2", 200},
+        {"city", 100},
+        {"state", 100},
+        {"zipcode", 20},
+        {"source", 100},
+        {"add_times", 20000},
+        {"delete_times", 20000},
+    };
+    auto it = limits.find(field);
+    return it == limits.end() ? kDefaultTextLimit : it->second;
+}
 
 std::optional<int64_t> parseWhole(const std::string& text) {
     int64_t value = 0;
@@ -54,13 +99,24 @@ bool Call::has(const std::string& name) const {
 std::string Call::text(const std::string& name) const {
     const std::string* v = find(name);
     if (!v) throw ApiFailure("Missing field " + name + ".");
-    return *v;
+    return checkedLength(name, *v);
 }
 
 std::optional<std::string> Call::optText(const std::string& name) const {
     const std::string* v = find(name);
     if (!v) return std::nullopt;
-    return *v;
+    return checkedLength(name, *v);
+}
+
+std::optional<nlohmann::json> Call::optJson(const std::string& name) const {
+    std::optional<std::string> v = optText(name);
+    if (!v) return std::nullopt;
+    JsonText parsed = parseJsonText(*v);
+    if (parsed.tooDeep) {
+        throw ApiFailure("Field " + name + " is nested too deeply (at most " +
+                         std::to_string(kMaxJsonDepth) + " levels).");
+    }
+    return std::move(parsed.value);
 }
 
 std::string Call::nonEmpty(const std::string& name) const {
@@ -96,6 +152,29 @@ std::optional<int64_t> Call::optWhole(const std::string& name) const {
     if (!v) return std::nullopt;
     std::optional<int64_t> n = parseWhole(*v);
     if (!n) throw ApiFailure("Field " + name + " must be a whole number.");
+    return n;
+}
+
+std::optional<int64_t> Call::optWhole(const std::string& name, int64_t min, int64_t max) const {
+    std::optional<int64_t> n = optWhole(name);
+    if (n && (*n < min || *n > max)) {
+        throw ApiFailure("Field " + name + " must be from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ".");
+    }
+    return n;
+}
+
+int64_t Call::time(const std::string& name) const {
+    std::optional<int64_t> v = optTime(name);
+    if (!v) throw ApiFailure("Missing field " + name + ".");
+    return *v;
+}
+
+std::optional<int64_t> Call::optTime(const std::string& name) const {
+    std::optional<int64_t> n = optWhole(name);
+    if (n && (*n <= 0 || *n >= kLatestTime)) {
+        throw ApiFailure("Field " + name + " must be a time in seconds before the year 2100.");
+    }
     return n;
 }
 

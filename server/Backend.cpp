@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "server/Connections.h"
 #include "server/Crypto.h"
 #include "server/Form.h"
 #include "server/Records.h"
@@ -18,15 +19,6 @@ namespace qserver {
 using nlohmann::json;
 
 namespace {
-
-// httplib listens with a backlog of 5; many clients connecting at once need more.
-class WideServer : public httplib::Server {
-  public:
-    void widenBacklog(int backlog) {
-        socket_t sock = svr_sock_;
-        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
-    }
-};
 
 constexpr size_t kMaxBody = 12 * 1024 * 1024;
 
@@ -99,11 +91,10 @@ bool Backend::start(std::string& error) {
         return false;
     }
 
-    auto server = std::make_unique<WideServer>();
-    const int threads = options_.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    ConnectionLimits limits;
+    limits.workers = options_.threads;
+    auto server = std::make_unique<GuardedServer>(limits);
     server->set_keep_alive_max_count(100000);
-    server->set_keep_alive_timeout(10);
     server->set_tcp_nodelay(true);
     server->set_payload_max_length(16 * 1024 * 1024);
     server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -146,7 +137,8 @@ bool Backend::start(std::string& error) {
     http_ = std::move(server);
     baseUrl_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
     ctx_ = std::make_unique<Context>(
-        Context{db_, options_, options_.publicUrl.empty() ? baseUrl_ : options_.publicUrl, secret});
+        Context{db_, dbMutex_, options_, options_.publicUrl.empty() ? baseUrl_ : options_.publicUrl,
+                secret, throttle_});
     return true;
 }
 
@@ -197,12 +189,10 @@ void Backend::handle(const httplib::Request& req, const Body& body, httplib::Res
     Auth auth = authenticate(req);
 
     int status = 200;
-    Fault fault = Fault::None;
-    if (faults_->affects(req.path)) {
-        if (faults_->delayMs() > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(faults_->delayMs()));
-        }
-        fault = faults_->pick();
+    const FaultDecision decision = faults_->decide(req.path);
+    const Fault fault = decision.fault;
+    if (decision.delayMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(decision.delayMs));
     }
     if (fault == Fault::Drop) {
         // Headers go out but the body never does: the client sees a broken connection.
@@ -243,11 +233,7 @@ void Backend::handle(const httplib::Request& req, const Body& body, httplib::Res
                      {"user_id", auth.user ? json(auth.user->id) : json()},
                      {"status", status}};
         if (!isFormBody(req) && !body.bytes.empty()) line["body_bytes"] = body.bytes.size();
-        if (fault != Fault::None) {
-            line["fault"] = fault == Fault::Drop      ? "drop"
-                            : fault == Fault::Garbage ? "garbage"
-                                                      : "status500";
-        }
+        if (fault != Fault::None) line["fault"] = faultName(fault);
         log_.write(line);
     }
 }
@@ -271,12 +257,12 @@ int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::R
         std::string bytes = body.file ? body.file->content : body.bytes;
         std::string contentType =
             body.file ? body.file->content_type : req.get_header_value("Content-Type");
-        std::lock_guard<std::mutex> lock(dbMutex_);
         Call call(*ctx_, form, query, auth.user, std::move(bytes), std::move(contentType));
         try {
-            Transaction tx(db_);
-            json result = it->second.handler(call);
-            tx.commit();
+            const Handler handler = it->second.handler;
+            json result = it->second.locksItself
+                              ? handler(call)
+                              : call.inTransaction([&] { return handler(call); });
             reply = envelopeOk(std::move(result));
         } catch (const ApiFailure& e) {
             reply = envelopeFail(e.what());
@@ -290,6 +276,31 @@ int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::R
     return 200;
 }
 
+int Backend::controlFaults(const httplib::Request& req, const Fields& form,
+                           httplib::Response& res) {
+    // Only a caller on this machine may change what the server does.
+    if (req.remote_addr != "127.0.0.1" && req.remote_addr != "::1") {
+        res.status = 403;
+        res.set_content("The control calls answer loopback callers only.\n", "text/plain");
+        return 403;
+    }
+    if (req.method == "POST") {
+        auto it = form.find("faults");
+        std::string error;
+        std::optional<FaultPlan> plan =
+            parseFaults(it == form.end() ? std::string() : it->second, error);
+        if (!plan) {
+            res.status = 400;
+            res.set_content("faults: " + error + "\n", "text/plain");
+            return 400;
+        }
+        faults_->setPlan(*plan);
+        std::cerr << "quillora-server: faults now " << describeFaults(*plan) << std::endl;
+    }
+    res.set_content(describeFaults(faults_->plan()) + "\n", "text/plain");
+    return 200;
+}
+
 int Backend::handlePage(const httplib::Request& req, httplib::Response& res, const Fields& form,
                         const Fields& query, Auth& auth) {
     const std::string& path = req.path;
@@ -298,6 +309,7 @@ int Backend::handlePage(const httplib::Request& req, httplib::Response& res, con
     static const std::regex file(R"(^/uploads/files/(\d{1,12})/([0-9a-f]{1,64})\.(png|jpg)$)");
     static const std::regex tutorial(R"(^/training/page/(\d{1,12})/([0-9a-f]{1,64})(/complete)?$)");
     try {
+        if (options_.control && path == "/control/faults") return controlFaults(req, form, res);
         if (req.method == "GET" && path == "/api/global/getAllGlobals.php") return globals(res);
         if (req.method == "GET" && path == "/api/user/updateUser.php") {
             return legacyUpdateUser(query, auth, res);

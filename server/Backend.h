@@ -11,6 +11,7 @@
 #include "server/Api.h"
 #include "server/Db.h"
 #include "server/Faults.h"
+#include "server/LoginThrottle.h"
 #include "server/Options.h"
 #include "server/RequestLog.h"
 
@@ -64,6 +65,9 @@ class Backend {
     int completeTutorial(int64_t assignmentId, const std::string& signature, const Fields& form,
                          httplib::Response& res);
     int liveChat(httplib::Response& res);
+    // GET /control/faults shows the fault plan, POST with faults=LIST replaces it
+    // (only with --control, only from loopback).
+    int controlFaults(const httplib::Request& req, const Fields& form, httplib::Response& res);
     int directions(const Fields& query, httplib::Response& res);
     int plainPage(const std::string& slug, httplib::Response& res);
     int geoLookup(const Fields& query, httplib::Response& res);
@@ -75,6 +79,7 @@ class Backend {
     Routes routes_;
     RequestLog log_;
     std::unique_ptr<FaultInjector> faults_;
+    LoginThrottle throttle_;
     std::unique_ptr<httplib::Server> http_;
     std::map<int64_t, std::string> logoCache_;
     int port_ = 0;

@@ -59,22 +59,63 @@ std::optional<FaultPlan> parseFaults(const std::string& text, std::string& error
     return plan;
 }
 
-bool FaultInjector::affects(const std::string& path) const {
-    if (!plan_.any()) return false;
-    if (path.rfind("/api/", 0) != 0) return false;
-    return plan_.only.empty() || path.find(plan_.only) != std::string::npos;
+const char* faultName(Fault fault) {
+    switch (fault) {
+        case Fault::Drop:
+            return "drop";
+        case Fault::Garbage:
+            return "garbage";
+        case Fault::Status500:
+            return "status500";
+        case Fault::None:
+            break;
+    }
+    return "none";
 }
 
-Fault FaultInjector::pick() {
-    double r;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        r = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+bool FaultInjector::affects(const FaultPlan& plan, const std::string& path) {
+    if (!plan.any()) return false;
+    if (path.rfind("/api/", 0) != 0) return false;
+    return plan.only.empty() || path.find(plan.only) != std::string::npos;
+}
+
+FaultDecision FaultInjector::decide(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    FaultDecision d;
+    if (!affects(plan_, path)) return d;
+    d.delayMs = plan_.delayMs;
+    const double r = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+    if (r < plan_.drop) {
+        d.fault = Fault::Drop;
+    } else if (r < plan_.drop + plan_.garbage) {
+        d.fault = Fault::Garbage;
+    } else if (r < plan_.drop + plan_.garbage + plan_.status500) {
+        d.fault = Fault::Status500;
     }
-    if (r < plan_.drop) return Fault::Drop;
-    if (r < plan_.drop + plan_.garbage) return Fault::Garbage;
-    if (r < plan_.drop + plan_.garbage + plan_.status500) return Fault::Status500;
-    return Fault::None;
+    return d;
+}
+
+void FaultInjector::setPlan(const FaultPlan& plan) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plan_ = plan;
+}
+
+FaultPlan FaultInjector::plan() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return plan_;
+}
+
+std::string describeFaults(const FaultPlan& p) {
+    auto number = [](double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
+    std::string out = "drop=" + number(p.drop) + ",garbage=" + number(p.garbage) +
+                      ",status500=" + number(p.status500) + ",delay=" + std::to_string(p.delayMs);
+    if (!p.only.empty()) out += ",only=" + p.only;
+    return out;
 }
 
 }  // namespace qserver

@@ -22,18 +22,32 @@ struct FaultPlan {
 std::optional<FaultPlan> parseFaults(const std::string& text, std::string& error);
 
 enum class Fault { None, Drop, Garbage, Status500 };
+const char* faultName(Fault fault);  // "none", "drop", "garbage", "status500"
 
+// What happens to one request.
+struct FaultDecision {
+    int delayMs = 0;
+    Fault fault = Fault::None;
+};
+
+// The plan in force; it may be replaced while requests run (the control call of --control).
 class FaultInjector {
   public:
     explicit FaultInjector(FaultPlan plan, unsigned seed = 20261223) : plan_(plan), rng_(seed) {}
-    bool affects(const std::string& path) const;
-    int delayMs() const { return plan_.delayMs; }
-    Fault pick();
+    // Nothing happens to paths outside api/ or outside the plan's "only" text.
+    FaultDecision decide(const std::string& path);
+    void setPlan(const FaultPlan& plan);
+    FaultPlan plan() const;
 
   private:
+    static bool affects(const FaultPlan& plan, const std::string& path);
+
+    mutable std::mutex mutex_;
     FaultPlan plan_;
-    std::mutex mutex_;
     std::mt19937 rng_;
 };
+
+// The plan as a record, for the control call's answer.
+std::string describeFaults(const FaultPlan& plan);
 
 }  // namespace qserver

@@ -30,9 +30,11 @@ bool parseVersions(std::string_view text, std::vector<int>& out) {
 std::string usageText() {
     return "usage: quillora-server [--port N] [--db FILE] [--seed demo|empty] [--log FILE]\n"
            "                       [--fault LIST] [--demo-password P] [--accept-versions LIST]\n"
-           "                       [--threads N] [--public-url URL] [--extra-orders N]\n"
+           "                       [--threads N] [--public-url URL] [--extra-orders N] "
+           "[--control]\n"
            "  --port 0 picks a free port; the database is in memory unless --db names a file;\n"
-           "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n";
+           "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n"
+           "  --control serves /control/faults on loopback: POST faults=LIST changes them\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -69,6 +71,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.logFile)) return std::nullopt;
         } else if (arg == "--fault") {
             if (!value(o.faults)) return std::nullopt;
+        } else if (arg == "--control") {
+            o.control = true;
         } else if (arg == "--demo-password") {
             if (!value(o.demoPassword)) return std::nullopt;
             if (o.demoPassword.empty()) {

@@ -12,6 +12,8 @@ struct Options {
     std::string seed = "demo";  // "demo" or "empty"
     std::string logFile;
     std::string faults;
+    // Serves /control/faults, which changes the fault plan while running (tests).
+    bool control = false;
     std::string demoPassword = "demo1234";
     std::vector<int> acceptVersions{305};
     int threads = 256;

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/Api.h"
+#include "server/JsonText.h"
 #include "server/OrderStatus.h"
 #include "server/Pricing.h"
 #include "server/Records.h"
@@ -84,8 +85,7 @@ json unassignedOrders(Call& call) {
 
 json allOrders(Call& call) {
     int64_t siteId = call.id("site_id");
-    int64_t page = call.optWhole("page").value_or(0);
-    if (page < 0) throw ApiFailure("Field page must not be negative.");
+    int64_t page = call.optWhole("page", 0, kMaxPage).value_or(0);
     const User& me = call.caller();
     if (me.siteId != siteId) throw ApiFailure("You may only list the orders of your own site.");
     if (!viewAllowed(me, "All_Orders_ui")) {
@@ -110,9 +110,8 @@ json updateOrder(Call& call) {
         changed = true;
     }
     for (const char* key : {"pickup_time", "dropoff_time"}) {
-        std::optional<int64_t> when = call.optWhole(key);
+        std::optional<int64_t> when = call.optTime(key);
         if (!when) continue;
-        if (*when <= 0) throw ApiFailure(std::string("Field ") + key + " must be a time.");
         // The window keeps its length.
         if (std::string(key) == "pickup_time") {
             call.db.run(
@@ -127,10 +126,9 @@ json updateOrder(Call& call) {
         }
         changed = true;
     }
-    if (std::optional<std::string> address = call.optText("address")) {
-        json parsed = json::parse(*address, nullptr, false);
-        if (!parsed.is_object()) throw ApiFailure("Field address must be an address record.");
-        call.db.run("UPDATE orders SET address = ? WHERE id = ?", parsed.dump(), row.id);
+    if (std::optional<json> address = call.optJson("address")) {
+        if (!address->is_object()) throw ApiFailure("Field address must be an address record.");
+        call.db.run("UPDATE orders SET address = ? WHERE id = ?", address->dump(), row.id);
         changed = true;
     }
     if (!changed) throw ApiFailure("Nothing to update.");
@@ -265,15 +263,19 @@ json newOrder(Call& call) {
     if (!recent && !(me.isAdmin && me.siteId == siteId)) {
         throw ApiFailure("You may only create orders for your own clients.");
     }
-    if (std::optional<std::string> given = call.optText("address")) {
-        json parsed = json::parse(*given, nullptr, false);
-        while (parsed.is_string()) parsed = json::parse(parsed.get<std::string>(), nullptr, false);
+    if (std::optional<json> given = call.optJson("address")) {
+        json parsed = std::move(*given);
+        // A record encoded twice arrives as a JSON text holding JSON text.
+        for (int unwrapped = 0; parsed.is_string() && unwrapped < 2; ++unwrapped) {
+            JsonText inner = parseJsonText(parsed.get<std::string>());
+            if (inner.tooDeep) throw ApiFailure("Field address is nested too deeply.");
+            parsed = std::move(inner.value);
+        }
         if (!parsed.is_object()) throw ApiFailure("Field address must be an address record.");
         address = parsed.dump();
     }
-    int64_t pickup = call.whole("pickup_time");
-    std::optional<int64_t> dropoff = call.optWhole("dropoff_time");
-    if (pickup <= 0) throw ApiFailure("Field pickup_time must be a time.");
+    int64_t pickup = call.time("pickup_time");
+    std::optional<int64_t> dropoff = call.optTime("dropoff_time");
     if (dropoff && *dropoff < pickup) throw ApiFailure("The delivery must come after the pickup.");
     std::optional<int64_t> promoId = call.optId("promo_id");
     if (promoId &&

@@ -85,10 +85,9 @@ json timesList(Call& call) {
 }
 
 std::vector<int64_t> momentList(Call& call, const std::string& field) {
-    std::optional<std::string> text = call.optText(field);
     std::vector<int64_t> out;
-    if (!text || text->empty()) return out;
-    json list = json::parse(*text, nullptr, false);
+    if (call.optText(field).value_or("").empty()) return out;
+    json list = *call.optJson(field);
     if (!list.is_array()) throw ApiFailure("Field " + field + " must be a JSON list of times.");
     for (const json& v : list) {
         double d = v.is_number() ? v.get<double>() : -1;
@@ -96,7 +95,9 @@ std::vector<int64_t> momentList(Call& call, const std::string& field) {
             std::optional<int64_t> n = parseWhole(v.get<std::string>());
             d = n ? static_cast<double>(*n) : -1;
         }
-        if (d <= 0 || d != static_cast<double>(static_cast<int64_t>(d))) {
+        // The range comes first: converting a double beyond 64 bits is undefined.
+        if (!(d > 0 && d < static_cast<double>(kLatestTime)) ||
+            d != static_cast<double>(static_cast<int64_t>(d))) {
             throw ApiFailure("Field " + field + " must hold whole times in seconds.");
         }
         out.push_back(static_cast<int64_t>(d));
@@ -129,6 +130,9 @@ json timesUpdate(Call& call) {
 json siteTimes(Call& call) {
     int64_t siteId = call.id("site_id");
     int64_t locationId = call.id("location_id");
+    if (call.caller().siteId != siteId) {
+        throw ApiFailure("You may only see the times of your own site.");
+    }
     if (!call.db.scalar("SELECT 1 FROM locations WHERE id = ? AND site_id = ?", locationId,
                         siteId)) {
         throw ApiFailure("Location #" + std::to_string(locationId) + " was not found.");

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "server/Crypto.h"
+#include "server/JsonText.h"
 #include "server/OrderStatus.h"
 
 namespace qserver {
@@ -25,7 +26,8 @@ json optString(const Query& q, int col) {
 }
 
 json parseOr(const std::string& text, json fallback) {
-    json value = json::parse(text, nullptr, false);
+    // A database written by an older server may hold text of any depth.
+    json value = parseJsonText(text).value;
     return value.is_discarded() ? fallback : value;
 }
 

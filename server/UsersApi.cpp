@@ -16,35 +16,33 @@ using nlohmann::json;
 
 namespace {
 
-json login(Call& call) {
-    std::string email = call.nonEmpty("email");
-    std::string password = call.text("password");
-    std::string source = call.optText("source").value_or("");
+struct Account {
     std::optional<int64_t> userId;
     std::string hash, salt;
     int iterations = crypto::kPasswordIterations;
     int64_t siteId = 0;
-    {
-        Query q = call.db.query(
-            "SELECT id, password_hash, password_salt, password_iterations, site_id FROM users "
-            "WHERE email = ?",
-            email);
-        if (q.next()) {
-            userId = q.i64(0);
-            hash = q.text(1);
-            salt = q.text(2);
-            iterations = static_cast<int>(q.i64(3));
-            siteId = q.i64(4);
-        }
+};
+
+Account findAccount(Db& db, const std::string& email) {
+    Account a;
+    Query q = db.query(
+        "SELECT id, password_hash, password_salt, password_iterations, site_id FROM users "
+        "WHERE email = ?",
+        email);
+    if (q.next()) {
+        a.userId = q.i64(0);
+        a.hash = q.text(1);
+        a.salt = q.text(2);
+        a.iterations = static_cast<int>(q.i64(3));
+        a.siteId = q.i64(4);
     }
-    // An unknown e-mail costs the same work as a wrong password.
-    std::string computed = crypto::pbkdf2Hex(password, userId ? salt : "unknown-user", iterations);
-    if (!userId || !crypto::equalConstantTime(computed, hash)) {
-        throw ApiFailure("Invalid e-mail or password.");
-    }
+    return a;
+}
+
+json issueTokens(Db& db, int64_t userId, int64_t siteId, const std::string& source) {
     std::set<int64_t> sites{siteId};
     {
-        Query q = call.db.query("SELECT site_id FROM user_sites WHERE user_id = ?", *userId);
+        Query q = db.query("SELECT site_id FROM user_sites WHERE user_id = ?", userId);
         while (q.next()) sites.insert(q.i64(0));
     }
     int64_t now = nowSeconds();
@@ -54,19 +52,49 @@ json login(Call& call) {
     std::stable_partition(ordered.begin(), ordered.end(), [&](int64_t s) { return s != siteId; });
     for (int64_t site : ordered) {
         std::string token = crypto::randomHex(32);
-        call.db.run(
+        db.run(
             "INSERT INTO tokens (user_id, site_id, token_hash, created, last_used, source) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-            *userId, site, crypto::sha256Hex(token), now, now, source);
-        tokens.push_back({{"id", call.db.lastInsertId()},
+            userId, site, crypto::sha256Hex(token), now, now, source);
+        tokens.push_back({{"id", db.lastInsertId()},
                           {"token", token},
                           {"last_used", now},
                           {"created", now},
                           {"site_id", site},
-                          {"user_id", *userId},
+                          {"user_id", userId},
                           {"source", source}});
     }
-    return {{"user", userRecord(call.db, *userId)}, {"tokens", tokens}};
+    return {{"user", userRecord(db, userId)}, {"tokens", tokens}};
+}
+
+// The password is hashed without the database lock: a flood of sign-ins must not hold up
+// every other call.
+json login(Call& call) {
+    std::string email = call.nonEmpty("email");
+    std::string password = call.text("password");
+    std::string source = call.optText("source").value_or("");
+    LoginThrottle& throttle = call.ctx.throttle;
+    if (int wait = throttle.waitSeconds(email); wait > 0) {
+        throw ApiFailure("Too many failed sign-ins for this account. Please try again in " +
+                         std::to_string(wait) + (wait == 1 ? " second." : " seconds."));
+    }
+    Account account = call.inTransaction([&] { return findAccount(call.db, email); });
+    // An unknown e-mail costs the same work as a wrong password.
+    std::string computed = crypto::pbkdf2Hex(
+        password, account.userId ? account.salt : "unknown-user", account.iterations);
+    if (!account.userId || !crypto::equalConstantTime(computed, account.hash)) {
+        throttle.failed(email);
+        throw ApiFailure("Invalid e-mail or password.");
+    }
+    json result = call.inTransaction([&] {
+        // The password may have changed while it was being checked.
+        if (findAccount(call.db, email).hash != account.hash) {
+            throw ApiFailure("Invalid e-mail or password.");
+        }
+        return issueTokens(call.db, *account.userId, account.siteId, source);
+    });
+    throttle.succeeded(email);
+    return result;
 }
 
 json me(Call& call) {
@@ -211,7 +239,7 @@ json addressDelete(Call& call) {
 }  // namespace
 
 void addUserRoutes(Routes& routes) {
-    routes["users/login"] = {login, false};
+    routes["users/login"] = {login, false, true};
     routes["users/password/request"] = {passwordRequest, false};
     routes["users/me"] = {me};
     routes["users/address/list"] = {addressList};

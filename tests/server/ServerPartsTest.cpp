@@ -46,12 +46,19 @@ TEST(ServerFaults, ParsesTheListAndRefusesNonsense) {
          {"drop", "drop=x", "drop=1.5", "drop=0.6,garbage=0.6", "boom=1", "delay=-1"}) {
         EXPECT_FALSE(qserver::parseFaults(bad, error).has_value()) << bad;
     }
+    using qserver::Fault;
     qserver::FaultInjector none(*qserver::parseFaults("", error));
-    EXPECT_FALSE(none.affects("/api/v1/orders/view"));
-    qserver::FaultInjector only(*qserver::parseFaults("drop=1,only=orders/", error));
-    EXPECT_TRUE(only.affects("/api/v1/orders/view"));
-    EXPECT_FALSE(only.affects("/api/v1/users/login"));
-    EXPECT_FALSE(only.affects("/support/chat"));
+    EXPECT_EQ(none.decide("/api/v1/orders/view").fault, Fault::None);
+    qserver::FaultInjector only(*qserver::parseFaults("drop=1,delay=5,only=orders/", error));
+    EXPECT_EQ(only.decide("/api/v1/orders/view").fault, Fault::Drop);
+    EXPECT_EQ(only.decide("/api/v1/orders/view").delayMs, 5);
+    EXPECT_EQ(only.decide("/api/v1/users/login").fault, Fault::None);
+    EXPECT_EQ(only.decide("/api/v1/users/login").delayMs, 0);
+    EXPECT_EQ(only.decide("/support/chat").fault, Fault::None);
+    // A new plan applies to the next request.
+    only.setPlan(*qserver::parseFaults("garbage=1", error));
+    EXPECT_EQ(only.decide("/api/v1/users/login").fault, Fault::Garbage);
+    EXPECT_EQ(qserver::describeFaults(only.plan()), "drop=0,garbage=1,status500=0,delay=0");
 }
 
 TEST(ServerPng, WritesAValidHeader) {

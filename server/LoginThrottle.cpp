@@ -1,0 +1,61 @@
+#include "server/LoginThrottle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace qserver {
+
+namespace {
+
+std::chrono::seconds waitAfter(int failures) {
+    const int over = failures - LoginThrottle::kFreeFailures;
+    if (over < 0) return std::chrono::seconds(0);
+    if (over >= 6) return LoginThrottle::kLongestWait;
+    return std::min(std::chrono::seconds(1 << over), LoginThrottle::kLongestWait);
+}
+
+}  // namespace
+
+std::string LoginThrottle::key(const std::string& email) {
+    std::string k = email;
+    std::transform(k.begin(), k.end(), k.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return k;
+}
+
+int LoginThrottle::waitSeconds(const std::string& email, Clock::time_point now) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = accounts_.find(key(email));
+    if (it == accounts_.end()) return 0;
+    const auto until = it->second.last + waitAfter(it->second.failures);
+    if (now >= until) return 0;
+    // Rounded up: "try again in 0 seconds" would be refused once more.
+    return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(until - now).count());
+}
+
+void LoginThrottle::failed(const std::string& email, Clock::time_point now) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (accounts_.size() >= kMaxAccounts) forgetOldest();
+    Record& r = accounts_[key(email)];
+    ++r.failures;
+    r.last = now;
+}
+
+void LoginThrottle::succeeded(const std::string& email) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_.erase(key(email));
+}
+
+void LoginThrottle::forgetOldest() {
+    // A tenth at a time, so a flood of made-up addresses does not make every failure sort.
+    std::vector<std::pair<Clock::time_point, std::string>> byAge;
+    byAge.reserve(accounts_.size());
+    for (const auto& [k, r] : accounts_) byAge.emplace_back(r.last, k);
+    const size_t drop = std::max<size_t>(1, byAge.size() / 10);
+    std::nth_element(byAge.begin(), byAge.begin() + static_cast<std::ptrdiff_t>(drop - 1),
+                     byAge.end());
+    for (size_t i = 0; i < drop; ++i) accounts_.erase(byAge[i].second);
+}
+
+}  // namespace qserver
