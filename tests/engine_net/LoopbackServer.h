@@ -18,10 +18,17 @@ class LoopbackServer {
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         // The socket already listens, so clients may connect before the thread accepts.
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_.listen_after_bind();
+            finished_ = true;
+        });
     }
     ~LoopbackServer() {
         stopping_ = true;
+        // stop() does nothing until the thread has begun listening, which would then never end
+        // (a test that sends nothing can be over that soon).
+        while (thread_.joinable() && !server_.is_running() && !finished_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server_.stop();
         if (thread_.joinable()) thread_.join();
     }
@@ -43,4 +50,5 @@ class LoopbackServer {
     std::thread thread_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> finished_{false};
 };
