@@ -15,6 +15,7 @@
 #include "ui/supplies/SuppliesView.h"
 #include "ui/support/SupportView.h"
 #include "ui/valueChanger/ChangerView.h"
+#include "ui/wallet/WalletView.h"
 #include "ui/welcome/WelcomeView.h"
 
 void registerAppScenes(engine::Composer& composer) {
@@ -38,4 +39,5 @@ void registerAppScenes(engine::Composer& composer) {
     composer.registerScene(ChangerView::kSceneName, [] { return std::make_unique<ChangerView>(); });
     composer.registerScene(AvailabilityView::kSceneName,
                            [] { return std::make_unique<AvailabilityView>(); });
+    composer.registerScene(WalletView::kSceneName, [] { return std::make_unique<WalletView>(); });
 }

@@ -1,0 +1,96 @@
+#include "ui/wallet/ListItem.h"
+
+#include <cmath>
+
+#include "core/DateText.h"
+#include "core/MoneyText.h"
+#include "core/NumberText.h"
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "ui/common/Paints.h"
+
+namespace ui::wallet::ListItem {
+
+namespace {
+constexpr double kLeft = 20, kTextLeft = kLeft + kAmountWidth + 20, kTop = 30;
+constexpr double kDescriptionSize = 30;
+}  // namespace
+
+bool isDeduction(double amount) {
+    return amount < 0;
+}
+
+std::string amountText(double amount) {
+    if (isDeduction(amount)) return "($" + toCurrency(-amount) + ")";
+    return "$" + toCurrency(amount);
+}
+
+std::string dateLine(const TransactionModel& t, double now) {
+    const double till = t.pending_till();
+    if (till > now) {
+        const double hours = std::ceil((till - now) / 3600);
+        return "Pending for " + numberToText(hours) + " hours";
+    }
+    return toTransactionDate(t.unixtime() ? nlohmann::json(*t.unixtime()) : nlohmann::json());
+}
+
+double rowHeight(const TransactionModel& t, double screenWidth) {
+    const double chars = static_cast<double>(t.description().value_or("").size());
+    return chars * 600 / std::max(1.0, screenWidth - 50) + 150;
+}
+
+void build(const engine::GroupRef& row, const TransactionModel& t, RowSize size) {
+    if (auto box = engine::display::newImage("new-images/order-box.png")) {
+        box->setAnchor(0, 0);
+        box->setPosition(0, 0);
+        box->setScale(size.width / std::max(1.0, box->width()),
+                      size.height / std::max(1.0, box->height()));
+        row->insert(box);
+    }
+
+    const double amount = t.amount().value_or(0);
+    auto value = engine::display::newText(amountText(amount), {"system", kAmountSize});
+    if (isDeduction(amount)) {
+        value->setColor(1, 0, 0);
+    } else {
+        const engine::Color dark = hexColor("#333333");
+        value->setColor(dark.r, dark.g, dark.b);
+    }
+    while (value->width() > kAmountWidth && value->size() > 1)
+        value->setFontSize(value->size() - 1);
+    value->setAnchor(1, 0);
+    value->setPosition(kLeft + kAmountWidth, kTop);
+    row->insert(value);
+
+    auto description = engine::display::newText(t.description().value_or(""),
+                                                {"system", kDescriptionSize}, size.width - 240);
+    description->setColor(0, 0, 0);
+    description->setAnchor(0, 0);
+    description->setPosition(kTextLeft, kTop);
+    row->insert(description);
+    const double below = kTop + description->height();
+
+    const engine::Color grey = hexColor("#888888");
+    auto date = engine::display::newText(dateLine(t, wallClockNow()), {"system", 26});
+    date->setColor(grey.r, grey.g, grey.b);
+    date->setAnchor(0, 0);
+    date->setPosition(kTextLeft, below + 30 - 13);
+    row->insert(date);
+
+    auto item = engine::display::newText(
+        "item #" + (t.id() ? std::to_string(*t.id()) : std::string()), {"system", 26});
+    item->setColor(grey.r, grey.g, grey.b);
+    item->setAnchor(0, 0);
+    item->setPosition(kTextLeft, below + 60 - 13);
+    row->insert(item);
+
+    if (t.order_id()) {
+        if (auto arrow = engine::display::newImage("images/forward.png")) {
+            arrow->setAlpha(0.5);
+            arrow->setPosition(size.width - 40, size.height / 2);
+            row->insert(arrow);
+        }
+    }
+}
+
+}  // namespace ui::wallet::ListItem

@@ -1,0 +1,193 @@
+#include "ui/wallet/WalletView.h"
+
+#include "core/Globals.h"
+#include "core/MoneyText.h"
+#include "core/Navigation.h"
+#include "core/Routes.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "ui/common/CElements.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+#include "ui/wallet/ListItem.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kBoxHeight = 340;
+
+std::shared_ptr<engine::Text> addText(const engine::GroupRef& parent, const std::string& text,
+                                      const engine::FontSpec& font, const engine::Color& color,
+                                      double x, double y) {
+    auto t = engine::display::newText(text, font);
+    t->setColor(color.r, color.g, color.b, color.a);
+    t->setPosition(x, y);
+    parent->insert(t);
+    return t;
+}
+
+}  // namespace
+
+void WalletView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(s.screenLeft, s.screenTop);
+    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
+    view()->insert(bg);
+
+    const double barBottom = s.statusBarHeight + 100;
+    buildBalanceBox(barBottom + 20);
+    buildList(barBottom + 20 + kBoxHeight + 10);
+
+    bar_ = ui::topbar::create(view(), kTitle);
+    back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+    refresh_ = ui::CElements::getRefreshButton([this] { load(); });
+    refresh_->setPosition(s.screenRight - 60, s.statusBarHeight + 50);
+    view()->insert(refresh_);
+}
+
+void WalletView::buildBalanceBox(double top) {
+    const ui::ScreenMetrics s = ui::screen();
+    auto box = engine::display::newRoundedRect(s.screenWidth - 40, kBoxHeight, 20);
+    box->setAnchor(0.5, 0);
+    box->setPosition(s.centerX, top);
+    box->setFillColor(1, 1, 1);
+    view()->insert(box);
+
+    const engine::Color caption = ui::hexColor("#999999");
+    addText(view(), "Available balance", {"system", 26}, caption, s.centerX, top + 35);
+    available_ = addText(view(), "$" + toCurrency(0), {"system-bold", 80}, ui::hexColor("#0DB0ED"),
+                         s.centerX, top + 100);
+    addText(view(), "Pending balance", {"system", 26}, caption, s.centerX, top + 165);
+    pending_ = addText(view(), "$" + toCurrency(0), {"system", 36}, ui::hexColor("#888888"),
+                       s.centerX, top + 205);
+    transfer_ = ui::CElements::getTransferButton([this] { cashOut(); });
+    transfer_->setPosition(s.centerX, top + kBoxHeight - 60);
+    view()->insert(transfer_);
+}
+
+void WalletView::buildList(double top) {
+    const ui::ScreenMetrics s = ui::screen();
+    ui::ListStyle style;
+    style.color = {{1, 1, 1, 0}, {1, 1, 1, 0}};
+    const double width = s.screenWidth;
+    style.height_lambda = [width](const json& item) {
+        return ui::wallet::ListItem::rowHeight(TransactionModel(item), width);
+    };
+    ui::ListOptions options;
+    options.empty_hint = "No transactions found";
+    options.has_lines = false;
+    ui::RowModule row;
+    row.build = [](const engine::GroupRef& group, const json& item, ui::RowSize size) {
+        ui::wallet::ListItem::build(group, TransactionModel(item), size);
+    };
+    list_ = ui::SimpleList::create({s.screenLeft, top, s.screenWidth, s.screenBottom - top},
+                                   std::move(style), std::move(options), std::move(row));
+    list_->setTouchCallback([this](const json& item) { openTransaction(item); });
+    view()->insert(list_);
+}
+
+void WalletView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = true;
+    load();
+}
+
+void WalletView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) showing_ = false;
+}
+
+void WalletView::destroy() {
+    *alive_ = false;
+}
+
+void WalletView::load() {
+    if (!globalUserModel) return;
+    const std::uint64_t generation = ++generation_;
+    std::weak_ptr<bool> alive = alive_;
+    auto current = [this, alive, generation] {
+        auto a = alive.lock();
+        return a && *a && generation == generation_;
+    };
+    engine::native::setActivityIndicator(true);
+    controller_.getWalletData(
+        *globalUserModel,
+        [this, current](const WalletModel& wallet, RequestId) {
+            if (!current()) return;
+            engine::native::setActivityIndicator(false);
+            apply(wallet);
+        },
+        [this, current](const std::string& message, RequestId) {
+            if (!current()) return;
+            engine::native::setActivityIndicator(false);
+            if (showing_) engine::native::showAlert("Error", message, {"OK"});
+        });
+}
+
+void WalletView::apply(const WalletModel& wallet) {
+    wallet_ = wallet;
+    json items = json::array();
+    for (const TransactionModel& t : wallet.transactions()) items.push_back(t.fields());
+    list_->setData(items);
+    writeBalances(wallet.available_balance().value_or(0), wallet.pending_balance().value_or(0));
+}
+
+void WalletView::writeBalances(double available, double pending) {
+    available_->setText("$" + toCurrency(available));
+    pending_->setText("$" + toCurrency(pending));
+}
+
+void WalletView::cashOut() {
+    if (!wallet_ || cashingOut_ || !globalUserModel) return;
+    if (wallet_->available_balance().value_or(0) <= 0) {
+        engine::native::showAlert("No Balance", "You must have a postive balance to withdraw.",
+                                  {"Okay"});
+        return;
+    }
+    cashingOut_ = true;
+    transfer_->setAlpha(0.5);
+    std::weak_ptr<bool> alive = alive_;
+    auto done = [this, alive] {
+        auto a = alive.lock();
+        if (!a || !*a) return false;
+        cashingOut_ = false;
+        transfer_->setAlpha(1);
+        engine::native::setActivityIndicator(false);
+        return true;
+    };
+    engine::native::setActivityIndicator(true);
+    controller_.cashout(
+        *globalUserModel,
+        [this, done](const json& result, RequestId) {
+            if (done()) cashedOut(result);
+        },
+        [this, done](const std::string& message, RequestId) {
+            if (!done()) return;
+            if (showing_) engine::native::showAlert("Error", message, {"Ok"});
+        });
+}
+
+void WalletView::cashedOut(const json& result) {
+    // The load sent below is the latest: every load sent before it, which may describe the
+    // wallet from before the cash-out, is dropped when it answers.
+    if (result.is_object() && result.contains("available_balance")) apply(WalletModel(result));
+    const json* amount = member(result, "amount");
+    const std::string sent = amount && amount->is_number() ? "$" + toCurrency(amount->get<double>())
+                                                           : std::string("Your balance");
+    engine::native::showAlert("Cash Out", sent + " is on its way to your bank account.", {"Ok"});
+    load();
+}
+
+void WalletView::openTransaction(const json& record) {
+    const TransactionModel t(record);
+    if (!t.order_id()) return;
+    engine::SceneOptions o;
+    o.params = {{"order_id", *t.order_id()}, {"tab", 3}, {"scene", kSceneName}};
+    gotoScene(kOrderScene, o);
+}
