@@ -2,6 +2,7 @@
 
 #include "core/Navigation.h"
 #include "engine/composer/Composer.h"
+#include "ui/addressInput/InputPopup.h"
 #include "ui/availability/AvailabilityView.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/ToolkitGallery.h"
@@ -22,6 +23,7 @@ void registerAppScenes(engine::Composer& composer) {
     // The one popup host, and the toolkit's gallery for developers (--gallery toolkit).
     ui::registerInputPopup(composer);
     ui::registerToolkitGallery(composer);
+    addressInput::registerAddressInput(composer);
     composer.registerScene(kStartupScene, [] { return std::make_unique<StartupView>(); });
     composer.registerScene(kWelcomeScene, [] { return std::make_unique<WelcomeView>(); });
     composer.registerScene(kLoginScene, [] { return std::make_unique<LoginView>(); });
