@@ -112,6 +112,7 @@ void RemoteImage::deliver(const std::string& fileName, const std::string& dir) {
     else if (frameH_)
         b.fitY(*frameH_);
     if (anchor_) image->setAnchor(anchor_->first, anchor_->second);
+    if (onShown_) onShown_(image, fileName, dir);
 }
 
 }  // namespace ui

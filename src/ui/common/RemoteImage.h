@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Image.h"
 
 namespace ui {
 
@@ -33,6 +34,10 @@ class RemoteImage : public engine::Group {
     void download(const std::string& url, const std::string& ext);
     void setFrameSize(std::optional<double> w, std::optional<double> h);
     void setImageAnchor(double ax, double ay);
+    // Told of every copy shown (after it is placed and fitted).
+    using Shown = std::function<void(const std::shared_ptr<engine::Image>& image,
+                                     const std::string& fileName, const std::string& dir)>;
+    void setOnShown(Shown shown) { onShown_ = std::move(shown); }
 
     const engine::GroupRef& content() const { return content_; }
     // First 7 hex digits of the address's SHA-1, a dot and the extension.
@@ -44,6 +49,7 @@ class RemoteImage : public engine::Group {
     engine::GroupRef content_;
     std::optional<double> frameW_, frameH_;
     std::optional<std::pair<double, double>> anchor_;
+    Shown onShown_;
 };
 
 }  // namespace ui
