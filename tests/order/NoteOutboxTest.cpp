@@ -47,9 +47,9 @@ struct Outbox : ::testing::Test {
                 photos.push_back({o, f, read(f), std::move(p), std::move(d)});
             });
         box->setListener([this](const NoteOutbox::Event& e) {
-            static const char* names[] = {"TextSent",      "TextFailed", "PhotoAdded",
-                                          "PhotoProgress", "PhotoSent",  "PhotoFailed",
-                                          "PhotoDiscarded"};
+            static const char* names[] = {"TextSent",      "TextFailed",    "PhotoAdded",
+                                          "PhotoProgress", "PhotoSent",     "PhotoFailed",
+                                          "PhotoRetried",  "PhotoDiscarded"};
             events.push_back(std::string(names[static_cast<int>(e.change)]) + " " +
                              std::to_string(e.order) + (e.message.empty() ? "" : " " + e.message));
         });
@@ -119,7 +119,7 @@ TEST_F(Outbox, AFailedPhotoStaysWithItsErrorAndRetriesTheSameFile) {
     EXPECT_FALSE(exists(file));
     EXPECT_FALSE(box->hasUnsent(5));
     EXPECT_EQ(events, (std::vector<std::string>{"PhotoAdded 5", "PhotoProgress 5",
-                                                "PhotoFailed 5 Connection Error", "PhotoProgress 5",
+                                                "PhotoFailed 5 Connection Error", "PhotoRetried 5",
                                                 "PhotoSent 5"}));
 }
 

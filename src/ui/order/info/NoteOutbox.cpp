@@ -102,7 +102,7 @@ bool NoteOutbox::retry(std::uint64_t id) {
     if (it == photos_.end() || it->second.state != State::Failed) return false;
     const OrderId order = it->second.order;
     startPhoto(id);
-    notify({Change::PhotoProgress, order, "", id});
+    notify({Change::PhotoRetried, order, "", id});
     return true;
 }
 

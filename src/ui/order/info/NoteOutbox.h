@@ -49,6 +49,7 @@ class NoteOutbox {
         PhotoProgress,
         PhotoSent,
         PhotoFailed,
+        PhotoRetried,  // a failed photo is being sent again
         PhotoDiscarded
     };
     struct Event {
