@@ -12,8 +12,8 @@
 
 namespace ui::info {
 
-// The longest note the server stores.
-inline constexpr std::size_t kNoteMaxLength = 2000;
+// The longest note the server stores (its limit for the field "note").
+inline constexpr std::size_t kNoteMaxLength = 20000;
 // Shorter texts are not sent (the tick does nothing).
 inline constexpr std::size_t kNoteMinLength = 3;
 
