@@ -11,6 +11,7 @@
 #include "ui/guide/GuideView.h"
 #include "ui/guide/TutorialView.h"
 #include "ui/login/LoginView.h"
+#include "ui/profile/ProfileView.h"
 #include "ui/resetPassword/ResetPasswordView.h"
 #include "ui/startup/StartupView.h"
 #include "ui/supplies/SuppliesView.h"
@@ -42,4 +43,5 @@ void registerAppScenes(engine::Composer& composer) {
     composer.registerScene(AvailabilityView::kSceneName,
                            [] { return std::make_unique<AvailabilityView>(); });
     composer.registerScene(WalletView::kSceneName, [] { return std::make_unique<WalletView>(); });
+    composer.registerScene(ProfileView::kSceneName, [] { return std::make_unique<ProfileView>(); });
 }

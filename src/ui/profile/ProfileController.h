@@ -1,0 +1,30 @@
+#pragma once
+
+// The profile's two calls: reloading the signed-in user, and changing one column of their
+// record through the older user service, after which the user is reloaded whatever the answer
+// (the reloaded record shows what the server now holds).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class ProfileController {
+  public:
+    using Action = std::function<void()>;
+    using Failure = std::function<void(const std::string& message)>;
+
+    ProfileController();
+    ~ProfileController();
+    ProfileController(const ProfileController&) = delete;
+    ProfileController& operator=(const ProfileController&) = delete;
+
+    // On success the signed-in user has been replaced by the server's current record.
+    void updateUser(Action success, Failure failure);
+    // done runs after the reload that follows the change, whether either succeeded.
+    void updateUserColumn(const std::string& column, const nlohmann::json& value, Action done);
+
+  private:
+    std::shared_ptr<bool> alive_;
+};

@@ -1,0 +1,194 @@
+#include "ui/profile/ProfileView.h"
+
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/NumberText.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "ui/common/AddressSelector/SelectAddressPopupView.h"
+#include "ui/common/CElements.h"
+#include "ui/common/ChangerRequest.h"
+#include "ui/common/DisplayHelpers.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+
+namespace {
+
+enum FieldIndex : std::size_t { kName, kEmail, kPhone, kRadius, kAddress };
+
+struct FieldRow {
+    const char* title;
+    const char* hint;
+    bool button;
+    const char* colour;
+};
+
+const FieldRow kRows[] = {
+    {"Name", "Enter Your name", false, "#666666"},
+    {"Email", "Enter Your email", false, "#666666"},
+    {"Phone number", "Enter Your phone number", false, "#666666"},
+    {"Service Radius", "Enter default preferences", true, "#0077FF"},
+    {"Address", "Add service radius", true, "#0077FF"},
+};
+
+}  // namespace
+
+ProfileView::ProfileView() : addresses_(ui::openAddressSelector) {}
+
+std::string ProfileView::ratingText(double rating) {
+    return toFixedHalfUp(rating, 1);
+}
+
+void ProfileView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(s.screenLeft, s.screenTop);
+    bg->setFillColor(1, 1, 1);
+    view()->insert(bg);
+    buildFields(s.statusBarHeight + 100);
+    buildBar();
+    wireAddressField();
+}
+
+void ProfileView::buildBar() {
+    const ui::ScreenMetrics s = ui::screen();
+    bar_ = ui::topbar::create(view(), kTitle);
+    back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+    auto star = engine::display::newImage("img/star_outline.png");
+    double right = s.screenRight - 30;
+    if (star) {
+        ui::adjustImage(star.get(), 40, 40);
+        star->setPosition(right - 20, s.statusBarHeight + 50);
+        view()->insert(star);
+        right -= 50;
+    }
+    rating_ = engine::display::newText("5.00", {"system", 34});
+    rating_->setColor(1, 1, 1);
+    rating_->setAnchor(1, 0.5);
+    rating_->setPosition(right, s.statusBarHeight + 50);
+    view()->insert(rating_);
+}
+
+void ProfileView::buildFields(double top) {
+    const ui::ScreenMetrics s = ui::screen();
+    scroll_ = ui::CElements::getDefaultScrollView(s.screenLeft, top, s.screenBottom - top);
+    scroll_->id = "profileScroll";
+    view()->insert(scroll_);
+    fields_ = FieldsContainer::create();
+    fields_->setPosition(65, 20);
+    for (const FieldRow& row : kRows) {
+        auto field = InputField::create(row.title, false, row.button);
+        field->setHint(row.hint);
+        field->setValueColor(ui::hexColor(row.colour));
+        fields_->add(field);
+    }
+    field(kRadius).setOnClickAction([this] { changeRadius(); });
+    field(kAddress).setOnClickAction([this] { addresses_.showAddressPopup(nullptr); });
+    fields_->setOnUpdateCallback(
+        [this] { scroll_->setScrollHeight(fields_->y() + fields_->getHeight() + 40); });
+    fields_->update();
+    scroll_->insert(fields_);
+}
+
+void ProfileView::wireAddressField() {
+    InputField* address = &field(kAddress);
+    addresses_.subscribeFieldUpdate(
+        {[address] { address->setLoading(true); },
+         [address](const AddressModel* a) {
+             address->allowTouch(true);
+             address->setValue(a ? std::optional<std::string>(a->get_title()) : std::nullopt);
+         },
+         [address](const std::string& message) {
+             engine::native::setActivityIndicator(false);
+             address->setValue(std::nullopt);
+             address->allowTouch(true);
+             address->showError(message);
+         }});
+    addresses_.subscribePopupActions({[](const std::string& message) {
+        engine::native::setActivityIndicator(false);
+        engine::native::showAlert("Error", message, {"Ok"});
+    }});
+}
+
+void ProfileView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    shown_ = true;
+    reload();
+    if (globalUserModel) addresses_.refresh(*globalUserModel);
+}
+
+void ProfileView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) shown_ = false;
+}
+
+void ProfileView::destroy() {
+    *alive_ = false;
+}
+
+void ProfileView::reload() {
+    // An answer for an earlier showing changes nothing.
+    const std::uint64_t showing = ++showing_;
+    std::weak_ptr<bool> alive = alive_;
+    auto current = [this, alive, showing] {
+        auto a = alive.lock();
+        return a && *a && showing == showing_;
+    };
+    engine::native::setActivityIndicator(true);
+    controller_.updateUser(
+        [this, current] {
+            if (!current()) return;
+            engine::native::setActivityIndicator(false);
+            showUser();
+        },
+        [this, current](const std::string& message) {
+            if (!current()) return;
+            engine::native::setActivityIndicator(false);
+            if (!shown_) return;
+            engine::native::showAlert("Error", message, {"Ok"}, [](const engine::AlertEvent&) {
+                gotoScene(kDashboardScene);
+            });
+        });
+}
+
+void ProfileView::showUser() {
+    if (!globalUserModel) return;
+    const UserModel& user = *globalUserModel;
+    field(kName).setValue(user.getName());
+    field(kEmail).setValue(user.email());
+    field(kPhone).setValue(user.phone());
+    field(kRadius).setValue(numberToText(user.radius()) + " miles");
+    if (auto r = user.rating()) rating_->setText(ratingText(*r));
+}
+
+void ProfileView::changeRadius() {
+    if (!globalUserModel) return;
+    ui::ChangerRequest r;
+    r.name = "Service Radius";
+    r.title = "Service Radius value";
+    r.text = "Enter new value";
+    r.confirm = "Service Radius Confirmation";
+    r.value = globalUserModel->radius();
+    r.format = "%.2f";
+    r.postfix = " miles";
+    r.inputType = "decimal";
+    r.min_value = 5;
+    r.max_value = 30;
+    r.align = "right";
+    std::weak_ptr<bool> alive = alive_;
+    r.updateCallback = [this, alive](double miles, const std::string&) {
+        if (auto a = alive.lock(); !a || !*a) return;
+        engine::native::setActivityIndicator(true);
+        controller_.updateUserColumn("ServiceRadius", miles, [] {
+            engine::native::setActivityIndicator(false);
+            gotoScene(kSceneName);
+        });
+    };
+    r.discardCallback = [] { gotoScene(kSceneName); };
+    ui::openChanger(std::move(r));
+}

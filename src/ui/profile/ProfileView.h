@@ -1,0 +1,59 @@
+#pragma once
+
+// "My Profile": the signed-in provider's name, e-mail, phone, service radius, address and
+// rating, reloaded from the server at every visit. The radius is changed in the value changer
+// (5 to 30 miles), the saved addresses in the address book.
+
+#include <memory>
+#include <string>
+
+#include "engine/composer/Scene.h"
+#include "engine/display/Text.h"
+#include "engine/widget/Button.h"
+#include "engine/widget/ScrollView.h"
+#include "modules/address/AddressModule.h"
+#include "ui/common/topbar.h"
+#include "ui/profile/FieldsContainer.h"
+#include "ui/profile/InputField.h"
+#include "ui/profile/ProfileController.h"
+
+class ProfileView : public engine::Scene {
+  public:
+    static inline const std::string kSceneName = "src.ui.profile.ProfileView";
+    static inline const std::string kTitle = "My Profile";
+
+    ProfileView();
+    void create(const engine::SceneParams& params) override;
+    void show(engine::Phase phase, const engine::SceneParams& params) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override;
+
+    // The service radius field's tap: the value changer.
+    void changeRadius();
+
+    FieldsContainer& fields() const { return *fields_; }
+    InputField& field(std::size_t index) const { return *fields_->fields().at(index); }
+    engine::Text& rating() const { return *rating_; }
+    AddressModule& addresses() { return addresses_; }
+
+    // "4.7" for 4.66: one decimal, half-up.
+    static std::string ratingText(double rating);
+
+  private:
+    void buildBar();
+    void buildFields(double top);
+    void wireAddressField();
+    void reload();
+    void showUser();
+
+    ProfileController controller_;
+    AddressModule addresses_;
+    std::shared_ptr<ui::TopBar> bar_;
+    std::shared_ptr<engine::widget::Button> back_;
+    std::shared_ptr<engine::Text> rating_;
+    std::shared_ptr<engine::widget::ScrollView> scroll_;
+    std::shared_ptr<FieldsContainer> fields_;
+    std::uint64_t showing_ = 0;
+    bool shown_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
