@@ -14,6 +14,7 @@
 #include "ui/addressInput/InputPopup.h"
 #include "ui/common/AddressSelector/SelectAddressPopupView.h"
 #include "ui/common/InputPopup.h"
+#include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
 
@@ -208,11 +209,9 @@ TEST_F(AddressCalls, AFailedChangeKeepsTheFormOpenAndSaysWhy) {
 class AddressPopups : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::RuntimeConfig cfg;
         const char* b = std::getenv("QUILLORA_BUILD_DIR");
         build = b ? b : ".";
-        cfg.resourceDir = build + "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        rt = bareRuntime();
         ui::registerInputPopup(rt->composer());
         addressInput::registerAddressInput(rt->composer());
         rt->composer().registerScene("base", [] { return std::make_unique<engine::Scene>(); });

@@ -11,7 +11,6 @@
 #include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
-using quillora::test::DevServer;
 
 namespace {
 
@@ -192,11 +191,8 @@ TEST_F(TimeRequests, OnlyTheLatestLoadIsApplied) {
 class AvailabilityScreen : public Workspace {};
 
 TEST_F(AvailabilityScreen, LeavingAsksAndTheOneSaveSendsEveryToggleInOrder) {
-    DevServer server(serverArgs());
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("guru@demo.quillora"));
-    go(AvailabilityView::kSceneName);
-    auto* view = dynamic_cast<AvailabilityView*>(rt->composer().currentScene());
+    ASSERT_TRUE(startSignedIn(serverArgs()));
+    auto* view = open<AvailabilityView>(AvailabilityView::kSceneName);
     ASSERT_NE(view, nullptr);
     SpecificTab& panel = view->panel();
     const auto& buttons = panel.grid().buttons();
@@ -243,13 +239,10 @@ TEST_F(AvailabilityScreen, LeavingAsksAndTheOneSaveSendsEveryToggleInOrder) {
 }
 
 TEST_F(AvailabilityScreen, MonthsRollIntoTheNextYearAndLeapFebruaryHas29Days) {
-    DevServer server;
     FixedTimeZone tz(kEastern);
     FixedTimeZone::setNow(FixedTimeZone::local(2027, 12, 20, 10));
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("guru@demo.quillora"));
-    go(AvailabilityView::kSceneName);
-    auto* view = dynamic_cast<AvailabilityView*>(rt->composer().currentScene());
+    ASSERT_TRUE(startSignedIn({}));
+    auto* view = open<AvailabilityView>(AvailabilityView::kSceneName);
     ASSERT_NE(view, nullptr);
     SpecificTab& panel = view->panel();
     EXPECT_EQ(panel.dateLabel().text(), "Monday, December 20, 2027");
@@ -276,11 +269,8 @@ TEST_F(AvailabilityScreen, MonthsRollIntoTheNextYearAndLeapFebruaryHas29Days) {
 }
 
 TEST_F(AvailabilityScreen, AVerticalDragOnASlotScrollsAndDoesNotToggle) {
-    DevServer server;
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("guru@demo.quillora"));
-    go(AvailabilityView::kSceneName);
-    auto* view = dynamic_cast<AvailabilityView*>(rt->composer().currentScene());
+    ASSERT_TRUE(startSignedIn({}));
+    auto* view = open<AvailabilityView>(AvailabilityView::kSceneName);
     ASSERT_NE(view, nullptr);
     auto& button = *view->panel().grid().buttons()[2];
     const bool before = button.isChecked();

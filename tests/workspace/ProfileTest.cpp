@@ -12,19 +12,12 @@
 #include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
-using quillora::test::DevServer;
 
 namespace {
 
 class ProfileFields : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::RuntimeConfig cfg;
-        const char* b = std::getenv("QUILLORA_BUILD_DIR");
-        cfg.resourceDir = std::string(b ? b : ".") + "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
-    }
-    std::unique_ptr<engine::HeadlessRuntime> rt;
+    std::unique_ptr<engine::HeadlessRuntime> rt = bareRuntime();
 };
 
 TEST_F(ProfileFields, AFieldShowsItsHintValueLoadingAndErrorAndTheContainerFollows) {
@@ -77,8 +70,7 @@ TEST_F(ProfileFields, AFieldShowsItsHintValueLoadingAndErrorAndTheContainerFollo
 class ProfileScreen : public Workspace {
   protected:
     ProfileView& openProfile() {
-        go(ProfileView::kSceneName);
-        auto* view = dynamic_cast<ProfileView*>(rt->composer().currentScene());
+        auto* view = open<ProfileView>(ProfileView::kSceneName);
         EXPECT_NE(view, nullptr);
         return *view;
     }
@@ -93,9 +85,7 @@ class ProfileScreen : public Workspace {
 };
 
 TEST_F(ProfileScreen, TheRadiusGoesToTheServerWithin5To30AndIsReadBack) {
-    DevServer server(serverArgs());
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    ASSERT_TRUE(startSignedIn(serverArgs()));
     ProfileView& view = openProfile();
     EXPECT_EQ(view.field(0).shownText(), "Gus Rivera");
     EXPECT_EQ(view.field(3).shownText(), "12.5 miles");
@@ -130,9 +120,7 @@ TEST_F(ProfileScreen, TheRadiusGoesToTheServerWithin5To30AndIsReadBack) {
 }
 
 TEST_F(ProfileScreen, EachAddressSaveSendsTheFormAndTheFieldFollowsTheServer) {
-    DevServer server(serverArgs());
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    ASSERT_TRUE(startSignedIn(serverArgs()));
     ProfileView& view = openProfile();
     AddressModule& book = view.addresses();
     bool closed = false;
@@ -201,9 +189,7 @@ TEST_F(ProfileScreen, EachAddressSaveSendsTheFormAndTheFieldFollowsTheServer) {
 }
 
 TEST_F(ProfileScreen, WithoutAddressesTheFieldLoadsThenOffersToAddOne) {
-    DevServer server;
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("tech@demo.quillora"));
+    ASSERT_TRUE(startSignedIn({}, "tech@demo.quillora"));
     // Remove tech's one address first.
     std::vector<AddressModel> list;
     AddressController c;
@@ -228,9 +214,7 @@ TEST_F(ProfileScreen, WithoutAddressesTheFieldLoadsThenOffersToAddOne) {
 }
 
 TEST_F(ProfileScreen, AFailedReloadSaysSoAndLeavesForTheDashboard) {
-    DevServer server({"--fault", "status500=1,only=users/me"});
-    startApp(server.baseUrl());
-    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    ASSERT_TRUE(startSignedIn({"--fault", "status500=1,only=users/me"}));
     openProfile();
     ASSERT_EQ(alertTitle(), "Error");
     EXPECT_FALSE(engine::native::activityIndicatorOn());

@@ -14,7 +14,6 @@
 #include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
-using quillora::test::DevServer;
 namespace row = ui::wallet::ListItem;
 
 namespace {
@@ -99,10 +98,7 @@ TEST_F(WalletCalls, TheAnswerGoesToItsOwnRequest) {
 class WalletOrdering : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::RuntimeConfig cfg;
-        const char* b = std::getenv("QUILLORA_BUILD_DIR");
-        cfg.resourceDir = std::string(b ? b : ".") + "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        rt = bareRuntime();
         state = std::make_unique<svctest::ServiceState>("http://127.0.0.1:9/");
         globalUserModel = std::make_shared<UserModel>(json{{"id", 7}, {"role", "Guru"}});
         engine::net::setResponder([this](const engine::net::Sent& s) { return answer(s); });

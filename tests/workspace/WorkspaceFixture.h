@@ -12,8 +12,31 @@
 
 #include "guide/ScreensFixture.h"
 
+using DevServerArgs = std::vector<std::string>;
+
+// A bare headless runtime for screens and popups tested without the app around them.
+inline std::unique_ptr<engine::HeadlessRuntime> bareRuntime() {
+    engine::RuntimeConfig cfg;
+    const char* b = std::getenv("QUILLORA_BUILD_DIR");
+    cfg.resourceDir = std::string(b ? b : ".") + "/res";
+    return std::make_unique<engine::HeadlessRuntime>(cfg);
+}
+
 class Workspace : public AppScreens {
   protected:
+    // Goes to the scene and gives the screen shown (nullptr when it is another).
+    template <class View>
+    View* open(const std::string& scene) {
+        go(scene);
+        return dynamic_cast<View*>(rt->composer().currentScene());
+    }
+    // The backend on a free port, the app against it, the demo provider signed in.
+    bool startSignedIn(const DevServerArgs& args, const std::string& email = "guru@demo.quillora") {
+        server = std::make_unique<quillora::test::DevServer>(args);
+        startApp(server->baseUrl());
+        return signIn(email);
+    }
+    std::unique_ptr<quillora::test::DevServer> server;
     void startApp(const std::string& server) {
         start(server);
         driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/workspace");

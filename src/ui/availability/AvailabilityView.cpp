@@ -7,16 +7,13 @@
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 
 void AvailabilityView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::hexColor("#F2F2F2")));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::hexColor("#F2F2F2"));
 
     panel_ = SpecificTab::create(controller_, s.statusBarHeight + 100);
     view()->insert(panel_);

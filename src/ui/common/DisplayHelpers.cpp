@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/common/Screen.h"
+
 namespace ui {
 
 void adjustImage(engine::DisplayObject* image, double boxWidth, double boxHeight) {
@@ -30,6 +32,17 @@ void trimText(engine::Text& text, double maxWidth) {
         dropped = true;
     }
     if (dropped) text.setText(t + "...");
+}
+
+std::shared_ptr<engine::RectShape> addScreenBackground(const engine::GroupRef& parent,
+                                                       const engine::Color& colour) {
+    const ScreenMetrics s = screen();
+    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(s.screenLeft, s.screenTop);
+    bg->setFill(engine::Paint::solid(colour));
+    if (parent) parent->insert(bg);
+    return bg;
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // Shared helpers that act on display objects.
 
 #include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 
 namespace ui {
@@ -15,5 +16,10 @@ void trimText(engine::Text& text, double maxWidth);
 // Removes the last UTF-8 character of s (a whole multi-byte sequence, so no broken bytes are
 // ever drawn).
 void dropLastCharacter(std::string& s);
+
+// A rectangle in one colour over the whole visible screen, inserted into parent (a screen's
+// backdrop, under everything it inserts later).
+std::shared_ptr<engine::RectShape> addScreenBackground(const engine::GroupRef& parent,
+                                                       const engine::Color& colour);
 
 }  // namespace ui

@@ -44,11 +44,7 @@ std::string ProfileView::ratingText(double rating) {
 
 void ProfileView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFillColor(1, 1, 1);
-    view()->insert(bg);
+    ui::addScreenBackground(view(), {1, 1, 1, 1});
     buildFields(s.statusBarHeight + 100);
     buildBar();
     wireAddressField();

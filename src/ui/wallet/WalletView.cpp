@@ -9,6 +9,7 @@
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/wallet/ListItem.h"
@@ -33,11 +34,7 @@ std::shared_ptr<engine::Text> addText(const engine::GroupRef& parent, const std:
 
 void WalletView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
 
     const double barBottom = s.statusBarHeight + 100;
     buildBalanceBox(barBottom + 20);
