@@ -1,5 +1,6 @@
 // A cold start of the headless app with a stored token until the dashboard's first frame is
-// drawn, against the development backend on loopback; and a frame of the dashboard.
+// drawn, against the development backend on loopback; and a frame of the dashboard and of the
+// workspace screens.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -118,6 +119,32 @@ void BM_DashboardFrame(benchmark::State& state) {
     w.stop();
 }
 BENCHMARK(BM_DashboardFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A frame of each workspace screen as the demo provider sees it: availability (today's slots),
+// the wallet with its transactions and the profile.
+void BM_WorkspaceFrame(benchmark::State& state) {
+    static const char* const scenes[] = {"src.ui.availability.AvailabilityView",
+                                         "src.ui.wallet.WalletView", "src.ui.profile.ProfileView"};
+    const std::string scene = scenes[state.range(0)];
+    World& w = world();
+    w.start();
+    w.rt->settle();
+    gotoScene(scene);
+    w.rt->settle();
+    if (w.rt->composer().getSceneName("current") != scene) {
+        state.SkipWithError("the screen did not open");
+        return;
+    }
+    state.SetLabel(scene);
+    for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
+    w.stop();
+}
+BENCHMARK(BM_WorkspaceFrame)
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
