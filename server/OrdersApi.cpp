@@ -36,8 +36,24 @@ void systemNote(Call& call, int64_t orderId, const std::string& text) {
         orderId, text, nowSeconds());
 }
 
+// Another provider's order at the caller's own location: only enough for the app to say that
+// it has been taken (a link or a notification can still point at it).
+json takenOrderStub(const OrderRow& row) {
+    return {{"order_id", row.id},
+            {"status", row.status},
+            {"order_status", {{"name", row.status}, {"allow_cancelation", false}}},
+            {"provider", {{"id", row.providerId}}},
+            {"location", {{"id", row.locationId}}}};
+}
+
 json viewOrder(Call& call) {
-    OrderRow row = orderForReading(call, call.id("order_id"));
+    OrderRow row = loadOrderRow(call.db, call.id("order_id"));
+    const User& me = call.caller();
+    if (!canRead(me, row)) {
+        if (me.isProvider() && row.providerId != 0 && row.locationId == me.locationId.value_or(-1))
+            return takenOrderStub(row);
+        throw ApiFailure("You do not have access to this order.");
+    }
     return freshOrder(call, row.id);
 }
 

@@ -10,7 +10,7 @@
 const std::vector<Route>& routeTable() {
     static const std::vector<Route> routes = {
         {"orders", kMyOrdersScene},
-        {"new-orders", "src.ui.newOrders.ordersView"},
+        {"new-orders", kNewOrdersScene},
         {"clients", "src.ui.clients.ClientsView"},
         {"dashboard", kDashboardScene},
         {"profile", "src.ui.profile.ProfileView"},

@@ -17,6 +17,8 @@ inline const std::string kLinkScheme = "vellomar://";
 inline const std::string kOrderPattern = "vellomar://orders/?";
 inline const std::string kMyOrdersScene = "src.ui.myOrders.ordersView";
 inline const std::string kOrderScene = "src.ui.order.OrderView";
+inline const std::string kNewOrdersScene = "src.ui.newOrders.ordersView";
+inline const std::string kNewOrderScene = "src.ui.newOrder.OrderView";
 
 // The sign-in check: true when somebody is signed in; otherwise the link is kept.
 bool verifyCallback(const std::string& rawLink);

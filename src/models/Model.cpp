@@ -32,6 +32,17 @@ nlohmann::json ModelObject::fields() const {
     return out;
 }
 
+nlohmann::json ModelObject::toRecord() const {
+    nlohmann::json out = nlohmann::json::object();
+    const nlohmann::json& keys = mapper_->translate_table;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].is_null()) continue;
+        auto key = keys.find(mapper_->fieldName(static_cast<int>(i)));
+        if (key != keys.end() && key->is_string()) out[key->get<std::string>()] = slots_[i];
+    }
+    return out;
+}
+
 const nlohmann::json* ModelObject::value(std::string_view field) const {
     const int i = mapper_->fieldIndex(field);
     if (i < 0 || static_cast<size_t>(i) >= slots_.size()) return nullptr;

@@ -38,6 +38,9 @@ class ModelObject {
 
     // The present fields as a JSON object (field name -> value).
     nlohmann::json fields() const;
+    // The present fields under their server keys: a record that builds an equal model again
+    // (how a model travels in scene parameters and app-wide tables).
+    virtual nlohmann::json toRecord() const;
 
     bool has(std::string_view field) const { return value(field) != nullptr; }
     // The value, or nullptr when absent (null counts as absent).

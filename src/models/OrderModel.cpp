@@ -107,6 +107,17 @@ std::vector<OrderModel> OrderModel::fromList(nlohmann::json list) {
     return orders;
 }
 
+nlohmann::json OrderModel::toRecord() const {
+    nlohmann::json record = ModelObject::toRecord();
+    if (customer_) record["customer"] = customer_->toRecord();
+    if (promo_) record["promo"] = promo_->toRecord();
+    if (review_) record["review"] = review_->toRecord();
+    nlohmann::json items = nlohmann::json::array();
+    for (const ServiceModel& item : orderitems_) items.push_back(item.toRecord());
+    record["orderitems"] = std::move(items);
+    return record;
+}
+
 void OrderModel::afterFill(const std::vector<int>& touched) {
     for (const int index : touched) {
         const std::string& field = mapper().fieldName(index);

@@ -76,6 +76,9 @@ class OrderModel : public ModelObject {
     }
     const PromoModel* promo() const { return promo_ ? &*promo_ : nullptr; }
 
+    // The order as a server record, nested models included.
+    nlohmann::json toRecord() const override;
+
     // Sets one field (by field name) through its factory, as a record carrying it would.
     void setField(const std::string& field, nlohmann::json value);
     // Sets every field the fresh record carries; the others keep their values.

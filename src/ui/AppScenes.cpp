@@ -11,6 +11,8 @@
 #include "ui/guide/GuideView.h"
 #include "ui/guide/TutorialView.h"
 #include "ui/login/LoginView.h"
+#include "ui/order/OrderView.h"
+#include "ui/order/PlaceholderTab.h"
 #include "ui/profile/ProfileView.h"
 #include "ui/resetPassword/ResetPasswordView.h"
 #include "ui/startup/StartupView.h"
@@ -20,11 +22,30 @@
 #include "ui/wallet/WalletView.h"
 #include "ui/welcome/WelcomeView.h"
 
+namespace {
+
+// The order screen's tabs. Each tab's area replaces its placeholder here with its own class.
+order::OrderTabs orderTabs() {
+    return {
+        .progress = order::placeholderTab("Status"),
+        .info = order::placeholderTab("Info"),
+        .ticket = order::placeholderTab("Ticket"),
+    };
+}
+
+void registerOrderScreen(engine::Composer& composer) {
+    composer.registerScene(OrderView::kSceneName,
+                           [] { return std::make_unique<OrderView>(orderTabs()); });
+}
+
+}  // namespace
+
 void registerAppScenes(engine::Composer& composer) {
     // The one popup host, and the toolkit's gallery for developers (--gallery toolkit).
     ui::registerInputPopup(composer);
     ui::registerToolkitGallery(composer);
     addressInput::registerAddressInput(composer);
+    registerOrderScreen(composer);
     composer.registerScene(kStartupScene, [] { return std::make_unique<StartupView>(); });
     composer.registerScene(kWelcomeScene, [] { return std::make_unique<WelcomeView>(); });
     composer.registerScene(kLoginScene, [] { return std::make_unique<LoginView>(); });

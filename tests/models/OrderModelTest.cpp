@@ -133,6 +133,34 @@ TEST(OrderModel, ItemsCustomerPromoReview) {
     EXPECT_EQ(OrderModel(json::object()).getCallLink(), "tel:");
 }
 
+TEST(OrderModel, TravelsAsARecordThatBuildsTheSameModel) {
+    const json address = {{"address", "12 Main St"}, {"city", "Springfield"}, {"zipcode", "62701"}};
+    const json record = {
+        {"order_id", 55},
+        {"name", "Order 55"},
+        {"pickup_time", "1700000000"},
+        {"rush", "1"},
+        {"declined", false},
+        {"provider", {{"id", 2}}},
+        {"orderitems", {{{"id", 1}, {"service_name", "Shirts"}, {"quantity", 2.5}}}},
+        {"customer", {{"id", 9}, {"commercial_account_warning_message", "Ring twice"}}},
+        {"promo", {{"name", "SPRING"}}},
+        {"review", {{"review_id", 3}, {"driver_rating", 4}}},
+        {"address", json(address.dump()).dump()},
+        {"unmapped", "dropped"}};
+    const OrderModel order(record);
+    const OrderModel again(order.toRecord());
+    EXPECT_EQ(again.fields(), order.fields());
+    EXPECT_EQ(again.toRecord(), order.toRecord());
+    EXPECT_FALSE(order.toRecord().contains("unmapped"));
+    EXPECT_EQ(again.pickup_time(), 1700000000);
+    EXPECT_EQ(*again.value("rush"), "1");
+    EXPECT_EQ(again.orderitems().at(0).name(), "Shirts");
+    EXPECT_EQ(again.customer()->warning_message(), "Ring twice");
+    EXPECT_EQ(again.review()->toRecord(), order.review()->toRecord());
+    EXPECT_EQ(again.address()->to_string(), order.address()->to_string());
+}
+
 TEST(OrderModel, FromList) {
     const auto orders =
         OrderModel::fromList(json{{{"order_id", 1}}, "junk", nullptr, {{"order_id", 2}}});

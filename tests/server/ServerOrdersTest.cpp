@@ -107,27 +107,37 @@ TEST_F(ServerOrdersTest, NewOrdersOfTheLocationAreUnassignedAndMarkTheCallersDec
 TEST_F(ServerOrdersTest, ReadingRights) {
     std::string admin = api.login("admin@demo.quillora");
     std::string tech = api.login("tech@demo.quillora");
+    enum Outcome { Whole, TakenStub, Refused };
     struct Case {
         std::string who;
         std::string token;
         int order;
-        bool allowed;
+        Outcome outcome;
     } cases[] = {
-        {"own order", guru, seed::kGuruPromoted, true},
-        {"unassigned at own location", guru, seed::kNewJane, true},
-        {"another provider's order", guru, seed::kTraineeWaiting, false},
-        {"another site's unassigned order", guru, seed::kTechUnassigned, false},
-        {"admin, any order of the site", admin, seed::kTraineeWaiting, true},
-        {"admin, another site", admin, seed::kTechWaiting, false},
-        {"other site's provider", tech, seed::kGuruPromoted, false},
+        {"own order", guru, seed::kGuruPromoted, Whole},
+        {"unassigned at own location", guru, seed::kNewJane, Whole},
+        // Enough to tell the provider it has been taken, nothing of the client.
+        {"another provider's order at own location", guru, seed::kTraineeWaiting, TakenStub},
+        {"another site's unassigned order", guru, seed::kTechUnassigned, Refused},
+        {"admin, any order of the site", admin, seed::kTraineeWaiting, Whole},
+        {"admin, another site", admin, seed::kTechWaiting, Refused},
+        {"other site's provider", tech, seed::kGuruPromoted, Refused},
     };
     for (const Case& c : cases) {
         json reply = call("orders/view", {{"order_id", std::to_string(c.order)}}, c.token);
-        EXPECT_EQ(isOk(reply), c.allowed) << c.who << ": " << reply.dump();
-        if (!c.allowed) {
+        EXPECT_EQ(isOk(reply), c.outcome != Refused) << c.who << ": " << reply.dump();
+        if (c.outcome == Refused) {
             EXPECT_EQ(reply["message"], "You do not have access to this order.");
+            continue;
         }
+        const json& o = reply["result"];
+        EXPECT_EQ(o["order_id"], c.order) << c.who;
+        EXPECT_NE(o["provider"]["id"], nullptr) << c.who;
+        EXPECT_EQ(o.contains("customer"), c.outcome == Whole) << c.who;
+        EXPECT_EQ(o.contains("address"), c.outcome == Whole) << c.who;
     }
+    json stub = call("orders/view", {{"order_id", std::to_string(seed::kTraineeWaiting)}}, guru);
+    EXPECT_EQ(stub["result"]["provider"]["id"], seed::kTrainee);
 }
 
 TEST_F(ServerOrdersTest, BadIdsGetClearMessages) {
@@ -168,10 +178,16 @@ TEST_F(ServerOrdersTest, EveryOrderCallRefusesForeignUnknownAndMalformedOrders) 
     for (const auto& [path, extra] : calls) {
         std::map<std::string, std::string> fields = extra;
         fields["order_id"] = std::to_string(seed::kTraineeWaiting);
-        std::string foreign = message(call(path, fields, guru));
-        EXPECT_TRUE(foreign == "You do not have access to this order." ||
-                    foreign == "This order has already been accepted by another provider.")
-            << path << ": " << foreign;
+        json foreignReply = call(path, fields, guru);
+        if (path == "orders/view") {
+            // Reads as taken, without the client's details.
+            EXPECT_FALSE(foreignReply["result"].contains("customer")) << foreignReply.dump();
+        } else {
+            std::string foreign = message(foreignReply);
+            EXPECT_TRUE(foreign == "You do not have access to this order." ||
+                        foreign == "This order has already been accepted by another provider.")
+                << path << ": " << foreign;
+        }
         fields["order_id"] = "9999";
         EXPECT_EQ(message(call(path, fields, guru)), "Order #9999 was not found.") << path;
         fields["order_id"] = "12abc";

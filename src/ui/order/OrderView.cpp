@@ -1,0 +1,234 @@
+#include "ui/order/OrderView.h"
+
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/NumberText.h"
+#include "core/Routes.h"
+#include "core/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "ui/common/CElements.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+#include "ui/order/OrderAccess.h"
+
+using nlohmann::json;
+
+OrderView::OrderView(order::OrderTabs tabs) : factories_(std::move(tabs)) {}
+
+int OrderView::requestedTab(const engine::SceneParams& params) {
+    const json* tab = member(params, "tab");
+    if (!tab) return order::kStatusTab;
+    const std::optional<double> number = toNumber(*tab);
+    if (!number || *number < 1 || *number > 3 || *number != static_cast<int>(*number))
+        return order::kStatusTab;
+    return static_cast<int>(*number);
+}
+
+std::string OrderView::titleFor(const engine::SceneParams& params) {
+    std::string id;
+    if (const json* v = member(params, "order_id")) {
+        if (v->is_string())
+            id = v->get<std::string>();
+        else if (v->is_number())
+            id = numberToText(v->get<double>());
+    }
+    return getLanguageText("ORDER") + " #" + id;
+}
+
+void OrderView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(s.screenLeft, s.screenTop);
+    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
+    view()->insert(bg);
+
+    const double barBottom = s.statusBarHeight + 100;
+    bar_ = ui::topbar::create(view());
+    back_ = ui::CElements::getBackButton([this] { goBack(); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+
+    tabBar_ = order::OrderBar::create(
+        {[this] { selectTab(1); }, [this] { selectTab(2); }, [this] { selectTab(3); }});
+    tabBar_->setY(barBottom);
+    view()->insert(tabBar_);
+
+    const double top = barBottom + order::OrderBar::kHeight;
+    scroll_ = ui::CElements::getDefaultScrollView(s.screenLeft, top, s.screenBottom - top);
+    scroll_->id = "orderScroll";
+    view()->insert(scroll_);
+    buildTabs();
+}
+
+void OrderView::buildTabs() {
+    const order::TabFactory* made[3] = {&factories_.progress, &factories_.info, &factories_.ticket};
+    const double centre = ui::screen().centerX - ui::screen().screenLeft;
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        if (*made[i]) tabs_[i] = (*made[i])(controller_);
+        if (!tabs_[i]) continue;
+        tabs_[i]->setX(centre);
+        tabs_[i]->setVisible(false);
+        scroll_->insert(tabs_[i]);
+    }
+}
+
+order::OrderTab* OrderView::tab(int number) const {
+    if (number < 1 || number > 3) return nullptr;
+    return tabs_[static_cast<size_t>(number - 1)].get();
+}
+
+void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
+    if (phase != engine::Phase::Will) return;
+    ++generation_;
+    showing_ = true;
+    data_obj["last_order_params"] = params.is_object() ? params : json::object();
+    data_obj["order_container"] = json::object();
+    const json* scene = member(params, "scene");
+    returnScene_ = scene && scene->is_string() ? scene->get<std::string>() : "";
+    bar_->top_txt->setText(titleFor(params));
+    requested_ = requestedTab(params);
+    scroll_->setContentPosition(0, 0);
+
+    const json* model = member(params, "model");
+    if (model && model->is_object()) {
+        model_ = std::make_shared<OrderModel>(*model);
+        tabBar_->setTab(requested_);
+    } else {
+        const json* id = member(params, "order_id");
+        load(id ? *id : json());
+    }
+    if (!frames_) frames_ = engine::loop().addFrameListener([this](double now) { onFrame(now); });
+}
+
+void OrderView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        showing_ = false;
+        data_obj.erase("order_container");
+        // The next screen has its own requests: a load that is given up on stops showing.
+        if (loading_) engine::native::setActivityIndicator(false);
+        loading_ = false;
+        return;
+    }
+    stopFrames();
+}
+
+void OrderView::destroy() {
+    stopFrames();
+}
+
+void OrderView::stopFrames() {
+    if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
+    frames_ = 0;
+}
+
+void OrderView::onFrame(double nowMs) {
+    if (order::OrderTab* t = tab(current_); t && t->hasUpdate()) t->update(nowMs);
+}
+
+void OrderView::onOverlayShown() {
+    if (order::OrderTab* t = tab(current_)) t->onOverlayShown();
+}
+
+void OrderView::onOverlayHidden() {
+    if (order::OrderTab* t = tab(current_)) t->onOverlayHidden();
+}
+
+void OrderView::hideTabs() {
+    for (auto& t : tabs_)
+        if (t) t->setVisible(false);
+    current_ = 0;
+}
+
+void OrderView::selectTab(int number) {
+    order::OrderTab* chosen = tab(number);
+    // Nothing to show before the order has arrived.
+    if (!model_ || !chosen) return;
+    for (auto& t : tabs_)
+        if (t && t.get() != chosen) t->setVisible(false);
+    chosen->show(model_, scroll_, [this](const order::OrderRef& m) { setModel(m); });
+    current_ = number;
+    chosen->setVisible(true);
+}
+
+void OrderView::load(const json& orderId) {
+    hideTabs();
+    model_.reset();
+    loading_ = true;
+    engine::native::setActivityIndicator(true);
+    const std::uint64_t generation = generation_;
+    controller_.getOrderData(
+        orderId, [this, generation](const json& record) { onLoaded(generation, record); },
+        [this, generation](const std::string& message) { onLoadFailed(generation, message); });
+}
+
+void OrderView::onLoaded(std::uint64_t generation, const json& record) {
+    if (!isCurrent(generation)) return;
+    loading_ = false;
+    engine::native::setActivityIndicator(false);
+    model_ = std::make_shared<OrderModel>(record);
+    switch (order::orderAccess(*model_, globalUserModel.get())) {
+        case order::OrderAccess::Open:
+            tabBar_->setTab(requested_);
+            break;
+        case order::OrderAccess::TakenByAnother:
+            showUnavailable(generation);
+            break;
+        case order::OrderAccess::Unaccepted: {
+            engine::SceneOptions options;
+            options.params = {{"order", model_->toRecord()}};
+            gotoScene(kNewOrderScene, options);
+            break;
+        }
+    }
+}
+
+void OrderView::showUnavailable(std::uint64_t generation) {
+    engine::native::showAlert(kUnavailableTitle, kUnavailableMessage, {kUnavailableButton},
+                              [this, generation](const engine::AlertEvent&) {
+                                  if (isCurrent(generation)) gotoScene(kDashboardScene);
+                              });
+}
+
+void OrderView::onLoadFailed(std::uint64_t generation, const std::string& message) {
+    if (!isCurrent(generation)) return;
+    loading_ = false;
+    engine::native::setActivityIndicator(false);
+    engine::native::showAlert("Error", message, {"Ok"},
+                              [this, generation](const engine::AlertEvent&) {
+                                  if (isCurrent(generation)) goBack();
+                              });
+}
+
+void OrderView::goBack() {
+    engine::Runtime& runtime = engine::Runtime::current();
+    // A return scene that is not there (an area not built, a bad parameter) would leave the
+    // provider on an empty screen.
+    if (!returnScene_.empty() && runtime.composer().isRegistered(returnScene_)) {
+        gotoScene(returnScene_);
+        return;
+    }
+    gotoScene(kDashboardScene);
+}
+
+namespace order {
+
+void reenterOrderScreen(int tab, const OrderModel& model) {
+    json params =
+        data_obj.contains("last_order_params") && data_obj["last_order_params"].is_object()
+            ? data_obj["last_order_params"]
+            : json::object();
+    params["tab"] = tab;
+    params["model"] = model.toRecord();
+    data_obj["last_order_params"] = params;
+    engine::SceneOptions options;
+    options.params = std::move(params);
+    gotoScene(OrderView::kSceneName, options);
+}
+
+}  // namespace order

@@ -1,0 +1,94 @@
+#pragma once
+
+// The order screen: an accepted order, worked through its three tabs. It loads the order
+// (unless it is re-entered with a model), checks that the signed-in provider may work it and
+// shows the requested tab with the shared current model.
+//
+// Scene parameters: order_id (number or text; the title and the load), scene (where back, a
+// load failure and a cancellation return to), tab (1-3, 1 when absent), model (an order record
+// to show unchanged, without loading: how tabs re-enter the screen).
+//
+// data_obj: last_order_params is the parameter record of the latest show; order_container is a
+// fresh empty record at every show, removed when the screen begins to hide.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Routes.h"
+#include "engine/composer/Scene.h"
+#include "engine/loop/EventLoop.h"
+#include "engine/widget/Button.h"
+#include "engine/widget/ScrollView.h"
+#include "ui/common/OverlayHooks.h"
+#include "ui/common/topbar.h"
+#include "ui/order/OrderBar.h"
+#include "ui/order/OrderController.h"
+#include "ui/order/OrderTab.h"
+
+class OrderView : public ui::AppScene {
+  public:
+    static inline const std::string kSceneName = kOrderScene;
+    static inline const std::string kUnavailableTitle = "Unavailable Order";
+    static inline const std::string kUnavailableMessage =
+        "This order has been accepted by another provider.";
+    static inline const std::string kUnavailableButton = "Return to Dashboard";
+
+    explicit OrderView(order::OrderTabs tabs);
+
+    void create(const engine::SceneParams& params) override;
+    void show(engine::Phase phase, const engine::SceneParams& params) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override;
+    void onOverlayShown() override;
+    void onOverlayHidden() override;
+
+    // The model setter the tabs are given.
+    void setModel(const order::OrderRef& model) { model_ = model; }
+    const order::OrderRef& model() const { return model_; }
+    // The tab shown now (1-3), 0 while none is (loading, or the order is not this user's).
+    int currentTab() const { return current_; }
+    order::OrderTab* tab(int number) const;
+    order::OrderBar* tabBar() const { return tabBar_.get(); }
+    const std::shared_ptr<engine::widget::ScrollView>& scrollView() const { return scroll_; }
+    const std::string& returnScene() const { return returnScene_; }
+    OrderController& controller() { return controller_; }
+    // The back button: the return scene (the dashboard when there is none to go to).
+    void goBack();
+
+    // The tab a parameter record asks for: 1-3 as a number or numeric text, else 1.
+    static int requestedTab(const engine::SceneParams& params);
+    // The title: the site's word for an order, " #" and the order id as given.
+    static std::string titleFor(const engine::SceneParams& params);
+
+  private:
+    void buildTabs();
+    // The tab bar's action: shows tab `number` with the current model.
+    void selectTab(int number);
+    void hideTabs();
+    void load(const nlohmann::json& orderId);
+    void onLoaded(std::uint64_t generation, const nlohmann::json& record);
+    void onLoadFailed(std::uint64_t generation, const std::string& message);
+    void showUnavailable(std::uint64_t generation);
+    void onFrame(double nowMs);
+    void stopFrames();
+    bool isCurrent(std::uint64_t generation) const { return showing_ && generation == generation_; }
+
+    order::OrderTabs factories_;
+    OrderController controller_;
+    std::shared_ptr<ui::TopBar> bar_;
+    std::shared_ptr<engine::widget::Button> back_;
+    std::shared_ptr<order::OrderBar> tabBar_;
+    std::shared_ptr<engine::widget::ScrollView> scroll_;
+    std::array<std::shared_ptr<order::OrderTab>, 3> tabs_;
+    order::OrderRef model_;
+    int current_ = 0;
+    int requested_ = 1;
+    std::string returnScene_;
+    // Counts the shows: answers and alerts of an earlier show change nothing.
+    std::uint64_t generation_ = 0;
+    bool showing_ = false;
+    bool loading_ = false;
+    engine::ListenerId frames_ = 0;
+};

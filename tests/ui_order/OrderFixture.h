@@ -1,0 +1,176 @@
+#pragma once
+
+// The app started headless against a development backend that logs every request, a demo
+// account signed in, and a driver for taps, expectations and screenshots (written under the
+// build's shots/orders folder). One backend serves a whole test program; each test picks
+// orders no other test changes.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "_support/DevServer.h"
+#include "config.h"
+#include "core/AppStart.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "engine/core/Launcher.h"
+#include "engine/core/Log.h"
+#include "engine/driver/Driver.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "modules/auth/AuthModule.h"
+
+namespace ordertest {
+
+using nlohmann::json;
+using Form = std::map<std::string, std::string>;
+
+// Ids of the demo seed.
+constexpr int kGuru = 2, kTrainee = 3;
+constexpr int kNewRush = 1, kNewJane = 2, kNewDeclinedByGuru = 3, kNewHotel = 4;
+constexpr int kGuruWaiting = 5, kGuruWaitingRush = 6, kGuruNew = 7, kGuruPickedUp = 8;
+constexpr int kGuruPromoted = 10, kGuruRush = 11, kGuruOutbound = 13, kGuruFinalized = 16;
+constexpr int kTraineeWaiting = 24, kTechUnassigned = 26;
+
+class Backend {
+  public:
+    static Backend& get() {
+        static Backend backend;
+        return backend;
+    }
+    const std::string& url() const { return server_->baseUrl(); }
+    const std::string& logPath() const { return logPath_; }
+
+  private:
+    Backend() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qv-orders-log-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        logPath_ = (dir_ / "requests.log").string();
+        server_ = std::make_unique<quillora::test::DevServer>(
+            std::vector<std::string>{"--log", logPath_});
+    }
+    ~Backend() {
+        server_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+    std::string logPath_;
+    std::unique_ptr<quillora::test::DevServer> server_;
+};
+
+// The backend's request log, one record per request.
+inline std::vector<json> requestLog() {
+    std::vector<json> lines;
+    std::ifstream in(Backend::get().logPath());
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+inline Form formOf(const json& line, const char* part = "form") {
+    Form out;
+    if (line.contains(part))
+        for (const auto& [k, v] : line[part].items()) out[k] = v.get<std::string>();
+    return out;
+}
+
+class OrderScreens : public ::testing::Test {
+  public:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() /
+               ("qv-orders-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data);
+        engine::log::startCapture();
+        engine::log::setQuiet(true);
+        Backend::get();
+    }
+    void TearDown() override {
+        driver.reset();
+        rt.reset();
+        stopQuillora();
+        AuthModule::resetInstance();
+        resetGlobals();
+        engine::native::clearAlerts();
+        config::mutableSettings() = config::Settings{};
+        engine::log::setQuiet(false);
+        engine::log::stopCapture();
+        std::filesystem::remove_all(data);
+    }
+
+    static std::string buildDir() {
+        const char* b = std::getenv("QUILLORA_BUILD_DIR");
+        return b ? b : ".";
+    }
+
+    void start() {
+        engine::RuntimeConfig cfg;
+        cfg.resourceDir = buildDir() + "/res";
+        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        engine::LaunchOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        o.settings["server"] = Backend::get().url();
+        startQuillora(*rt, o);
+        rt->settle();
+        engine::native::installDriverHooks();
+        driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/orders");
+    }
+
+    // Starts the app and signs the account in (the dashboard is not entered).
+    void startAs(const std::string& email) {
+        start();
+        bool ok = false;
+        AuthModule::getInstance().loginUser(email, "demo1234", {.onLogin = [&] { ok = true; }});
+        rt->settle();
+        ASSERT_TRUE(ok && globalUserModel) << email;
+    }
+
+    void go(const std::string& scene, json params = json::object()) {
+        engine::SceneOptions o;
+        o.params = std::move(params);
+        gotoScene(scene, o);
+        rt->settle();
+    }
+
+    // Runs driver lines; the failure text (with the driver's output) or "".
+    std::string run(const std::string& script) {
+        out.str("");
+        const int rc = driver->runText(script);
+        return rc == 0 ? "" : out.str();
+    }
+
+    // Requests logged since `from` (an earlier size of the log) to this path.
+    static std::vector<json> sentTo(const std::string& path, std::size_t from = 0) {
+        std::vector<json> out;
+        const std::vector<json> log = requestLog();
+        for (std::size_t i = from; i < log.size(); ++i)
+            if (log[i]["path"] == "/api/v1/" + path) out.push_back(log[i]);
+        return out;
+    }
+    static std::size_t logSize() { return requestLog().size(); }
+
+    std::string current() const { return rt->composer().getSceneName("current"); }
+    std::string alertTitle() const {
+        const auto* a = engine::native::topAlert();
+        return a ? a->title : "";
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<engine::HeadlessRuntime> rt;
+    std::unique_ptr<engine::Driver> driver;
+    std::ostringstream out;
+};
+
+}  // namespace ordertest
