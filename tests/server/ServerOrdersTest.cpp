@@ -235,9 +235,10 @@ TEST_F(ServerOrdersTest, AcceptingTakesAnOrderOnceAndForAll) {
                             {"provider_id", std::to_string(seed::kTrainee)}},
                            trainee)),
               "This order has already been accepted by another provider.");
-    // Now the trainee cannot even read it, and it left the new orders.
-    EXPECT_FALSE(
-        isOk(call("orders/view", {{"order_id", std::to_string(seed::kNewJane)}}, trainee)));
+    // Now the trainee reads only that it is taken, and it left the new orders.
+    json taken = call("orders/view", {{"order_id", std::to_string(seed::kNewJane)}}, trainee);
+    EXPECT_EQ(taken["result"]["provider"]["id"], seed::kGuru);
+    EXPECT_FALSE(taken["result"].contains("customer"));
     json list = call("orders/unassigned", {{"location_id", "1"}}, trainee);
     for (const json& o : list["result"]) EXPECT_NE(o["order_id"], seed::kNewJane);
     // Accepting for somebody else is refused.
