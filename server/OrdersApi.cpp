@@ -113,10 +113,21 @@ json allOrders(Call& call) {
     return orderList(call, q);
 }
 
+// The office puts an order on hold (source "Office hold") while it settles a dispute; its
+// status stays until the office lifts the hold.
+void refuseWhileOnHold(Call& call, int64_t orderId) {
+    Query q = call.db.query("SELECT source FROM orders WHERE id = ?", orderId);
+    if (q.next() && !q.isNull(0) && q.text(0) == kOfficeHold) {
+        throw ApiFailure(
+            "This order is on hold by the office. Please call the office before moving it on.");
+    }
+}
+
 json updateOrder(Call& call) {
     OrderRow row = openOrderHeldByCaller(call, call.id("order_id"));
     bool changed = false;
     if (std::optional<std::string> status = call.optText("status")) {
+        refuseWhileOnHold(call, row.id);
         int to = statusNumber(*status);
         if (to == 0) throw ApiFailure("Unknown status \"" + *status + "\".");
         if (to >= 5) throw ApiFailure("Use finalize or cancel to close an order.");
@@ -191,6 +202,7 @@ bool serviceRequestSite(Call& call, int64_t siteId) {
 
 json finalizeOrder(Call& call) {
     OrderRow row = openOrderHeldByCaller(call, call.id("order_id"));
+    refuseWhileOnHold(call, row.id);
     int64_t items =
         call.db.scalar("SELECT count(*) FROM orderitems WHERE order_id = ?", row.id).value_or(0);
     // Service requests finish in one step from any open status; orders only once out for

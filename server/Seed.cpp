@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/Crypto.h"
+#include "server/OrderStatus.h"
 #include "server/Png.h"
 #include "server/Pricing.h"
 #include "server/Records.h"
@@ -433,6 +434,11 @@ void seedDemo(Db& db, const std::string& password, int extraOrders) {
         order2(S(2, 2, cIvan, tech, "Complete", at(-200), std::nullopt).with({{sDeep, 4, {}}}));
     order2(S(2, 2, cNora, tech, "Cancelled", at(-100), std::nullopt)
                .cancelled("Rescheduled at a later time/day"));
+    // On hold by the office: the server refuses to move it on.
+    const int64_t held = order2(S(2, 2, cIvan, tech, "Pickup Complete", at(-3), std::nullopt)
+                                    .with({{sDeep, 2, {}}})
+                                    .request("On hold: the client disputes the hours"));
+    db.run("UPDATE orders SET source = ? WHERE id = ?", kOfficeHold, held);
 
     // Bulk orders for the app's list budgets: every status and spelling, spread over the past
     // and the coming weeks.

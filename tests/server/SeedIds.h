@@ -10,7 +10,7 @@ constexpr int kGuruWaiting = 5, kGuruPickedUp = 8, kGuruPromoted = 10, kGuruRush
 constexpr int kGuruInProgress = 12, kGuruOutbound = 13, kGuruOutboundNoItems = 15;
 constexpr int kGuruFinalized = 16, kGuruComplete = 19, kGuruCancelled = 22;
 constexpr int kTraineeWaiting = 24;
-constexpr int kTechUnassigned = 26, kTechWaiting = 28, kTechInProgress = 30;
+constexpr int kTechUnassigned = 26, kTechWaiting = 28, kTechInProgress = 30, kTechOnHold = 35;
 constexpr int kSite1Orders = 25;
 constexpr int kWashService = 1, kShirtService = 2, kComforterService = 3, kAlterService = 4;
 constexpr int kDeepCleaningService = 6;

@@ -346,6 +346,24 @@ TEST_F(ServerOrdersTest, ServiceRequestsFinishInOneStep) {
     EXPECT_FALSE(done["result"].contains("dropoff_time"));
 }
 
+TEST_F(ServerOrdersTest, AnOrderOnHoldIsNeitherMovedOnNorFinalized) {
+    std::string tech = api.login("tech@demo.quillora");
+    const std::string held = std::to_string(seed::kTechOnHold);
+    const std::string refusal =
+        "This order is on hold by the office. Please call the office before moving it on.";
+    EXPECT_EQ(message(call("orders/update", {{"order_id", held}, {"status", "In Progress"}}, tech)),
+              refusal);
+    EXPECT_EQ(message(call("orders/finalize", {{"order_id", held}}, tech)), refusal);
+    EXPECT_EQ(order(seed::kTechOnHold, tech)["status"], "Pickup Complete");
+    // Its ticket can still be worked.
+    json item = order(seed::kTechOnHold, tech)["orderitems"][0];
+    EXPECT_TRUE(isOk(call("orders/modifyitem",
+                          {{"order_id", held},
+                           {"orderitem_id", std::to_string(item["id"].get<int>())},
+                           {"quantity", "3"}},
+                          tech)));
+}
+
 TEST_F(ServerOrdersTest, CancellingOnlyWhileAllowedAndTheReasonIsKept) {
     EXPECT_EQ(order(seed::kGuruWaiting, guru)["order_status"]["allow_cancelation"], true);
     // The app percent-encodes the reason itself.
