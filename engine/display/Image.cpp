@@ -15,6 +15,11 @@ Image::Image(std::shared_ptr<const ImageData> data, std::string path)
     height_ = data_->pixels.height() / data_->factor;
 }
 
+void Image::setTint(std::optional<Color> tint) {
+    tint_ = tint;
+    invalidateRenderCache();
+}
+
 namespace display {
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/display/DisplayObject.h"
@@ -16,9 +17,14 @@ class Image : public DisplayObject {
     Image(std::shared_ptr<const ImageData> data, std::string path);
     const std::string& path() const { return path_; }
     const ImageData* data() const { return data_.get(); }
+    // A colour the pixels are multiplied with (a white picture takes the colour); none draws
+    // the file as it is.
+    const std::optional<Color>& tint() const { return tint_; }
+    void setTint(std::optional<Color> tint);
 
   private:
     std::shared_ptr<const ImageData> data_;
+    std::optional<Color> tint_;
     std::string path_;
 };
 

@@ -124,7 +124,21 @@ void drawImage(QPainter& painter, const Image& img) {
     if (!img.data()) return;
     const Rect b = img.localBounds();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRectF(b.x, b.y, b.w, b.h), img.data()->pixels);
+    if (!img.tint()) {
+        painter.drawImage(QRectF(b.x, b.y, b.w, b.h), img.data()->pixels);
+        return;
+    }
+    // Multiplied by the tint, then cut back to the picture's own shape.
+    const QImage& source = img.data()->pixels;
+    QImage tinted = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(tinted.rect(), toQColor(*img.tint()));
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, source);
+    }
+    painter.drawImage(QRectF(b.x, b.y, b.w, b.h), tinted);
 }
 
 // A drawn copy of a text or curved shape at the scale it is shown, so a frame only blits it.

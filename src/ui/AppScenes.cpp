@@ -13,6 +13,8 @@
 #include "ui/login/LoginView.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/PlaceholderTab.h"
+#include "ui/order/progress/ProgressTab.h"
+#include "ui/order/ticket/TicketTab.h"
 #include "ui/profile/ProfileView.h"
 #include "ui/resetPassword/ResetPasswordView.h"
 #include "ui/startup/StartupView.h"
@@ -27,9 +29,9 @@ namespace {
 // The order screen's tabs. Each tab's area replaces its placeholder here with its own class.
 order::OrderTabs orderTabs() {
     return {
-        .progress = order::placeholderTab("Status"),
+        .progress = [](OrderController& c) { return progress::ProgressTab::create(c); },
         .info = order::placeholderTab("Info"),
-        .ticket = order::placeholderTab("Ticket"),
+        .ticket = [](OrderController& c) { return ticket::TicketTab::create(c); },
     };
 }
 

@@ -1,0 +1,250 @@
+#include "ui/order/progress/ProgressTab.h"
+
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/Routes.h"
+#include "core/Utils.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "ui/common/CElements.h"
+#include "ui/common/InputPopup.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+#include "ui/order/progress/CancelationPopup.h"
+
+namespace progress {
+
+namespace {
+
+using json = nlohmann::json;
+namespace CE = ui::CElements;
+
+constexpr double kButtonGap = 110, kCancelGap = 260;
+
+void errorAlert(const std::string& message) {
+    engine::native::showAlert("Error", message, {"Ok"});
+}
+
+// Where a cancelled order's screen was opened from (the dashboard when that is not there).
+void leaveCancelledOrder() {
+    const json* params = member(data_obj, "last_order_params");
+    const json* scene = params ? member(*params, "scene") : nullptr;
+    const std::string target = scene && scene->is_string() ? scene->get<std::string>() : "";
+    if (!target.empty() && engine::Runtime::current().composer().isRegistered(target)) {
+        gotoScene(target);
+        return;
+    }
+    gotoScene(kDashboardScene);
+}
+
+}  // namespace
+
+std::shared_ptr<ProgressTab> ProgressTab::create(OrderController& controller) {
+    auto tab = std::make_shared<ProgressTab>(controller);
+    tab->name = "ProgressTab";
+    tab->build();
+    return tab;
+}
+
+ProgressTab::~ProgressTab() {
+    *alive_ = false;
+}
+
+void ProgressTab::build() {
+    picture_ = engine::Group::create();
+    picture_->name = "statusPicture";
+    insert(picture_);
+}
+
+bool ProgressTab::serviceRequest() const {
+    return isServiceRequestMode(getLanguageText("ORDER"));
+}
+
+void ProgressTab::show(const order::OrderRef& order,
+                       const std::shared_ptr<engine::widget::ScrollView>& scroll,
+                       const order::ModelSetter&) {
+    ++shows_;
+    order_ = order;
+    scroll_ = scroll;
+    // The tab does not scroll.
+    scroll_->setIsLocked(true);
+    scroll_->setScrollHeight(1000);
+    if (order_) draw();
+    engine::widget::ScrollToOptions top;
+    top.y = 0;
+    top.time = 50;
+    scroll_->scrollToPosition(top);
+}
+
+void ProgressTab::draw() {
+    const std::optional<int> n = order_->get_status_num();
+    drawPicture(n);
+
+    if (statusButton_) statusButton_->removeSelf();
+    statusButton_.reset();
+    statusButtonLabel_ = statusButtonLabel(n, serviceRequest());
+    if (statusButtonLabel_) {
+        statusButton_ =
+            CE::getStatusButton(scroll_, *statusButtonLabel_, [this] { onStatusButton(); });
+        statusButton_->setPosition(0, pictureBottom_ + kButtonGap);
+        insert(statusButton_);
+    }
+
+    if (cancelButton_) cancelButton_->removeSelf();
+    cancelButton_.reset();
+    if (order_->allow_cancelation()) {
+        cancelButton_ = CE::getCancelOrderButton([this] { onCancelButton(); });
+        const engine::Rect b = cancelButton_->localBounds();
+        cancelButton_->setPosition(-(b.x + b.w / 2), pictureBottom_ + kCancelGap);
+        insert(cancelButton_);
+    }
+}
+
+void ProgressTab::drawPicture(std::optional<int> number) {
+    while (!picture_->children().empty()) picture_->children().back()->removeSelf();
+    const double width = ui::screen().screenWidth - 200;
+    double bottom = kPictureTop + kLabelHeight;
+    picturePath_.clear();
+    if (const std::optional<std::string> path = statusPicture(number)) {
+        if (auto image = engine::display::newImage(*path)) {
+            image->setScale(width / image->width());
+            image->setAnchor(0.5, 0);
+            image->setPosition(0, kPictureTop);
+            picture_->insert(image);
+            picturePath_ = *path;
+            bottom = kPictureTop + image->contentHeight();
+        }
+    }
+    auto band = engine::display::newRect(width, kLabelHeight);
+    band->setAnchor(0.5, 1);
+    band->setPosition(0, bottom);
+    band->setFill(engine::Paint::solid(ui::hexColor("#eaeaea")));
+    picture_->insert(band);
+    // The name exactly as the server sent it.
+    label_ = engine::display::newText(order_->order_status_name().value_or(""), {"system", 40});
+    label_->setColor(0.3, 0.3, 0.3);
+    label_->setPosition(0, bottom - kLabelHeight / 2);
+    picture_->insert(label_);
+    pictureBottom_ = bottom;
+}
+
+std::string ProgressTab::statusLabel() const {
+    return label_ ? label_->text() : "";
+}
+
+std::string ProgressTab::picturePath() const {
+    return picturePath_;
+}
+
+std::optional<std::string> ProgressTab::statusButton() const {
+    return statusButton_ ? statusButtonLabel_ : std::nullopt;
+}
+
+bool ProgressTab::cancelShown() const {
+    return cancelButton_ != nullptr;
+}
+
+void ProgressTab::onStatusButton() {
+    if (stepping_ || cancelling_ || !order_) return;
+    const Step next = nextStep(*order_, serviceRequest());
+    switch (next.kind) {
+        case Step::Kind::None:
+            return;
+        case Step::Kind::MissingServices:
+            engine::native::showAlert(
+                "Missing Services",
+                "Please add services to order before updating status to delivered.", {"Got it!"});
+            return;
+        default:
+            step(next);
+    }
+}
+
+void ProgressTab::step(const Step& next) {
+    stepping_ = true;
+    engine::native::setActivityIndicator(true);
+    const order::OrderRef order = order_;
+    std::weak_ptr<bool> alive = alive_;
+    auto done = [this, alive, order, name = next.name](const json&) {
+        if (auto a = alive.lock(); a && *a) stepDone(order, name);
+    };
+    auto failed = [this, alive](const std::string& message) {
+        if (auto a = alive.lock(); a && *a) stepFailed(message);
+    };
+    if (next.kind == Step::Kind::Finalize)
+        controller_.finalizeOrder(*order, done, failed);
+    else
+        controller_.updateOrderData(order, {{"status", next.name}}, done, failed);
+}
+
+void ProgressTab::stepDone(const order::OrderRef& order, const std::string& name) {
+    stepping_ = false;
+    engine::native::setActivityIndicator(false);
+    // What the server confirmed, in the shared model; a finalized order's status reads so too.
+    if (name == *OrderModel::statusName(OrderModel::max_status_num))
+        order->setField("status", name);
+    order->setField("order_status", {{"name", name}, {"allow_cancelation", false}});
+    if (order == order_) draw();
+}
+
+void ProgressTab::stepFailed(const std::string& message) {
+    stepping_ = false;
+    engine::native::setActivityIndicator(false);
+    errorAlert(message);
+}
+
+void ProgressTab::onCancelButton() {
+    if (stepping_ || cancelling_ || !order_) return;
+    std::weak_ptr<bool> alive = alive_;
+    ui::PopupRequest request;
+    request.viewClass = CancelationPopup::create;
+    request.data = {{"reasons", cancelReasons(serviceRequest())}, {"selected", lastReason_}};
+    request.callbacks = {{"onComplete", [this, alive](const json& reason) {
+                              if (auto a = alive.lock(); a && *a && reason.is_string())
+                                  confirmCancel(reason.get<std::string>());
+                          }}};
+    ui::showPopup(std::move(request));
+}
+
+void ProgressTab::confirmCancel(const std::string& reason) {
+    const order::OrderRef order = order_;
+    const unsigned drawing = shows_;
+    std::weak_ptr<bool> alive = alive_;
+    engine::native::showAlert(
+        "Confirmation", "Are you sure you want to cancel this order? (" + reason + ")",
+        {"No", "Yes"}, [this, alive, order, drawing, reason](const engine::AlertEvent& e) {
+            if (e.action != "clicked" || e.index != 2) return;
+            if (auto a = alive.lock(); a && *a) sendCancel(order, drawing, reason);
+        });
+}
+
+void ProgressTab::sendCancel(const order::OrderRef& order, unsigned drawing,
+                             const std::string& reason) {
+    if (stepping_ || cancelling_ || drawing != shows_ || !order) return;
+    cancelling_ = true;
+    lastReason_ = reason;
+    engine::native::setActivityIndicator(true);
+    std::weak_ptr<bool> alive = alive_;
+    // The reason goes as chosen; the request layer encodes it once.
+    controller_.cancelOrder(
+        *order, reason,
+        [this, alive, order](const json&) {
+            if (auto a = alive.lock(); !a || !*a) return;
+            cancelling_ = false;
+            lastReason_.clear();
+            engine::native::setActivityIndicator(false);
+            // Only while this order is still on screen.
+            const std::string here = engine::Runtime::current().composer().getSceneName("current");
+            if (here == kOrderScene && order_ && order_->id() == order->id()) leaveCancelledOrder();
+        },
+        [this, alive](const std::string& message) {
+            if (auto a = alive.lock(); !a || !*a) return;
+            cancelling_ = false;
+            engine::native::setActivityIndicator(false);
+            errorAlert(message);
+        });
+}
+
+}  // namespace progress

@@ -1,0 +1,61 @@
+#include "ui/order/ticket/ServicesList.h"
+
+#include <algorithm>
+
+#include "core/UtilsActions.h"
+#include "engine/display/Text.h"
+
+namespace ticket {
+
+std::shared_ptr<ServicesList> ServicesList::create(double width) {
+    auto list = std::make_shared<ServicesList>();
+    list->name = "ServicesList";
+    list->width_ = width;
+    return list;
+}
+
+void ServicesList::setData(std::vector<ListEntry> entries, bool finalized, bool rush) {
+    entries_ = std::move(entries);
+    Utils::clearGroup(*this);
+    rows_.clear();
+    if (entries_.empty()) {
+        auto first = engine::display::newText("No services added yet.", {"system", 32});
+        first->setColor(0.3, 0.3, 0.3);
+        first->setAnchor(0.5, 0);
+        first->setPosition(0, 50);
+        insert(first);
+        auto second = engine::display::newText("Click the plus button below to add services.",
+                                               {"system", 26});
+        second->setColor(0.45, 0.45, 0.45);
+        second->setAnchor(0.5, 0);
+        second->setPosition(0, 100);
+        insert(second);
+        return;
+    }
+    double y = 0;
+    for (const ListEntry& entry : entries_) {
+        auto row = ServicesListItem::create(entry, finalized, rush, width_,
+                                            [this](const ListEntry& e) { tapped(e); });
+        row->setPosition(0, y);
+        insert(row);
+        rows_.push_back(row);
+        y += row->content_height();
+    }
+}
+
+double ServicesList::getHeight() const {
+    double total = 0;
+    for (const auto& row : rows_) total += row->content_height();
+    if (!rows_.empty()) total += rows_.front()->content_height() / 2;
+    return std::max(total, kMinHeight);
+}
+
+void ServicesList::tapped(const ListEntry& entry) const {
+    if (const auto* item = std::get_if<ServiceModel>(&entry)) {
+        if (callbacks_.onItem) callbacks_.onItem(*item);
+    } else if (const auto* service = std::get_if<ServiceOriginModel>(&entry)) {
+        if (callbacks_.onService) callbacks_.onService(*service);
+    }
+}
+
+}  // namespace ticket

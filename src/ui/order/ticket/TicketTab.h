@@ -1,0 +1,115 @@
+#pragma once
+
+// Tab 3 of the order screen: what the client is charged, the rush state with its waiver, the
+// tip, and the items with the provider's pay. While the order is open the provider adds
+// catalogue services, changes quantities and amounts on the value changer, removes items and
+// waives rush pricing. Every figure shown is the server's; every change is sent, and the tab
+// comes back through a fresh show of the order screen with the server's answer.
+//
+// One change at a time: while an item request is under way, the item flows send nothing more;
+// while the waiver is under way, the rush button does nothing. A refused change leaves the
+// order as the server last confirmed it, and the changer offers the typed value again.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/widget/Button.h"
+#include "ui/order/OrderController.h"
+#include "ui/order/OrderTab.h"
+#include "ui/order/ticket/PriceFrame.h"
+#include "ui/order/ticket/RushButton.h"
+#include "ui/order/ticket/ServicesList.h"
+
+namespace ticket {
+
+class TicketTab : public order::OrderTab {
+  public:
+    static std::shared_ptr<TicketTab> create(OrderController& controller);
+    explicit TicketTab(OrderController& controller) : controller_(controller) {}
+    ~TicketTab() override;
+
+    void show(const order::OrderRef& order,
+              const std::shared_ptr<engine::widget::ScrollView>& scroll,
+              const order::ModelSetter& setModel) override;
+    bool hasUpdate() const override { return true; }
+    // Turns the loading spinner by 10 degrees.
+    void update(double nowMs) override;
+
+    // The plus / minus button: asks for the catalogue, or hides it again (not while it loads).
+    void onPlus();
+    void onMinus();
+    // The value changer for adding a catalogue service / changing an item.
+    void openAdd(const ServiceOriginModel& service);
+    void openChange(const ServiceModel& item);
+    // The delete icon on the changer: asks, then removes the item.
+    void confirmRemove(const order::OrderRef& order, const ServiceModel& item);
+    // The rush button: asks, then waives rush pricing.
+    void confirmWaive();
+
+    const order::OrderRef& order() const { return order_; }
+    const std::shared_ptr<PriceFrame>& priceFrame() const { return price_; }
+    const std::shared_ptr<RushButton>& rushLine() const { return rush_; }
+    // The tip line's text; empty while it is hidden.
+    std::string tipLine() const;
+    const std::shared_ptr<ServicesList>& itemsList() const { return items_; }
+    const std::shared_ptr<ServicesList>& catalogueList() const { return catalogue_; }
+    bool plusShown() const;
+    bool minusShown() const;
+    bool catalogueLoading() const { return loading_; }
+    bool itemRequestUnderWay() const { return itemBusy_; }
+    bool waiverUnderWay() const { return waiving_; }
+    bool spinnerShown() const { return spinner_ != nullptr; }
+
+    static constexpr double kTop = 30, kItemsGap = 50, kButtonMinY = 600, kCatalogueGap = 200;
+
+  private:
+    void build();
+    void draw();
+    void drawTip();
+    void placePlusMinus(double listBottom);
+    void showPlus(bool plus);
+    void showSpinner();
+    void removeSpinner();
+    void onCatalogue(unsigned show, std::vector<ServiceOriginModel> services);
+    void onCatalogueFailed(unsigned show, const std::string& message);
+    void scrollToBottom();
+
+    void sendAdd(const order::OrderRef& order, const ServiceOriginModel& service, double amount,
+                 const std::string& written);
+    void sendChange(const order::OrderRef& order, const ServiceModel& item, double number,
+                    const std::string& written);
+    void sendRemove(const order::OrderRef& order, const ServiceModel& item);
+    void sendWaive(unsigned show);
+    // A refused item change: the message, then back to the order screen as it was.
+    void itemFailed(const order::OrderRef& order, const std::string& key,
+                    const std::string& written, const std::string& message);
+    std::string draftKey(const OrderModel& order, const char* kind,
+                         std::optional<std::int64_t> id) const;
+
+    OrderController& controller_;
+    order::OrderRef order_;
+    std::shared_ptr<engine::widget::ScrollView> scroll_;
+    order::ModelSetter setModel_;
+
+    std::shared_ptr<PriceFrame> price_;
+    std::shared_ptr<RushButton> rush_;
+    engine::GroupRef tip_;
+    std::shared_ptr<engine::Text> tipText_;
+    std::shared_ptr<ServicesList> items_, catalogue_;
+    engine::GroupRef plusMinus_;
+    std::shared_ptr<engine::widget::Button> plus_, minus_;
+    std::shared_ptr<engine::Image> spinner_;
+    double itemsTop_ = 0, buttonY_ = 0;
+
+    // Counts the shows: an answer for an earlier drawing changes nothing on screen.
+    unsigned shows_ = 0;
+    bool loading_ = false, itemBusy_ = false, waiving_ = false;
+    // Values the server refused, by order and item or service, offered again on the changer.
+    std::map<std::string, std::string> drafts_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace ticket

@@ -1,0 +1,85 @@
+#pragma once
+
+// The order screen with its real ticket and progress tabs, against the development backend
+// (one per test program, logging every request). Each test works orders no other test here
+// changes.
+
+#include "core/Routes.h"
+#include "ui/common/ChangerRequest.h"
+#include "ui/order/OrderView.h"
+#include "ui/order/progress/ProgressTab.h"
+#include "ui/order/ticket/TicketRules.h"
+#include "ui/order/ticket/TicketTab.h"
+#include "ui/valueChanger/ChangerView.h"
+#include "ui_order/OrderFixture.h"
+
+namespace tabtest {
+
+using nlohmann::json;
+using ordertest::Form;
+using ordertest::formOf;
+
+class TabScreens : public ordertest::OrderScreens {
+  protected:
+    // Like startAs, against another backend (one started with faults).
+    void startAs(const std::string& email, const std::string& serverUrl) {
+        engine::RuntimeConfig cfg;
+        cfg.resourceDir = buildDir() + "/res";
+        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
+        engine::LaunchOptions o;
+        o.headless = true;
+        o.dataDir = data.string();
+        o.settings["server"] = serverUrl;
+        startQuillora(*rt, o);
+        rt->settle();
+        engine::native::installDriverHooks();
+        driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/orders");
+        bool ok = false;
+        AuthModule::getInstance().loginUser(email, "demo1234", {.onLogin = [&] { ok = true; }});
+        rt->settle();
+        ASSERT_TRUE(ok && globalUserModel) << email;
+    }
+    using OrderScreens::startAs;
+
+    // Opens the order screen on a tab, as if from the dashboard.
+    OrderView* open(int orderId, int tab) {
+        go(kOrderScene, {{"order_id", orderId}, {"tab", tab}, {"scene", kDashboardScene}});
+        return view();
+    }
+    OrderView* view() const { return dynamic_cast<OrderView*>(rt->composer().currentScene()); }
+    ChangerView* changer() const {
+        return dynamic_cast<ChangerView*>(rt->composer().currentScene());
+    }
+    ticket::TicketTab* ticketTab() const {
+        OrderView* v = view();
+        return v ? dynamic_cast<ticket::TicketTab*>(v->tab(order::kTicketTab)) : nullptr;
+    }
+    progress::ProgressTab* progressTab() const {
+        OrderView* v = view();
+        return v ? dynamic_cast<progress::ProgressTab*>(v->tab(order::kStatusTab)) : nullptr;
+    }
+    std::string shownPrice() const { return ticketTab()->priceFrame()->priceText()->text(); }
+    // The ticket's price as the backend has it now: the order loaded afresh.
+    std::string loadedPrice(int orderId) {
+        open(orderId, order::kTicketTab);
+        return shownPrice();
+    }
+    std::vector<std::string> rowNames(const ticket::ServicesList& list) const {
+        std::vector<std::string> names;
+        for (const auto& entry : list.data()) {
+            if (const auto* item = std::get_if<ServiceModel>(&entry))
+                names.push_back(item->name().value_or(""));
+            else
+                names.push_back(std::get<ServiceOriginModel>(entry).name().value_or(""));
+        }
+        return names;
+    }
+    // The forms sent to a path since `from`.
+    static std::vector<Form> forms(const std::string& path, std::size_t from) {
+        std::vector<Form> out;
+        for (const json& line : sentTo(path, from)) out.push_back(formOf(line));
+        return out;
+    }
+};
+
+}  // namespace tabtest
