@@ -1,6 +1,6 @@
 // A cold start of the headless app with a stored token until the dashboard's first frame is
-// drawn, against the development backend on loopback; and a frame of the dashboard and of the
-// workspace screens.
+// drawn, against the development backend on loopback; and a frame of the dashboard, of the
+// workspace screens and of the order screen's tabs.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,12 +13,15 @@
 #include "core/AppStart.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
+#include "core/Routes.h"
 #include "engine/core/Launcher.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/native/Alerts.h"
 #include "engine/render/Renderer.h"
 #include "modules/auth/AuthModule.h"
+#include "ui/order/OrderView.h"
+#include "ui/order/ticket/TicketTab.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +147,39 @@ void BM_WorkspaceFrame(benchmark::State& state) {
     w.stop();
 }
 BENCHMARK(BM_WorkspaceFrame)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A frame of the order screen's tabs as the demo provider sees them: the ticket of a rush order,
+// the same ticket with the catalogue open below it, and the status tab.
+void BM_OrderTabFrame(benchmark::State& state) {
+    static const char* const labels[] = {"ticket", "ticket with catalogue", "status"};
+    World& w = world();
+    w.start();
+    w.rt->settle();
+    engine::SceneOptions o;
+    o.params = {{"order_id", 11}, {"tab", state.range(0) == 2 ? 1 : 3}, {"scene", kDashboardScene}};
+    gotoScene(kOrderScene, o);
+    w.rt->settle();
+    auto* screen = dynamic_cast<OrderView*>(w.rt->composer().currentScene());
+    if (!screen || !screen->model()) {
+        state.SkipWithError("the order screen did not open");
+        return;
+    }
+    if (state.range(0) == 1) {
+        if (auto* ticket = dynamic_cast<ticket::TicketTab*>(screen->tab(order::kTicketTab)))
+            ticket->onPlus();
+        w.rt->settle();
+        w.rt->advance(300);
+    }
+    state.SetLabel(labels[state.range(0)]);
+    for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
+    w.stop();
+}
+BENCHMARK(BM_OrderTabFrame)
     ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -114,14 +114,15 @@ class OrderScreens : public ::testing::Test {
         return b ? b : ".";
     }
 
-    void start() {
+    // Against the shared backend, or another one (started with faults, say).
+    void start(const std::string& serverUrl = Backend::get().url()) {
         engine::RuntimeConfig cfg;
         cfg.resourceDir = buildDir() + "/res";
         rt = std::make_unique<engine::HeadlessRuntime>(cfg);
         engine::LaunchOptions o;
         o.headless = true;
         o.dataDir = data.string();
-        o.settings["server"] = Backend::get().url();
+        o.settings["server"] = serverUrl;
         startQuillora(*rt, o);
         rt->settle();
         engine::native::installDriverHooks();
@@ -129,8 +130,8 @@ class OrderScreens : public ::testing::Test {
     }
 
     // Starts the app and signs the account in (the dashboard is not entered).
-    void startAs(const std::string& email) {
-        start();
+    void startAs(const std::string& email, const std::string& serverUrl = Backend::get().url()) {
+        start(serverUrl);
         bool ok = false;
         AuthModule::getInstance().loginUser(email, "demo1234", {.onLogin = [&] { ok = true; }});
         rt->settle();

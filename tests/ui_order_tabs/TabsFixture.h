@@ -21,26 +21,6 @@ using ordertest::formOf;
 
 class TabScreens : public ordertest::OrderScreens {
   protected:
-    // Like startAs, against another backend (one started with faults).
-    void startAs(const std::string& email, const std::string& serverUrl) {
-        engine::RuntimeConfig cfg;
-        cfg.resourceDir = buildDir() + "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
-        engine::LaunchOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        o.settings["server"] = serverUrl;
-        startQuillora(*rt, o);
-        rt->settle();
-        engine::native::installDriverHooks();
-        driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/orders");
-        bool ok = false;
-        AuthModule::getInstance().loginUser(email, "demo1234", {.onLogin = [&] { ok = true; }});
-        rt->settle();
-        ASSERT_TRUE(ok && globalUserModel) << email;
-    }
-    using OrderScreens::startAs;
-
     // Opens the order screen on a tab, as if from the dashboard.
     OrderView* open(int orderId, int tab) {
         go(kOrderScene, {{"order_id", orderId}, {"tab", tab}, {"scene", kDashboardScene}});

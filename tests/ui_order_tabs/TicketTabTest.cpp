@@ -28,7 +28,7 @@ TEST_F(TabScreens, ARushOrderShowsTheServersFiguresAndIsWaivedOnce) {
               (std::vector<std::string>{"Dry Cleaning - Shirt", "Alterations"}));
     EXPECT_TRUE(tab->plusShown());
     EXPECT_EQ(run("expect-text \"Your pay: $\"\nexpect-text \"6 x $5.00/shirt\"\n"
-                  "shot ticket-open-rush\n"),
+                  "wait 250\nshot ticket-open-rush\n"),
               "");
 
     const std::size_t from = logSize();
