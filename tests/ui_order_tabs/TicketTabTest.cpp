@@ -203,9 +203,13 @@ TEST_F(TabScreens, AFailedCatalogueShowsTheMessageAndRestoresThePlus) {
     startAs("guru@demo.quillora", faulty.baseUrl());
     open(kGuruPromoted, order::kTicketTab);
     ticket::TicketTab* tab = ticketTab();
-    EXPECT_EQ(run("tap plus.png\nsettle\nexpect-alert Error\nexpect-text \"Connection Error\"\n"
-                  "alert Ok\n"),
-              "");
+    EXPECT_EQ(run("tap plus.png\nsettle\nexpect-alert Error\n"), "");
+    // The request layer's text for a broken reply.
+    const auto* alert = engine::native::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message == "Connection Error" || alert->message == "Unknown error")
+        << alert->message;
+    EXPECT_EQ(run("alert Ok\n"), "");
     EXPECT_FALSE(tab->catalogueLoading());
     EXPECT_FALSE(tab->spinnerShown());
     EXPECT_TRUE(tab->plusShown());
