@@ -46,6 +46,12 @@ using DownloadCallback = std::function<void(const nlohmann::json& result, Reques
 // Bytes of an upload sent so far, of the total (-1 when unknown).
 using UploadProgress = std::function<void(std::int64_t sent, std::int64_t total)>;
 
+// The reply text as it came (a network failure as the connection-error record's text), for
+// callers that read a long reply their own way: the order lists (OrderBatch).
+struct RawReply {
+    std::function<void(const std::string& text, RequestId id)> callback;
+};
+
 // A file to upload: name, absolute directory and content type ("image/jpeg").
 struct FileRecord {
     std::string path;

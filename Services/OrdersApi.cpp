@@ -51,6 +51,11 @@ RequestId OrdersApi::send(const char* path, const json& fields, ApiCallback call
                                    std::move(callback));
 }
 
+RequestId OrdersApi::send(const char* path, const json& fields, RawReply reply) {
+    return api_.makeRequest(URL() + path, "POST", API::generateBody(fields), getDefaultHeaders(),
+                            std::move(reply.callback));
+}
+
 ApiObservable OrdersApi::send(const char* path, const json& fields, int kind) {
     return api_.makeDiffApiRequest(URL() + path, API::generateBody(fields), getDefaultHeaders(),
                                    kind);

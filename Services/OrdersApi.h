@@ -6,7 +6,8 @@
 // Each operation takes its own arguments and then an optional last one: a callback
 // (const nlohmann::json& envelope, RequestId) gives the callback form and returns the request
 // id; nothing, CHAIN_REQUEST or FINAL_REQUEST gives an observable that sends the request when
-// subscribed. Field values are nlohmann::json (null = left out) and plain text: the request
+// subscribed. A RawReply instead hands over the reply text undecoded (for the order lists).
+// Field values are nlohmann::json (null = left out) and plain text: the request
 // layer encodes them, so callers must not encode note texts, reasons or anything else.
 
 #include <memory>
@@ -301,6 +302,7 @@ class OrdersApi {
 
     RequestId send(const char* path, const json& fields, ApiCallback callback);
     ApiObservable send(const char* path, const json& fields, int kind);
+    RequestId send(const char* path, const json& fields, RawReply reply);
 
     API api_;
 };

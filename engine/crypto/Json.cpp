@@ -1,22 +1,19 @@
 #include "engine/crypto/Json.h"
 
-#include <simdjson.h>
+#include "engine/crypto/SimdjsonTree.h"
 
 namespace engine::json {
 
-namespace {
-
 // simdjson reads a reply several times faster than nlohmann-json; the tree is then built in
-// nlohmann's own types, with the same kinds nlohmann's parser gives (a non-negative integer is
-// unsigned; a repeated key keeps its last value).
-nlohmann::json build(simdjson::dom::element e) {
+// nlohmann's own types.
+nlohmann::json toTree(simdjson::dom::element e) {
     using simdjson::dom::element_type;
     switch (e.type()) {
         case element_type::OBJECT: {
             nlohmann::json o = nlohmann::json::object();
             auto& members = o.get_ref<nlohmann::json::object_t&>();
             for (auto [key, value] : simdjson::dom::object(e))
-                members[std::string(key)] = build(value);
+                members[std::string(key)] = toTree(value);
             return o;
         }
         case element_type::ARRAY: {
@@ -24,7 +21,7 @@ nlohmann::json build(simdjson::dom::element e) {
             auto& items = a.get_ref<nlohmann::json::array_t&>();
             const simdjson::dom::array list(e);
             items.reserve(list.size());
-            for (auto value : list) items.push_back(build(value));
+            for (auto value : list) items.push_back(toTree(value));
             return a;
         }
         case element_type::STRING:
@@ -46,6 +43,8 @@ nlohmann::json build(simdjson::dom::element e) {
     return nullptr;
 }
 
+namespace {
+
 Decoded decodeSlowly(std::string_view text) {
     Decoded out;
     try {
@@ -65,7 +64,7 @@ Decoded decode(std::string_view text) {
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
         Decoded out;
-        out.value = build(root);
+        out.value = toTree(root);
         out.ok = true;
         return out;
     }

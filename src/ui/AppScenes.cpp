@@ -11,6 +11,7 @@
 #include "ui/guide/GuideView.h"
 #include "ui/guide/TutorialView.h"
 #include "ui/login/LoginView.h"
+#include "ui/newOrders/ordersView.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/PlaceholderTab.h"
 #include "ui/order/progress/ProgressTab.h"
@@ -38,6 +39,8 @@ order::OrderTabs orderTabs() {
 void registerOrderScreen(engine::Composer& composer) {
     composer.registerScene(OrderView::kSceneName,
                            [] { return std::make_unique<OrderView>(orderTabs()); });
+    composer.registerScene(newOrders::ordersView::kSceneName,
+                           [] { return std::make_unique<newOrders::ordersView>(); });
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+// A JSON reply that holds a long list of records, read once by the fast reader and kept in its
+// form. A few named members of every record are at hand at once; a whole record becomes
+// nlohmann values only when it is asked for. For lists of which a screen needs a sort key of
+// every record but draws only the handful on screen (1,000 orders in a reply of 2 MB).
+//
+//   auto list = RecordList::read(text, "result", {"order_id", "pickup_time"});
+//   list->rootMember("status");   // "ok"
+//   list->member(7, 1);           // record 7's pickup_time, or null
+//   list->record(7);              // the whole record 7
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+
+class RecordList {
+  public:
+    // Nothing when the text is no JSON object. When the root's listKey is no array the list is
+    // empty; elements that are no records are left out. Texts the fast reader refuses (deep
+    // nesting, huge numbers) are read the slow way, with the same outcome.
+    static std::shared_ptr<const RecordList> read(std::string_view text, std::string_view listKey,
+                                                  std::vector<std::string> keys);
+    ~RecordList();
+    RecordList(const RecordList&) = delete;
+    RecordList& operator=(const RecordList&) = delete;
+
+    // A member of the root object, built whole; null when absent.
+    nlohmann::json rootMember(std::string_view key) const;
+    std::size_t size() const;
+    // Member keys[key] of record i, as read; null when absent.
+    const nlohmann::json& member(std::size_t i, std::size_t key) const;
+    // The whole record i.
+    nlohmann::json record(std::size_t i) const;
+
+    struct Impl;
+
+  private:
+    explicit RecordList(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::json

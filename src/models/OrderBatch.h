@@ -1,0 +1,76 @@
+#pragma once
+
+// The orders of one list reply (new orders, a provider's orders, a page of all orders), built
+// into models only when they are needed. A list screen sorts every order by its id and times,
+// which are at hand at once, and builds the whole model of the few rows it draws; so a reply of
+// 1,000 orders is on screen within a frame of its arrival.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "models/OrderModel.h"
+
+namespace engine::json {
+class RecordList;
+}
+
+class BatchOrder;
+
+class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
+  public:
+    // The reply text of a list call. Nothing when it is no JSON object.
+    static std::shared_ptr<OrderBatch> fromReply(std::string_view text);
+
+    // The envelope's status and message (null when absent).
+    const nlohmann::json& status() const { return status_; }
+    const nlohmann::json& message() const { return message_; }
+    // Status "ok" (as the list callers test it).
+    bool isOk() const;
+
+    // The records of the result list, in the server's order.
+    std::size_t size() const;
+    // As OrderModel reads them from the record.
+    std::optional<std::int64_t> id(std::size_t i) const;
+    double pickup_time(std::size_t i) const;
+    double dropoff_time(std::size_t i) const;
+    std::optional<std::string> order_status_name(std::size_t i) const;
+    // The whole model of order i, built on first use and kept.
+    const OrderModel& model(std::size_t i) const;
+    // How many models have been built (the rest are still records).
+    std::size_t builtCount() const;
+
+    // One handle per order, in the server's order.
+    std::vector<BatchOrder> orders() const;
+
+  private:
+    OrderBatch() = default;
+    std::shared_ptr<const engine::json::RecordList> list_;
+    nlohmann::json status_, message_;
+    mutable std::vector<std::unique_ptr<OrderModel>> models_;
+};
+
+// An order of a batch, as list screens hold them: cheap to copy and sort.
+class BatchOrder {
+  public:
+    BatchOrder(std::shared_ptr<const OrderBatch> batch, std::size_t index)
+        : batch_(std::move(batch)), index_(index) {}
+    std::optional<std::int64_t> id() const { return batch_->id(index_); }
+    double pickup_time() const { return batch_->pickup_time(index_); }
+    double dropoff_time() const { return batch_->dropoff_time(index_); }
+    std::optional<std::string> order_status_name() const {
+        return batch_->order_status_name(index_);
+    }
+    const OrderModel& model() const { return batch_->model(index_); }
+    std::size_t index() const { return index_; }
+
+  private:
+    std::shared_ptr<const OrderBatch> batch_;
+    std::size_t index_;
+};

@@ -1,0 +1,95 @@
+#include "ui/newOrders/ordersView.h"
+
+#include "Services/OrdersApi.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/Utils.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "ui/common/CElements.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+#include "ui/newOrders/WorkingList.h"
+
+using nlohmann::json;
+
+namespace newOrders {
+
+std::string ordersView::title() {
+    return "New " + getLanguageText("ORDER") + "s";
+}
+
+void ordersView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(s.screenLeft, s.screenTop);
+    bg->setFill(engine::Paint::solid(ui::grey(0.95)));
+    view()->insert(bg);
+
+    const double barBottom = s.statusBarHeight + 100;
+    list_ = ordersList::create(s.screenLeft, barBottom, s.screenWidth, s.screenBottom - barBottom);
+    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
+    view()->insert(list_);
+
+    bar_ = ui::topbar::create(view());
+    back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+    refresh_ = ui::CElements::getRefreshButton([this] { refresh(); });
+    refresh_->setPosition(s.screenRight - 60, s.statusBarHeight + 50);
+    view()->insert(refresh_);
+}
+
+void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = true;
+    bar_->top_txt->setText(title());
+    requestOrders();
+    list_->scrollToY(0, 0);
+}
+
+void ordersView::hide(engine::Phase phase) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = false;
+    // An answer that comes after the provider left is not waited for.
+    if (waiting_) engine::native::setActivityIndicator(false);
+    waiting_ = false;
+    ++generation_;
+}
+
+void ordersView::refresh() {
+    requestOrders();
+}
+
+void ordersView::requestOrders() {
+    working_.clear();
+    const std::uint64_t generation = ++generation_;
+    waiting_ = true;
+    engine::native::setActivityIndicator(true);
+    const auto location = globalUserModel ? globalUserModel->location_id() : std::nullopt;
+    std::weak_ptr<bool> alive = alive_;
+    OrdersApi::init().getNewOrders(
+        location ? json(*location) : json(),
+        RawReply{[this, alive, generation](const std::string& text, RequestId) {
+            if (auto a = alive.lock(); a && *a) onAnswer(generation, OrderBatch::fromReply(text));
+        }});
+}
+
+void ordersView::onAnswer(std::uint64_t generation, const std::shared_ptr<OrderBatch>& batch) {
+    if (generation != generation_ || !showing_) return;
+    waiting_ = false;
+    engine::native::setActivityIndicator(false);
+    if (!batch || !batch->isOk()) return;
+    for (BatchOrder& order : batch->orders()) insertByPickup(working_, std::move(order));
+    list_->setData(working_);
+}
+
+void ordersView::open(const BatchOrder& order) {
+    engine::SceneOptions options;
+    options.params = {{"order", order.model().toRecord()}};
+    gotoScene(kNewOrderScene, options);
+}
+
+}  // namespace newOrders

@@ -1,0 +1,56 @@
+#pragma once
+
+// The new orders of the provider's location: the orders nobody has accepted yet, earliest pickup
+// first. A tap opens one on the new-order screen, where it is accepted or declined.
+//
+// Every show and every refresh asks the server afresh; only the latest request's answer is
+// used, and until it arrives (or when it is refused) the rows of the previous load stay.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Routes.h"
+#include "engine/widget/Button.h"
+#include "models/OrderBatch.h"
+#include "ui/common/OverlayHooks.h"
+#include "ui/common/topbar.h"
+#include "ui/newOrders/ordersList.h"
+
+namespace newOrders {
+
+class ordersView : public ui::AppScene {
+  public:
+    static inline const std::string kSceneName = kNewOrdersScene;
+
+    void create(const engine::SceneParams& params) override;
+    void show(engine::Phase phase, const engine::SceneParams& params) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override { *alive_ = false; }
+
+    // The refresh button: the list is asked for again.
+    void refresh();
+    // The title: "New " and the site's word for an order, "s".
+    static std::string title();
+
+    ordersList* list() const { return list_.get(); }
+    const std::vector<BatchOrder>& workingList() const { return working_; }
+
+  private:
+    void requestOrders();
+    void onAnswer(std::uint64_t generation, const std::shared_ptr<OrderBatch>& batch);
+    void open(const BatchOrder& order);
+
+    std::shared_ptr<ordersList> list_;
+    std::shared_ptr<ui::TopBar> bar_;
+    std::shared_ptr<engine::widget::Button> back_, refresh_;
+    std::vector<BatchOrder> working_;
+    // Counts the requests: an answer to an earlier one changes nothing.
+    std::uint64_t generation_ = 0;
+    bool waiting_ = false;
+    bool showing_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace newOrders
