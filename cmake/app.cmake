@@ -1,11 +1,12 @@
-# The app: everything above the engine, in one library so tests can link it, plus the entry.
+# The app: everything above the engine, in one library so tests can link it (Services, src/,
+# config and the composition root in app/), then the developer galleries, then the entry.
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/Services/*.cpp
-  ${PROJECT_SOURCE_DIR}/src/*.cpp)
-if(EXISTS ${PROJECT_SOURCE_DIR}/config.cpp)
-  list(APPEND APP_SOURCES ${PROJECT_SOURCE_DIR}/config.cpp)
-endif()
-add_library(quillora_app STATIC ${APP_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  ${PROJECT_SOURCE_DIR}/src/*.cpp
+  ${PROJECT_SOURCE_DIR}/app/*.cpp)
+list(REMOVE_ITEM APP_SOURCES ${PROJECT_SOURCE_DIR}/app/main.cpp)
+list(APPEND APP_SOURCES ${PROJECT_SOURCE_DIR}/config.cpp)
+add_library(quillora_app STATIC ${APP_SOURCES})
 target_include_directories(quillora_app PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(quillora_app PUBLIC quillora_engine nlohmann_json::nlohmann_json)
 quillora_warnings(quillora_app)
@@ -13,8 +14,13 @@ quillora_warnings(quillora_app)
 target_precompile_headers(quillora_app PRIVATE <nlohmann/json.hpp> <string> <vector> <map>
   <memory> <functional> <optional>)
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/main.cpp)
-  add_executable(quillora ${PROJECT_SOURCE_DIR}/main.cpp)
-  target_link_libraries(quillora PRIVATE quillora_app)
-  quillora_warnings(quillora)
-endif()
+# The engine's and the toolkit's galleries for developers (--gallery, --gallery toolkit): a
+# library of their own, so neither the engine nor the app's libraries carry them.
+file(GLOB GALLERY_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/galleries/*.cpp)
+add_library(quillora_galleries STATIC ${GALLERY_SOURCES})
+target_link_libraries(quillora_galleries PUBLIC quillora_app)
+quillora_warnings(quillora_galleries)
+
+add_executable(quillora ${PROJECT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(quillora PRIVATE quillora_app quillora_galleries)
+quillora_warnings(quillora)

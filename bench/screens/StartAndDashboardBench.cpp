@@ -9,17 +9,18 @@
 #include <chrono>
 #include <filesystem>
 
+#include "_support/BuildDir.h"
 #include "_support/DevServer.h"
-#include "core/AppStart.h"
+#include "app/AppStart.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
-#include "core/Routes.h"
-#include "engine/core/Launcher.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "engine/launcher/Launcher.h"
 #include "engine/native/Alerts.h"
 #include "engine/render/Renderer.h"
 #include "modules/auth/AuthModule.h"
+#include "modules/system/Routes.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/ticket/TicketTab.h"
 
@@ -53,8 +54,7 @@ struct World {
     }
     void start() {
         engine::RuntimeConfig cfg;
-        const char* build = std::getenv("QUILLORA_BUILD_DIR");
-        cfg.resourceDir = std::string(build ? build : QUILLORA_DEFAULT_BUILD_DIR) + "/res";
+        cfg.resourceDir = quillora::test::resourceDir();
         rt = std::make_unique<engine::HeadlessRuntime>(cfg);
         engine::LaunchOptions o;
         o.headless = true;

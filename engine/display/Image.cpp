@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <unordered_map>
 
-#include "engine/render/ImageData.h"
+#include "engine/display/ImageData.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "engine/render/QtFonts.h"
+#include "engine/display/QtFonts.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ void Text::setWrapSize(double w, double h) {
 
 void Text::measure() const {
     if (measured_) return;
-    const QFontMetricsF fm(render::toQFont(font_));
+    const QFontMetricsF fm(toQFont(font_));
     const QString s = QString::fromStdString(text_);
     if (wrapWidth_ > 0) {
         const QRectF r =

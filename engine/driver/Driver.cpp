@@ -9,6 +9,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "engine/driver/NativeHooks.h"
 #include "engine/headless/HeadlessRuntime.h"
 
 namespace engine {
@@ -67,13 +68,8 @@ std::string describe(const DisplayObject& o) {
 
 }  // namespace
 
-DriverNativeHooks& installedNativeHooks() {
-    static DriverNativeHooks hooks;
-    return hooks;
-}
-
 Driver::Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir)
-    : rt_(runtime), out_(out), shotsDir_(std::move(shotsDir)), native_(installedNativeHooks()) {}
+    : rt_(runtime), out_(out), shotsDir_(std::move(shotsDir)), native_(nativeViewHooks()) {}
 
 std::vector<std::string> Driver::split(const std::string& line, std::string* error) {
     std::vector<std::string> words;

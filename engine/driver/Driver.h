@@ -10,8 +10,8 @@ namespace engine {
 class HeadlessRuntime;
 class DisplayObject;
 
-// What the driver needs from native views and alerts (the engine's native layer provides it;
-// until then these commands fail with a clear message).
+// What the driver needs from native views and alerts (nativeViewHooks() gives the engine's;
+// a command whose hook is missing fails with a clear message).
 struct DriverNativeHooks {
     // FIELD is a placeholder text or a 1-based position among visible fields.
     std::function<std::string(const std::string& field, const std::string& text)> type;
@@ -22,9 +22,6 @@ struct DriverNativeHooks {
     std::function<bool(const std::string& text)> showsText;
     std::function<std::vector<std::string>()> dump;
 };
-
-// The hooks the native layer installs for every driver made afterwards.
-DriverNativeHooks& installedNativeHooks();
 
 // Runs a script of commands against the running app, one command a line (see the README):
 // wait, settle, tap, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,

@@ -3,9 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include "engine/display/QtFonts.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/NativeField.h"
-#include "engine/render/QtFonts.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::native {
@@ -48,7 +48,7 @@ void paintFields(QPainter& painter, const Device& device) {
         } else if (f->isSecure) {
             shown = QString(shown.size(), QChar(0x2022));
         }
-        painter.setFont(render::toQFont({"system", f->fontSize}));
+        painter.setFont(toQFont({"system", f->fontSize}));
         painter.setPen(color);
         int flags = f->align == "center"  ? Qt::AlignHCenter
                     : f->align == "right" ? Qt::AlignRight
@@ -69,9 +69,9 @@ void paintAlert(QPainter& painter, const Device& d) {
     painter.fillRect(QRectF(d.originX, d.originY, d.actualWidth, d.actualHeight),
                      QColor(0, 0, 0, 110));
     const double w = std::min(620.0, d.actualWidth - 80), pad = 40;
-    const QFont titleFont = render::toQFont({"system-bold", 34});
-    const QFont bodyFont = render::toQFont({"system", 28});
-    const QFont buttonFont = render::toQFont({"system-bold", 27});
+    const QFont titleFont = toQFont({"system-bold", 34});
+    const QFont bodyFont = toQFont({"system", 28});
+    const QFont buttonFont = toQFont({"system-bold", 27});
     const QString title = QString::fromStdString(a->title);
     const QString message = QString::fromStdString(a->message);
     const QRectF titleRect = QFontMetricsF(titleFont).boundingRect(QRectF(0, 0, w - 2 * pad, 1e4),

@@ -15,7 +15,4 @@ bool openURL(const std::string& url);
 // The SMS composer with its recipients and text.
 bool showSMSPopup(const std::vector<std::string>& to, const std::string& body);
 
-// Makes the driver's type, submit, alert and expect-alert commands work on these views.
-void installDriverHooks();
-
 }  // namespace engine::native

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/display/Image.h"
+#include "engine/display/ImageData.h"
+#include "engine/display/QtFonts.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
-#include "engine/render/ImageData.h"
-#include "engine/render/QtFonts.h"
 
 namespace engine::render {
 

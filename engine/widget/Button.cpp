@@ -1,8 +1,8 @@
 #include "engine/widget/Button.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine::widget {
 

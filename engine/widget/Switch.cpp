@@ -1,7 +1,7 @@
 #include "engine/widget/Switch.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/UsageError.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine::widget {
 

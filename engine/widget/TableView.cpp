@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/UsageError.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine::widget {
 

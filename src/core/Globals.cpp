@@ -1,7 +1,5 @@
 #include "core/Globals.h"
 
-#include "models/UserModel.h"
-
 nlohmann::json login_obj = nlohmann::json::object();
 nlohmann::json data_obj = nlohmann::json::object();
 nlohmann::json globals = nlohmann::json::object();

@@ -1,6 +1,6 @@
 #include "core/Navigation.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 std::vector<SceneRequest> scene_stack;
 std::function<void()> back_btn_callback;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneNames.h"
 #include "engine/composer/Composer.h"
 #include "engine/system/SystemEvents.h"
 
@@ -25,11 +26,6 @@ extern std::vector<SceneRequest> scene_stack;
 
 // The one-shot back-key action a popup sets while it is open (cleared when it closes).
 extern std::function<void()> back_btn_callback;
-
-// Scene names the navigation rules know.
-inline const std::string kStartupScene = "src.ui.startup.StartupView";
-inline const std::string kDashboardScene = "src.ui.dashboard.DashboardView";
-inline const std::string kWelcomeScene = "welcome";
 
 // The stack rule, then the scene change: every entry of the same name and all above it are
 // dropped, the request is pushed, and the composer goes there. False (and nothing changes)

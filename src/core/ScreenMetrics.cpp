@@ -1,6 +1,6 @@
 #include "core/ScreenMetrics.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 double centerX = 400;
 double centerY = 711;

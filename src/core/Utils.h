@@ -23,9 +23,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DateText.h"
-#include "engine/native/Alerts.h"
 #include "core/MoneyText.h"
 #include "core/NumberText.h"
+#include "engine/native/Alerts.h"
 
 namespace Utils {
 
@@ -209,19 +209,6 @@ std::string urlEncode(std::string_view text);
 
 // Days of a month (1-12) in the Gregorian calendar; 0 for a month outside 1-12.
 int getDaysNumber(int year, int month);
-
-// Whether the signed-in user may see the view with this tag (case is ignored).
-bool isUIAllowed(std::string_view viewTag);
-
-// The signed-in user's wording for a key (its "TEXT" label, lower-cased on request) or setting
-// (its "BOOL" value); the text "NOT FOUND" when no entry has the key.
-nlohmann::json getLanguage(std::string_view key, bool lower = false);
-// A getLanguage result as a condition: only absent and false are unset, so "NOT FOUND" is set.
-bool isLanguageSet(const nlohmann::json& value);
-// getLanguage of a flag key as a condition.
-bool getLanguageFlag(std::string_view key);
-// getLanguage as text; "" for a value that is no text.
-std::string getLanguageText(std::string_view key, bool lower = false);
 
 inline int bool_to_number(bool flag) {
     return flag ? 1 : 0;

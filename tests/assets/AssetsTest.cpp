@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "_support/BuildDir.h"
+
 namespace {
 
 // Pictures loaded by name (without a pressed partner).
@@ -112,9 +114,7 @@ bool scaledByScreens(const std::string& name) {
 }
 
 QString resourcePath(const std::string& name) {
-    const char* build = std::getenv("QUILLORA_BUILD_DIR");
-    if (!build || !*build) build = QUILLORA_DEFAULT_BUILD_DIR;
-    return QString::fromUtf8(build) + "/res/" + QString::fromStdString(name);
+    return QString::fromStdString(quillora::test::resourceDir() + "/" + name);
 }
 
 // Loads a picture and checks it is something a screen can show: a real size and some ink.

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Utils.h"
 #include "models/UserModel.h"
+#include "models/UserRules.h"
 
 namespace {
 

@@ -1,32 +1,50 @@
 #!/usr/bin/env bash
-# run-script.sh APP SCRIPT SHOTS_DIR: runs one driver script headless in a fresh data folder.
-# A script whose first line is "# needs: server" gets the development backend on a free
-# loopback port, passed to the app as --server. A line "# args: ..." adds arguments for the app,
-# a line "# server-args: ..." arguments for the backend (faults, for example).
+# run-script.sh APP SHOTS_DIR SCRIPT [SCRIPT...]: runs driver scripts headless, one start of the
+# app each, one after the other on one fresh data folder (so a second script sees what the
+# first stored). Every script must pass. When a script's first line is "# needs: server", the
+# development backend runs on a free loopback port for all of them, passed as --server. A line
+# "# args: ..." in a script adds arguments for its start of the app; "# server-args: ..." in
+# the first script that needs the backend adds arguments for the backend (faults, for example).
 set -uo pipefail
-app=$1 script=$2 shots=$3
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../scripts/backend.sh
+source "$root/scripts/backend.sh"
+app=$1 shots=$2
+shift 2
 data=$(mktemp -d)
-trap 'rm -rf "$data"; [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null' EXIT
-args=(--headless --script "$script" --shots "$shots" --data-dir "$data")
-extra=$(grep -m 1 '^# args: ' "$script" | sed 's/^# args: //')
-if [ -n "$extra" ]; then
-  read -r -a more <<<"$extra"
-  args+=("${more[@]}")
-fi
-if head -n 1 "$script" | grep -q '^# needs: server'; then
-  server=$(dirname "$app")/server/quillora-server
-  out="$data/server.out"
-  server_args=()
-  sextra=$(grep -m 1 '^# server-args: ' "$script" | sed 's/^# server-args: //')
-  [ -n "$sextra" ] && read -r -a server_args <<<"$sextra"
-  "$server" --port 0 "${server_args[@]}" >"$out" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 100); do
-    url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$out" | head -n 1)
-    [ -n "$url" ] && break
-    sleep 0.05
-  done
-  [ -n "${url:-}" ] || { echo "FAIL line 0: the development backend did not start"; cat "$out"; exit 1; }
-  args+=(--server "$url")
-fi
-"$app" "${args[@]}"
+trap 'stop_backend; rm -rf "$data"' EXIT
+# The words after "# NAME: " on the script's first such line.
+header_words() {
+  local line
+  line=$(grep -m 1 "^# $2: " "$1" | sed "s/^# $2: //")
+  words=()
+  [ -n "$line" ] && read -r -a words <<<"$line"
+  return 0
+}
+server_args=()
+for script in "$@"; do
+  if head -n 1 "$script" | grep -q '^# needs: server'; then
+    header_words "$script" server-args
+    if ! start_backend "$(dirname "$app")/server/quillora-server" "$data/server.out" \
+      "${words[@]}"; then
+      echo "FAIL line 0: the development backend did not start"
+      exit 1
+    fi
+    server_args=(--server "$backend_url")
+    break
+  fi
+done
+mkdir -p "$data/app"
+for script in "$@"; do
+  header_words "$script" args
+  args=(--headless --script "$script" --shots "$shots" --data-dir "$data/app" "${server_args[@]}"
+    "${words[@]}")
+  [ $# -gt 1 ] && echo "== $(basename "$script")"
+  result=$("$app" "${args[@]}" 2>&1)
+  status=$?
+  echo "$result"
+  if [ $status -ne 0 ] || ! echo "$result" | grep -q '^PASS'; then
+    echo "FAIL line 0: $(basename "$script") did not pass"
+    exit 1
+  fi
+done

@@ -24,6 +24,7 @@
 #include "models/TransactionModel.h"
 #include "models/TutorialModel.h"
 #include "models/UserModel.h"
+#include "models/UserRules.h"
 #include "models/WalletModel.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "_support/BuildDir.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -17,16 +18,8 @@
 #include "engine/storage/Paths.h"
 #include "ui/common/InputPopup.h"
 
-inline std::string buildDir() {
-    const char* b = std::getenv("QUILLORA_BUILD_DIR");
-    return b && *b ? b : QUILLORA_DEFAULT_BUILD_DIR;
-}
-
-inline engine::RuntimeConfig withPictures() {
-    engine::RuntimeConfig c;
-    c.resourceDir = buildDir() + "/res";
-    return c;
-}
+using quillora::test::buildDir;
+using quillora::test::withPictures;
 
 struct Views : ::testing::Test {
     std::filesystem::path data = std::filesystem::temp_directory_path() /
@@ -74,5 +67,5 @@ struct Views : ::testing::Test {
         const auto* a = engine::native::topAlert();
         return a ? a->title : "";
     }
-    bool popupUp() { return rt.composer().getSceneName("overlay") == ui::kInputPopupScene; }
+    bool popupUp() { return rt.composer().getSceneName("overlay") == kInputPopupScene; }
 };

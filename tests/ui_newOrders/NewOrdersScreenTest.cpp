@@ -1,8 +1,8 @@
 // The new orders list against the development backend: its order, its marks and words, the
 // empty row, refreshes and which answer counts.
 #include "Services/OrdersApi.h"
-#include "core/Routes.h"
 #include "models/UserModel.h"
+#include "modules/system/Routes.h"
 #include "ui/newOrders/ordersView.h"
 #include "ui_order/OrderFixture.h"
 
@@ -12,8 +12,7 @@ namespace {
 class NewOrdersScreen : public OrderScreens {
   public:
     newOrders::ordersView* screen() const {
-        return dynamic_cast<newOrders::ordersView*>(
-            rt->composer().getScene(newOrders::ordersView::kSceneName));
+        return dynamic_cast<newOrders::ordersView*>(rt->composer().getScene(kNewOrdersScene));
     }
     std::vector<std::int64_t> listedIds() const {
         std::vector<std::int64_t> ids;
@@ -57,7 +56,7 @@ TEST_F(NewOrdersScreen, TheLocationsNewOrdersEarliestPickupFirstWithTheirMarks) 
 
 TEST_F(NewOrdersScreen, TheSecondSitesWordsAndAnEmptyList) {
     startAs("tech@demo.quillora");
-    go(newOrders::ordersView::kSceneName);
+    go(kNewOrdersScene);
     EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{kTechUnassigned, kTechUnassigned + 1}));
     EXPECT_EQ(run("expect-text \"New Service Requests\"\n"
                   "expect-text \"Service Request\"\n"
@@ -81,7 +80,7 @@ TEST_F(NewOrdersScreen, TheSecondSitesWordsAndAnEmptyList) {
 
 TEST_F(NewOrdersScreen, OnlyTheLatestRequestsAnswerCountsAndRefusalsKeepTheRows) {
     startAs("guru@demo.quillora");
-    go(newOrders::ordersView::kSceneName);
+    go(kNewOrdersScene);
     ASSERT_EQ(listedIds().size(), 4u);
     // Two refreshes in a row: one answer is used, so every order is listed once.
     const std::size_t before = logSize();

@@ -17,15 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "_support/BuildDir.h"
 #include "_support/DevServer.h"
+#include "app/AppStart.h"
 #include "config.h"
-#include "core/AppStart.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
-#include "engine/core/Launcher.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "engine/launcher/Launcher.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "modules/auth/AuthModule.h"
@@ -109,10 +110,7 @@ class OrderScreens : public ::testing::Test {
         std::filesystem::remove_all(data);
     }
 
-    static std::string buildDir() {
-        const char* b = std::getenv("QUILLORA_BUILD_DIR");
-        return b ? b : ".";
-    }
+    static std::string buildDir() { return quillora::test::buildDir(); }
 
     // Against the shared backend, or another one (started with faults, say).
     void start(const std::string& serverUrl = Backend::get().url()) {
@@ -125,7 +123,6 @@ class OrderScreens : public ::testing::Test {
         o.settings["server"] = serverUrl;
         startQuillora(*rt, o);
         rt->settle();
-        engine::native::installDriverHooks();
         driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/orders");
     }
 

@@ -1,7 +1,7 @@
 // The order screen: who may open an order, loading and re-entering, its tabs and the records
 // it keeps in data_obj.
-#include "core/Routes.h"
 #include "models/UserModel.h"
+#include "modules/system/Routes.h"
 #include "ui/order/OrderAccess.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/PlaceholderTab.h"
@@ -80,7 +80,7 @@ class OrderScreenTest : public OrderScreens {
     }
     // Replaces the screen's tabs with counting ones (before the screen is first made).
     void countTabs() {
-        rt->composer().registerScene(OrderView::kSceneName, [this] {
+        rt->composer().registerScene(kOrderScene, [this] {
             order::OrderTabs tabs;
             auto factory = [this](int n) {
                 return [this, n](OrderController&) {
@@ -109,7 +109,7 @@ class OrderScreenTest : public OrderScreens {
         });
     }
     OrderView* screen() const {
-        return dynamic_cast<OrderView*>(rt->composer().getScene(OrderView::kSceneName));
+        return dynamic_cast<OrderView*>(rt->composer().getScene(kOrderScene));
     }
 
     std::shared_ptr<CountingTab> counted[3];
@@ -121,7 +121,7 @@ TEST_F(OrderScreenTest, AnotherProvidersOrderIsUnavailableAndLeadsToTheDashboard
     go(kDashboardScene);
     rt->openWithURL("vellomar://orders/" + std::to_string(kTraineeWaiting));
     rt->settle();
-    EXPECT_EQ(current(), OrderView::kSceneName);
+    EXPECT_EQ(current(), kOrderScene);
     ASSERT_EQ(alertTitle(), "Unavailable Order");
     EXPECT_EQ(engine::native::topAlert()->message,
               "This order has been accepted by another provider.");
@@ -138,7 +138,7 @@ TEST_F(OrderScreenTest, AnAdminOpensAnOrderAcceptedByAnotherProvider) {
     rt->openWithURL("vellomar://orders/" + std::to_string(kTraineeWaiting));
     rt->settle();
     EXPECT_EQ(alertTitle(), "");
-    ASSERT_EQ(current(), OrderView::kSceneName);
+    ASSERT_EQ(current(), kOrderScene);
     EXPECT_EQ(screen()->currentTab(), 1);
     ASSERT_TRUE(screen()->model());
     EXPECT_EQ(screen()->model()->provider_id(), kTrainee);
@@ -161,7 +161,7 @@ TEST_F(OrderScreenTest, AnOrderNobodyAcceptedGoesToTheNewOrderScreen) {
 TEST_F(OrderScreenTest, ALoadFailureShowsErrorThenReturns) {
     startAs("guru@demo.quillora");
     standIn(kMyOrdersScene);
-    go(OrderView::kSceneName, {{"order_id", "9999"}, {"scene", kMyOrdersScene}});
+    go(kOrderScene, {{"order_id", "9999"}, {"scene", kMyOrdersScene}});
     ASSERT_EQ(alertTitle(), "Error");
     EXPECT_EQ(engine::native::topAlert()->message, "Order #9999 was not found.");
     EXPECT_FALSE(engine::native::activityIndicatorOn());
@@ -174,7 +174,7 @@ TEST_F(OrderScreenTest, ALoadFailureShowsErrorThenReturns) {
 TEST_F(OrderScreenTest, ReenteringWithAModelShowsItsTabWithoutLoading) {
     startAs("guru@demo.quillora");
     countTabs();
-    go(OrderView::kSceneName, {{"order_id", kGuruPromoted}, {"scene", kDashboardScene}});
+    go(kOrderScene, {{"order_id", kGuruPromoted}, {"scene", kDashboardScene}});
     ASSERT_EQ(screen()->currentTab(), 1);
     EXPECT_EQ(counted[0]->shows, 1);
     const json firstContainer = data_obj["order_container"];
@@ -206,7 +206,7 @@ TEST_F(OrderScreenTest, ReenteringWithAModelShowsItsTabWithoutLoading) {
 TEST_F(OrderScreenTest, TabsRedrawWhenSelectedAgainAndOnlyTheCurrentOneGetsFrames) {
     startAs("guru@demo.quillora");
     countTabs();
-    go(OrderView::kSceneName, {{"order_id", kGuruPromoted}, {"tab", 3}});
+    go(kOrderScene, {{"order_id", kGuruPromoted}, {"tab", 3}});
     ASSERT_EQ(screen()->currentTab(), 3);
     screen()->tabBar()->setTab(3);
     EXPECT_EQ(counted[2]->shows, 2);
@@ -234,7 +234,7 @@ TEST_F(OrderScreenTest, TabsRedrawWhenSelectedAgainAndOnlyTheCurrentOneGetsFrame
 
 TEST_F(OrderScreenTest, WithoutPaymentsTheTicketTabStillOpensByNumber) {
     startAs("tech@demo.quillora");
-    go(OrderView::kSceneName, {{"order_id", "28"}, {"tab", 3}});
+    go(kOrderScene, {{"order_id", "28"}, {"tab", 3}});
     ASSERT_EQ(screen()->currentTab(), 3);
     EXPECT_FALSE(screen()->tabBar()->hasTicketLabel());
     EXPECT_EQ(screen()->tabBar()->tabAt(screen()->tabBar()->columnCentre(3)), 0);
@@ -248,10 +248,10 @@ TEST_F(OrderScreenTest, AnAnswerForAnEarlierShowChangesNothing) {
     // Two shows in a row; the first one's answer arrives after the second show began.
     engine::SceneOptions first;
     first.params = {{"order_id", kGuruPromoted}};
-    gotoScene(OrderView::kSceneName, first);
+    gotoScene(kOrderScene, first);
     engine::SceneOptions second;
     second.params = {{"order_id", kGuruRush}};
-    gotoScene(OrderView::kSceneName, second);
+    gotoScene(kOrderScene, second);
     rt->settle();
     ASSERT_TRUE(screen()->model());
     EXPECT_EQ(screen()->model()->id(), kGuruRush);

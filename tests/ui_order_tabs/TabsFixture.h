@@ -4,7 +4,7 @@
 // (one per test program, logging every request). Each test works orders no other test here
 // changes.
 
-#include "core/Routes.h"
+#include "modules/system/Routes.h"
 #include "ui/common/ChangerRequest.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/progress/ProgressTab.h"

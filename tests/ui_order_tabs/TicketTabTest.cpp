@@ -78,7 +78,7 @@ TEST_F(TabScreens, AddingACatalogueServiceSendsTheQuantityAndShowsTheBackendsTot
               "");
 
     const std::size_t from = logSize();
-    EXPECT_EQ(run("tap \"Dry Cleaning - Shirt\"\nexpect-scene " + ui::kChangerScene +
+    EXPECT_EQ(run("tap \"Dry Cleaning - Shirt\"\nexpect-scene " + kChangerScene +
                   "\nexpect-text \"Add Service\"\nexpect-text \"Enter new quantity\"\n"),
               "");
     EXPECT_EQ(changer()->field()->text(), "0");
@@ -152,7 +152,7 @@ TEST_F(TabScreens, RemovingAnItemAsksFirstAndShowsTheBackendsTotals) {
     EXPECT_EQ(run("tap \"Dry Cleaning - Shirt\"\ntap delete_icon.png\n"
                   "expect-alert \"Item deletetion\"\nalert No\n"
                   "expect-scene " +
-                  ui::kChangerScene + "\ntap delete_icon.png\nalert Yes\nsettle\n" +
+                  kChangerScene + "\ntap delete_icon.png\nalert Yes\nsettle\n" +
                   "expect-scene src.ui.order.OrderView\n"),
               "");
     const auto sent = forms("orders/removeitem", from);

@@ -2,6 +2,7 @@
 // reaches the field, the address book popup and the entry form.
 #include <gtest/gtest.h>
 
+#include "_support/ServicesFixture.h"
 #include "core/Globals.h"
 #include "engine/driver/Driver.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -10,7 +11,6 @@
 #include "models/UserModel.h"
 #include "modules/address/AddressController.h"
 #include "modules/address/AddressModule.h"
-#include "services/ServicesFixture.h"
 #include "ui/addressInput/InputPopup.h"
 #include "ui/common/AddressSelector/SelectAddressPopupView.h"
 #include "ui/common/InputPopup.h"
@@ -209,16 +209,13 @@ TEST_F(AddressCalls, AFailedChangeKeepsTheFormOpenAndSaysWhy) {
 class AddressPopups : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* b = std::getenv("QUILLORA_BUILD_DIR");
-        build = b ? b : ".";
         rt = bareRuntime();
         ui::registerInputPopup(rt->composer());
         addressInput::registerAddressInput(rt->composer());
         rt->composer().registerScene("base", [] { return std::make_unique<engine::Scene>(); });
         rt->composer().gotoScene("base");
         rt->settle();
-        engine::native::installDriverHooks();
-        driver = std::make_unique<engine::Driver>(*rt, out, build + "/shots/workspace");
+        driver = std::make_unique<engine::Driver>(*rt, out, quillora::test::shotsDir("workspace"));
     }
     void TearDown() override {
         driver.reset();
@@ -256,7 +253,6 @@ class AddressPopups : public ::testing::Test {
         rt->settle();
     }
 
-    std::string build;
     std::unique_ptr<engine::HeadlessRuntime> rt;
     std::unique_ptr<engine::Driver> driver;
     std::ostringstream out;
@@ -293,7 +289,7 @@ TEST_F(AddressPopups, AnEmptyBookSaysSoAndItsTickDoesNothing) {
     selector()->tick();
     rt->settle();
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(rt->composer().getSceneName("overlay"), ui::kInputPopupScene);
+    EXPECT_EQ(rt->composer().getSceneName("overlay"), kInputPopupScene);
 }
 
 TEST_F(AddressPopups, ThePlusOpensAnEmptyFormThatRefusesHalfAnAddress) {

@@ -4,8 +4,8 @@
 
 #include <ctime>
 
+#include "_support/ServicesFixture.h"
 #include "core/TimeZone.h"
-#include "services/ServicesFixture.h"
 #include "ui/availability/AvailabilityView.h"
 #include "ui/availability/TimeController.h"
 #include "workspace/WorkspaceFixture.h"
@@ -192,7 +192,7 @@ class AvailabilityScreen : public Workspace {};
 
 TEST_F(AvailabilityScreen, LeavingAsksAndTheOneSaveSendsEveryToggleInOrder) {
     ASSERT_TRUE(startSignedIn(serverArgs()));
-    auto* view = open<AvailabilityView>(AvailabilityView::kSceneName);
+    auto* view = open<AvailabilityView>(kAvailabilityScene);
     ASSERT_NE(view, nullptr);
     SpecificTab& panel = view->panel();
     const auto& buttons = panel.grid().buttons();
@@ -224,7 +224,7 @@ TEST_F(AvailabilityScreen, LeavingAsksAndTheOneSaveSendsEveryToggleInOrder) {
     EXPECT_EQ(json::parse(form["delete_times"].get<std::string>()), json::array({evening, noon}));
 
     // Back again: the slots come from the backend now.
-    go(AvailabilityView::kSceneName);
+    go(kAvailabilityScene);
     EXPECT_FALSE(view->controller().isChanged());
     EXPECT_TRUE(buttons[11]->isChecked());
     EXPECT_FALSE(buttons[4]->isChecked());
@@ -242,7 +242,7 @@ TEST_F(AvailabilityScreen, MonthsRollIntoTheNextYearAndLeapFebruaryHas29Days) {
     FixedTimeZone tz(kEastern);
     FixedTimeZone::setNow(FixedTimeZone::local(2027, 12, 20, 10));
     ASSERT_TRUE(startSignedIn({}));
-    auto* view = open<AvailabilityView>(AvailabilityView::kSceneName);
+    auto* view = open<AvailabilityView>(kAvailabilityScene);
     ASSERT_NE(view, nullptr);
     SpecificTab& panel = view->panel();
     EXPECT_EQ(panel.dateLabel().text(), "Monday, December 20, 2027");
@@ -270,7 +270,7 @@ TEST_F(AvailabilityScreen, MonthsRollIntoTheNextYearAndLeapFebruaryHas29Days) {
 
 TEST_F(AvailabilityScreen, AVerticalDragOnASlotScrollsAndDoesNotToggle) {
     ASSERT_TRUE(startSignedIn({}));
-    auto* view = open<AvailabilityView>(AvailabilityView::kSceneName);
+    auto* view = open<AvailabilityView>(kAvailabilityScene);
     ASSERT_NE(view, nullptr);
     auto& button = *view->panel().grid().buttons()[2];
     const bool before = button.isChecked();

@@ -70,7 +70,7 @@ TEST_F(ProfileFields, AFieldShowsItsHintValueLoadingAndErrorAndTheContainerFollo
 class ProfileScreen : public Workspace {
   protected:
     ProfileView& openProfile() {
-        auto* view = open<ProfileView>(ProfileView::kSceneName);
+        auto* view = open<ProfileView>(kProfileScene);
         EXPECT_NE(view, nullptr);
         return *view;
     }
@@ -94,7 +94,7 @@ TEST_F(ProfileScreen, TheRadiusGoesToTheServerWithin5To30AndIsReadBack) {
 
     view.changeRadius();
     rt->settle();
-    ASSERT_EQ(current(), ChangerView::kSceneName);
+    ASSERT_EQ(current(), kChangerScene);
     for (const char* refused : {"4", "31", "30.5", ""}) {
         enterRadius(refused);
         EXPECT_EQ(alertTitle(), "Error") << refused;
@@ -103,7 +103,7 @@ TEST_F(ProfileScreen, TheRadiusGoesToTheServerWithin5To30AndIsReadBack) {
     EXPECT_TRUE(logged("updateUser.php").empty()) << "nothing sent for a refused value";
     enterRadius("30");
     ASSERT_TRUE(press("Service Radius Confirmation", 1));
-    EXPECT_EQ(current(), ProfileView::kSceneName);
+    EXPECT_EQ(current(), kProfileScene);
     EXPECT_EQ(view.field(3).shownText(), "30 miles");
     const auto sent = logged("updateUser.php");
     ASSERT_EQ(sent.size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(ProfileScreen, TheRadiusGoesToTheServerWithin5To30AndIsReadBack) {
     view.changeRadius();
     rt->settle();
     enterRadius("30.00");
-    EXPECT_EQ(current(), ProfileView::kSceneName);
+    EXPECT_EQ(current(), kProfileScene);
     EXPECT_EQ(logged("updateUser.php").size(), 1u);
 }
 
@@ -200,7 +200,7 @@ TEST_F(ProfileScreen, WithoutAddressesTheFieldLoadsThenOffersToAddOne) {
     for (const AddressModel& a : list) c.deleteAddress(a, nullptr, nullptr);
     rt->settle();
 
-    gotoScene(ProfileView::kSceneName);
+    gotoScene(kProfileScene);
     auto* view = dynamic_cast<ProfileView*>(rt->composer().currentScene());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->field(4).shownText(), "Loading..");

@@ -2,12 +2,12 @@
 // balance is shown, and the screen against the development backend.
 #include <gtest/gtest.h>
 
+#include "_support/ServicesFixture.h"
 #include "core/Globals.h"
-#include "core/Routes.h"
 #include "core/TimeZone.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "models/UserModel.h"
-#include "services/ServicesFixture.h"
+#include "modules/system/Routes.h"
 #include "ui/wallet/ListItem.h"
 #include "ui/wallet/WalletController.h"
 #include "ui/wallet/WalletView.h"
@@ -102,8 +102,7 @@ class WalletOrdering : public ::testing::Test {
         state = std::make_unique<svctest::ServiceState>("http://127.0.0.1:9/");
         globalUserModel = std::make_shared<UserModel>(json{{"id", 7}, {"role", "Guru"}});
         engine::net::setResponder([this](const engine::net::Sent& s) { return answer(s); });
-        rt->composer().registerScene(WalletView::kSceneName,
-                                     [] { return std::make_unique<WalletView>(); });
+        rt->composer().registerScene(kWalletScene, [] { return std::make_unique<WalletView>(); });
         rt->composer().registerScene(kOrderScene, [] { return std::make_unique<engine::Scene>(); });
     }
     void TearDown() override {
@@ -126,7 +125,7 @@ class WalletOrdering : public ::testing::Test {
         return r;
     }
     WalletView& open() {
-        rt->composer().gotoScene(WalletView::kSceneName);
+        rt->composer().gotoScene(kWalletScene);
         rt->composer().finishTransition();
         return *static_cast<WalletView*>(rt->composer().currentScene());
     }
@@ -217,7 +216,7 @@ TEST_F(WalletOrdering, NoBalanceSendsNothingAndOnlyOrderRowsOpen) {
     EXPECT_EQ(cashouts, 0);
 
     view.openTransaction(view.list().data()[1]);
-    EXPECT_EQ(rt->composer().getSceneName("current"), WalletView::kSceneName);
+    EXPECT_EQ(rt->composer().getSceneName("current"), kWalletScene);
     view.openTransaction(view.list().data()[0]);
     rt->composer().finishTransition();
     EXPECT_EQ(rt->composer().getSceneName("current"), kOrderScene);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The app headless against the development backend with a provider signed in (the guide's
-// fixture), its screenshots under the build's shots/workspace folder, and the backend's request
-// log read back.
+// The app headless against the development backend (RunningApp) with a provider signed in,
+// its screenshots under the build's shots/workspace folder, and the backend's request log read
+// back.
 
 #include <fstream>
 #include <string>
@@ -10,19 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "guide/ScreensFixture.h"
+#include "_support/RunningApp.h"
 
 using DevServerArgs = std::vector<std::string>;
 
 // A bare headless runtime for screens and popups tested without the app around them.
 inline std::unique_ptr<engine::HeadlessRuntime> bareRuntime() {
-    engine::RuntimeConfig cfg;
-    const char* b = std::getenv("QUILLORA_BUILD_DIR");
-    cfg.resourceDir = std::string(b ? b : ".") + "/res";
-    return std::make_unique<engine::HeadlessRuntime>(cfg);
+    return std::make_unique<engine::HeadlessRuntime>(quillora::test::withPictures());
 }
 
-class Workspace : public AppScreens {
+class Workspace : public quillora::test::RunningApp {
   protected:
     // Goes to the scene and gives the screen shown (nullptr when it is another).
     template <class View>
@@ -39,7 +36,7 @@ class Workspace : public AppScreens {
     std::unique_ptr<quillora::test::DevServer> server;
     void startApp(const std::string& server) {
         start(server);
-        driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/workspace");
+        driver = std::make_unique<engine::Driver>(*rt, out, quillora::test::shotsDir("workspace"));
     }
     std::string logPath() const { return (data / "requests.log").string(); }
     std::vector<std::string> serverArgs() const {

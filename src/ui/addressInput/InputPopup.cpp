@@ -63,7 +63,7 @@ void InputPopup::deleted() {
 }
 
 void registerAddressInput(engine::Composer& composer) {
-    composer.registerScene(ui::kAddressInputScene, [] { return std::make_unique<InputPopup>(); });
+    composer.registerScene(kAddressInputScene, [] { return std::make_unique<InputPopup>(); });
 }
 
 }  // namespace addressInput

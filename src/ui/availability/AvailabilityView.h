@@ -15,7 +15,6 @@
 
 class AvailabilityView : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "src.ui.availability.AvailabilityView";
     static inline const std::string kTitle = "My Availability";
 
     void create(const engine::SceneParams& params) override;

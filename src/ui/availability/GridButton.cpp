@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 

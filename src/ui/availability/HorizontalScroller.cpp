@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
+#include "engine/runtime/Runtime.h"
 #include "ui/common/Paints.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "core/Utils.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "engine/runtime/Runtime.h"
+#include "models/UserRules.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 

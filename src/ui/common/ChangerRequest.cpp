@@ -1,7 +1,7 @@
 #include "ui/common/ChangerRequest.h"
 
 #include "core/Navigation.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace ui {
 

@@ -23,8 +23,6 @@
 
 namespace ui {
 
-inline const std::string kChangerScene = "src.ui.valueChanger.ChangerView";
-
 struct ChangerRequest {
     std::string name;            // top bar title
     std::string title;           // heading under the top bar

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/runtime/Runtime.h"
 
 namespace ui {
 

@@ -2,9 +2,9 @@
 
 #include "core/Navigation.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/NativeField.h"
+#include "engine/runtime/Runtime.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/Screen.h"
 

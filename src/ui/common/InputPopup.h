@@ -14,8 +14,6 @@
 
 namespace ui {
 
-inline const std::string kInputPopupScene = "src.ui.common.InputPopup";
-
 struct PopupRequest {
     PopupViewClass viewClass;
     nlohmann::json data = nlohmann::json::object();

@@ -1,7 +1,7 @@
 #include "ui/common/Screen.h"
 
 #include "core/ScreenMetrics.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace ui {
 

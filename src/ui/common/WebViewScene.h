@@ -10,11 +10,10 @@
 #include "engine/composer/Scene.h"
 #include "engine/native/WebView.h"
 #include "engine/widget/Ticker.h"
-#include "ui/guide/topbarGui.h"
+#include "ui/common/topbarGui.h"
 
 class WebViewScene : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "webview";
     static inline const std::string kErrorTitle = "Error!";
 
     void create(const engine::SceneParams& params) override;

@@ -8,11 +8,12 @@
 #include "core/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/native/Alerts.h"
+#include "engine/runtime/Runtime.h"
 #include "models/UserModel.h"
+#include "models/UserRules.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
@@ -34,13 +35,13 @@ std::vector<DashboardView::Tile> DashboardView::tileTable() {
     const std::string order = getLanguageText("ORDER");
     const std::string client = getLanguageText("CLIENT");
     return {
-        {"allOrders", "All " + order + "s", "src.ui.allOrders.ordersView", "All_Orders_ui"},
-        {"neworder", "New " + order, "src.ui.newOrders.ordersView", "New_Orders_ui"},
-        {"orders", "My " + order + "s", "src.ui.myOrders.ordersView", "My_Orders_ui"},
-        {"clients", client + "s", "src.ui.clients.ClientsView", "Recent_Clients_ui"},
-        {"availability", "Availability", "src.ui.availability.AvailabilityView", "Availability_ui"},
-        {"wallet", "Wallet", "src.ui.wallet.WalletView", "Wallet_ui"},
-        {"profile", "Profile", "src.ui.profile.ProfileView", "Profile_ui"},
+        {"allOrders", "All " + order + "s", kAllOrdersScene, "All_Orders_ui"},
+        {"neworder", "New " + order, kNewOrdersScene, "New_Orders_ui"},
+        {"orders", "My " + order + "s", kMyOrdersScene, "My_Orders_ui"},
+        {"clients", client + "s", kClientsScene, "Recent_Clients_ui"},
+        {"availability", "Availability", kAvailabilityScene, "Availability_ui"},
+        {"wallet", "Wallet", kWalletScene, "Wallet_ui"},
+        {"profile", "Profile", kProfileScene, "Profile_ui"},
         {"supplies", "Supplies", "supplies", "Supplies_ui"},
         {"help", "Help", "support", "Support_ui"},
     };

@@ -12,10 +12,8 @@
 #include "engine/composer/Scene.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/ScrollView.h"
+#include "modules/guide/GuideController.h"
 #include "ui/common/topbar.h"
-#include "ui/guide/GuideController.h"
-
-inline const std::string kGuideScene = "src.ui.guide.GuideView";
 
 class DashboardView : public engine::Scene {
   public:

@@ -5,10 +5,10 @@
 #include "core/Consts.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
+#include "engine/runtime/Runtime.h"
 #include "models/UserModel.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
@@ -62,7 +62,7 @@ void GuideView::create(const engine::SceneParams&) {
     list_->setTouchCallback([](const ListedTutorial& t) {
         engine::SceneOptions o;
         o.params = {{"tutorial", TutorialView::toRecord(t.tutorial)}};
-        gotoScene(TutorialView::kSceneName, o);
+        gotoScene(kTutorialScene, o);
     });
     view()->insert(list_);
 
@@ -96,7 +96,8 @@ void GuideView::armBackKey() {
     // The back key must pass the same gate as the back button.
     back_btn_callback = [this] {
         leave();
-        if (showing_ && engine::Runtime::current().composer().getSceneName("current") == kSceneName)
+        if (showing_ &&
+            engine::Runtime::current().composer().getSceneName("current") == kGuideScene)
             armBackKey();
     };
 }

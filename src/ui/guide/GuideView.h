@@ -9,13 +9,12 @@
 
 #include "engine/composer/Scene.h"
 #include "engine/widget/Button.h"
+#include "modules/guide/GuideController.h"
 #include "ui/common/topbar.h"
-#include "ui/guide/GuideController.h"
 #include "ui/guide/ItemsList.h"
 
 class GuideView : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "src.ui.guide.GuideView";
     static inline const std::string kTitle = "Knowledge Base";
     static inline const std::string kHoldTitle = "Not so fast...";
     static inline const std::string kHoldMessage =

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/widget/TableView.h"
-#include "ui/guide/GuideController.h"
+#include "modules/guide/GuideController.h"
 
 namespace ui::guide {
 

@@ -1,8 +1,8 @@
 #include "ui/guide/TutorialView.h"
 
 #include "core/Globals.h"
+#include "core/SceneNames.h"
 #include "models/UserModel.h"
-#include "ui/guide/GuideView.h"
 
 using nlohmann::json;
 
@@ -33,5 +33,5 @@ void TutorialView::show(engine::Phase phase, const engine::SceneParams& params) 
     const TutorialModel tutorial(record);
     const std::int64_t userId =
         globalUserModel && globalUserModel->id() ? *globalUserModel->id() : -1;
-    openPage(tutorial.title().value_or(""), pageAddress(tutorial, userId), GuideView::kSceneName);
+    openPage(tutorial.title().value_or(""), pageAddress(tutorial, userId), kGuideScene);
 }

@@ -10,8 +10,6 @@
 
 class TutorialView : public WebViewScene {
   public:
-    static inline const std::string kSceneName = "src.ui.guide.TutorialView";
-
     void show(engine::Phase phase, const engine::SceneParams& params) override;
 
     // The page's address for this user: the link with user_id, assignment_id and is_complete.

@@ -10,8 +10,6 @@
 #include "engine/native/NativeField.h"
 #include "engine/widget/Button.h"
 
-inline const std::string kLoginScene = "src.ui.login.LoginView";
-
 class LoginView : public engine::Scene {
   public:
     void create(const engine::SceneParams& params) override;

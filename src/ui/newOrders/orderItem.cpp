@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "models/UserRules.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 

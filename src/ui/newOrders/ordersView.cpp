@@ -7,6 +7,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
+#include "models/UserRules.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Routes.h"
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
+#include "modules/system/Routes.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/topbar.h"
 #include "ui/newOrders/ordersList.h"
@@ -22,8 +22,6 @@ namespace newOrders {
 
 class ordersView : public ui::AppScene {
   public:
-    static inline const std::string kSceneName = kNewOrdersScene;
-
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;

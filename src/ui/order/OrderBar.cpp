@@ -2,6 +2,7 @@
 
 #include "core/Utils.h"
 #include "engine/display/Text.h"
+#include "models/UserRules.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 

@@ -3,14 +3,15 @@
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "core/NumberText.h"
-#include "core/Routes.h"
 #include "core/Utils.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
+#include "engine/runtime/Runtime.h"
 #include "models/UserModel.h"
+#include "models/UserRules.h"
+#include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
@@ -228,7 +229,7 @@ void reenterOrderScreen(int tab, const OrderModel& model) {
     data_obj["last_order_params"] = params;
     engine::SceneOptions options;
     options.params = std::move(params);
-    gotoScene(OrderView::kSceneName, options);
+    gotoScene(kOrderScene, options);
 }
 
 }  // namespace order

@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "core/Routes.h"
 #include "engine/composer/Scene.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
+#include "modules/system/Routes.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/topbar.h"
 #include "ui/order/OrderBar.h"
@@ -29,7 +29,6 @@
 
 class OrderView : public ui::AppScene {
   public:
-    static inline const std::string kSceneName = kOrderScene;
     static inline const std::string kUnavailableTitle = "Unavailable Order";
     static inline const std::string kUnavailableMessage =
         "This order has been accepted by another provider.";

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/Utils.h"
 #include "engine/display/Text.h"
+#include "models/UserRules.h"
 
 namespace order {
 

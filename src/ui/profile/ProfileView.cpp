@@ -182,9 +182,9 @@ void ProfileView::changeRadius() {
         engine::native::setActivityIndicator(true);
         controller_.updateUserColumn("ServiceRadius", miles, [] {
             engine::native::setActivityIndicator(false);
-            gotoScene(kSceneName);
+            gotoScene(kProfileScene);
         });
     };
-    r.discardCallback = [] { gotoScene(kSceneName); };
+    r.discardCallback = [] { gotoScene(kProfileScene); };
     ui::openChanger(std::move(r));
 }

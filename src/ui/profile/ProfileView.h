@@ -19,7 +19,6 @@
 
 class ProfileView : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "src.ui.profile.ProfileView";
     static inline const std::string kTitle = "My Profile";
 
     ProfileView();

@@ -4,16 +4,16 @@
 #include "config.h"
 #include "core/Consts.h"
 #include "core/Navigation.h"
+#include "core/SceneNames.h"
 #include "core/ScreenMetrics.h"
 #include "core/UtilsActions.h"
-#include "engine/core/Runtime.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/widget/Button.h"
 #include "ui/common/CElements.h"
 #include "ui/common/LoginBackdrop.h"
 #include "ui/common/UIBuilder.h"
-#include "ui/login/LoginView.h"
 
 namespace CE = ui::CElements;
 

@@ -10,8 +10,6 @@
 #include "engine/composer/Scene.h"
 #include "engine/native/NativeField.h"
 
-inline const std::string kResetPasswordScene = "resetPassword";
-
 class ResetPasswordView : public engine::Scene {
   public:
     void create(const engine::SceneParams& params) override;

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "engine/composer/Scene.h"
-#include "ui/supplies/HelpFrame.h"
+#include "ui/common/HelpFrame.h"
 
 class SuppliesView : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "supplies";
-
     struct Shop {
         std::string imageName;
         std::string url;

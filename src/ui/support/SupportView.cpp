@@ -41,8 +41,9 @@ void SupportView::contact(int button) {
             break;
         case 4: {
             engine::SceneOptions o;
-            o.params = {{"url", s.liveChatPage}, {"backScene", kSceneName}, {"title", "Live Chat"}};
-            gotoScene(WebViewScene::kSceneName, o);
+            o.params = {
+                {"url", s.liveChatPage}, {"backScene", kSupportScene}, {"title", "Live Chat"}};
+            gotoScene(kWebViewScene, o);
             break;
         }
         default:

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "engine/composer/Scene.h"
-#include "ui/supplies/HelpFrame.h"
+#include "ui/common/HelpFrame.h"
 
 class SupportView : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "support";
     static inline const std::string kChoiceTitle = "Contact Support";
     static inline const std::string kChoiceMessage =
         "We're here to help! Pick a contact method below:";

@@ -16,8 +16,6 @@
 
 class ChangerView : public engine::Scene {
   public:
-    inline static const std::string kSceneName = ui::kChangerScene;
-
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;

@@ -3,11 +3,11 @@
 #include "core/Globals.h"
 #include "core/MoneyText.h"
 #include "core/Navigation.h"
-#include "core/Routes.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
+#include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
@@ -185,6 +185,6 @@ void WalletView::openTransaction(const json& record) {
     const TransactionModel t(record);
     if (!t.order_id()) return;
     engine::SceneOptions o;
-    o.params = {{"order_id", *t.order_id()}, {"tab", 3}, {"scene", kSceneName}};
+    o.params = {{"order_id", *t.order_id()}, {"tab", 3}, {"scene", kWalletScene}};
     gotoScene(kOrderScene, o);
 }

@@ -19,7 +19,6 @@
 
 class WalletView : public engine::Scene {
   public:
-    static inline const std::string kSceneName = "src.ui.wallet.WalletView";
     static inline const std::string kTitle = "My Wallet";
 
     void create(const engine::SceneParams& params) override;

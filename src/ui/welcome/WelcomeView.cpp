@@ -6,6 +6,7 @@
 #include "config.h"
 #include "core/Consts.h"
 #include "core/Navigation.h"
+#include "core/SceneNames.h"
 #include "core/ScreenMetrics.h"
 #include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
@@ -15,7 +16,6 @@
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
 #include "ui/common/UIBuilder.h"
-#include "ui/login/LoginView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/common/AddressSelector/AddressEntry.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "ui/common/InputPopup.h"
 
 namespace ui {

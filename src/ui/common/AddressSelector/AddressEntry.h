@@ -9,11 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/SceneNames.h"
 #include "modules/address/AddressUIController.h"
 
 namespace ui {
-
-inline const std::string kAddressInputScene = "src.ui.addressInput.InputPopup";
 
 struct AddressEntryRequest {
     // The entered record (server keys) and the overlay's close action. Giving true leaves the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Utils.h"
+#include "models/UserRules.h"
 
 namespace ui::info {
 

@@ -5,6 +5,7 @@
 #include "core/Utils.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "models/UserRules.h"
 #include "ui/common/Paints.h"
 #include "ui/common/PopupPanel.h"
 #include "ui/common/Screen.h"

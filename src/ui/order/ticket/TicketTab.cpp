@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "core/Globals.h"
-#include "core/Routes.h"
+#include "core/SceneNames.h"
 #include "core/UtilsActions.h"
-#include "engine/core/Runtime.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
+#include "engine/runtime/Runtime.h"
 #include "models/UserModel.h"
+#include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/ChangerRequest.h"
 #include "ui/common/Paints.h"
@@ -38,7 +39,7 @@ std::string currentScene() {
 // last confirmed it, unless the provider has gone elsewhere meanwhile.
 void returnToTicket(const OrderModel& order) {
     const std::string here = currentScene();
-    if (here == ui::kChangerScene || here == kOrderScene)
+    if (here == kChangerScene || here == kOrderScene)
         order::reenterOrderScreen(order::kTicketTab, order);
 }
 

@@ -1,0 +1,97 @@
+#include "app/AppStart.h"
+
+#include <string>
+
+#include "Services/ImageApi.h"
+#include "Services/OrdersApi.h"
+#include "Services/UserApi.h"
+#include "app/AppScenes.h"
+#include "config.h"
+#include "core/Consts.h"
+#include "core/DataManager.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/ScreenMetrics.h"
+#include "engine/core/Log.h"
+#include "engine/keystore/Keystore.h"
+#include "engine/launcher/Launcher.h"
+#include "engine/native/MapView.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/storage/Paths.h"
+#include "models/AddressModel.h"
+#include "modules/auth/AuthModule.h"
+#include "modules/system/Routes.h"
+#include "modules/system/SystemManager.h"
+
+using engine::log::line;
+
+namespace {
+std::unique_ptr<DataManager> theDataManager;
+std::unique_ptr<SystemManager> theSystemManager;
+}  // namespace
+
+void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
+                   const char* firstScene) {
+    // 1-2. Constants are in place; directories, settings and the platform.
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::storage::defaultDataRoot() : options.dataDir;
+    if (!engine::storage::setDataRoot(dataDir)) line("Cannot use the data folder " + dataDir);
+    engine::storage::setResourceDirectory(rt.resourceDir());
+    for (const auto& problem : config::load(dataDir, options.settings)) line(problem);
+    // Without a window there is no keychain service to ask.
+    engine::keystore::configure({.forceFileFallback = options.headless});
+    engine::MapView::setGeocodingAddress(config::settings().geocodingAddress);
+    setDirectionsBaseAddress(config::settings().directionsAddress);
+    DEBUG = reshapeDebugFlags(DEBUG);
+
+    // 3. The API clients; the orders client makes the sign-in singleton, which reads the
+    // stored login at once.
+    OrdersApi::init();
+    UserApi::init();
+    ImageApi::init();
+
+    // 4. Data and system managers (the latter listens to app events from now on).
+    theDataManager = std::make_unique<DataManager>();
+    dataManager = theDataManager.get();
+    theSystemManager = std::make_unique<SystemManager>(rt);
+    systemManager = theSystemManager.get();
+
+    // 5-6. Empty tables, then the save file and the shipped data files.
+    login_obj = nlohmann::json::object();
+    data_obj = nlohmann::json::object();
+    systemManager->setDataManager(dataManager);
+    dataManager->loadData();
+    dataManager->loadExternalData(external_data);
+
+    // 7. Screen facts and the empty globals record.
+    refreshScreenMetrics();
+    globals = nlohmann::json::object();
+
+    // 9. The back key and the scene-stack rule.
+    installBackKeyHandler(rt);
+
+    // 10. The start banner.
+    for (int i = 0; i < 16; ++i) line("");
+    line(config::kAppName);
+    for (int i = 0; i < 12; ++i) line("");
+    line("Starting app.");
+
+    // 11-12. The brand paint and the link routes.
+    brandPaint = defaultBrandPaint();
+    registerRoutes(*systemManager);
+
+    // 13. The sign-in singleton is reachable.
+    AuthModule::getInstance();
+
+    // 14. The first scene.
+    registerAppScenes(rt.composer());
+    gotoScene(firstScene ? std::string(firstScene) : kStartupScene);
+}
+
+void stopQuillora() {
+    resetNavigation();
+    systemManager = nullptr;
+    theSystemManager.reset();
+    dataManager = nullptr;
+    theDataManager.reset();
+}

@@ -1,1 +1,0 @@
-// Keeps the app library valid while it has no sources of its own.

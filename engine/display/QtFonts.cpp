@@ -1,0 +1,71 @@
+#include "engine/display/QtFonts.h"
+
+#include <QFontDatabase>
+#include <QString>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct Face {
+    QString family;
+    QFont::Weight weight;
+};
+
+// The app names fonts as a phone would: the system font, the SF UI faces, and the geometric
+// "century_gothic" files. On this platform they map to installed free fonts of the same kind.
+Face faceFor(const std::string& name) {
+    static const std::unordered_map<std::string, Face> known = {
+        {"system", {"Roboto", QFont::Normal}},
+        {"system-bold", {"Roboto", QFont::Bold}},
+        {"SFUIText-Regular", {"Roboto", QFont::Normal}},
+        {"SFUIText-Medium", {"Roboto", QFont::Medium}},
+        {"SFUIText-Bold", {"Roboto", QFont::Bold}},
+        {"SFUIText-Light", {"Roboto", QFont::Light}},
+        {"SF UI Display Light", {"Roboto", QFont::Light}},
+        {"century_gothic.ttf", {"URW Gothic", QFont::Normal}},
+        {"century_gothic_bold.ttf", {"URW Gothic", QFont::DemiBold}},
+    };
+    auto it = known.find(name);
+    if (it != known.end()) return it->second;
+    return {QString::fromStdString(name), QFont::Normal};
+}
+
+QString installedOr(const QString& family) {
+    static std::unordered_map<std::string, QString> cache;
+    const std::string key = family.toStdString();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    QString chosen = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        // Same kind of font: a plain sans serif.
+        for (const char* f : {"Roboto", "Liberation Sans", "DejaVu Sans"}) {
+            if (QFontDatabase::hasFamily(f)) {
+                chosen = f;
+                break;
+            }
+        }
+        log::line("Font '" + key + "' is not installed; using " + chosen.toStdString());
+    }
+    cache.emplace(key, chosen);
+    return chosen;
+}
+
+}  // namespace
+
+QFont toQFont(const FontSpec& wanted) {
+    const Face face = faceFor(wanted.name);
+    QFont f(installedOr(face.family));
+    f.setWeight(face.weight);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(wanted.size))));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/launcher/Launcher.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/driver/Driver.h"
+#include "engine/headless/HeadlessApp.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/qt/QtRuntime.h"
+#include "engine/qt/WindowApp.h"
+
+namespace engine {
+
+namespace {
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t a = 0, b = 0;
+        w = std::stoi(s.substr(0, x), &a);
+        h = std::stoi(s.substr(x + 1), &b);
+        return a == x && b == s.size() - x - 1 && w > 0 && h > 0 && w <= 10000 && h <= 10000;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string defaultResourceDir(const char* argv0) {
+    // The build puts the shipped files in res/ next to the build's top folder.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::absolute(fs::path(argv0), ec).parent_path();
+    for (int i = 0; i < 3 && !dir.empty(); ++i) {
+        if (fs::exists(dir / "res", ec)) return (dir / "res").string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return (fs::current_path(ec) / "res").string();
+}
+}  // namespace
+
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--shots") {
+            if (!value(o.shotsDir)) return false;
+        } else if (a == "--platform") {
+            if (!value(o.platform)) return false;
+            if (o.platform != "android" && o.platform != "ios") {
+                error = "--platform must be android or ios";
+                return false;
+            }
+        } else if (a == "--device") {
+            std::string v;
+            if (!value(v)) return false;
+            if (!parseSize(v, o.pixelWidth, o.pixelHeight)) {
+                error = "--device must be WIDTHxHEIGHT, such as 1080x1920";
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--resource-dir") {
+            if (!value(o.resourceDir)) return false;
+        } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
+            std::string key = a.substr(2), v = "true";
+            const auto eq = key.find('=');
+            if (eq != std::string::npos) {
+                v = key.substr(eq + 1);
+                key = key.substr(0, eq);
+            } else if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
+                v = argv[++i];
+            }
+            o.settings[key] = v;
+        } else {
+            error = "unknown argument " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+int launch(int argc, char** argv,
+           const std::function<void(Runtime&, const LaunchOptions&)>& start) {
+    LaunchOptions o;
+    std::string error;
+    if (!parseLaunchOptions(argc, argv, o, error)) {
+        std::cerr << "quillora: " << error << "\n";
+        return 2;
+    }
+    if (o.resourceDir.empty()) o.resourceDir = defaultResourceDir(argv[0]);
+    const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!o.headless && !haveDisplay) {
+        log::line("No display found: running headless");
+        o.headless = true;
+    }
+    RuntimeConfig cfg;
+    cfg.platform = o.platform;
+    cfg.pixelWidth = o.pixelWidth;
+    cfg.pixelHeight = o.pixelHeight;
+    cfg.resourceDir = o.resourceDir;
+
+    if (o.headless) {
+        HeadlessApp app(argv[0]);
+        HeadlessRuntime rt(cfg);
+        start(rt, o);
+        rt.system().dispatchSystem({"applicationStart", ""});
+        rt.advance(0);
+        if (o.script.empty()) {
+            // Nothing to drive: let the start settle and leave.
+            rt.settle();
+            return 0;
+        }
+        Driver driver(rt, std::cout, o.shotsDir);
+        return driver.runScript(o.script);
+    }
+    WindowApp app(argv[0]);
+    QtRuntime rt(cfg);
+    start(rt, o);
+    rt.showWindow();
+    rt.system().dispatchSystem({"applicationStart", ""});
+    return rt.exec();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/UsageError.h"
+#include "engine/display/Image.h"
+#include "engine/transition/Transition.h"
+
+namespace engine {
+
+namespace {
+Runtime* currentRuntime = nullptr;
+}
+
+Runtime::Runtime(const RuntimeConfig& config, bool virtualClock)
+    : config_(config),
+      loop_(virtualClock),
+      device_(
+          Device::make(config.platform, config.pixelWidth, config.pixelHeight, config.simulator)) {
+    setCurrentLoop(&loop_);
+    currentRuntime = this;
+    display::setImageBaseDirectory(config.resourceDir);
+    display::setImageScaleFactor(device_.imageScaleFactor());
+    stage_ = Group::create();
+    stage_->name = "stage";
+    sceneLayer_ = Group::create();
+    sceneLayer_->name = "sceneLayer";
+    top_ = Group::create();
+    top_->name = "top";
+    stage_->insert(sceneLayer_);
+    stage_->insert(top_);
+    touches_ = std::make_unique<TouchDispatcher>(stage_);
+    composer_ = std::make_unique<Composer>(sceneLayer_, device_, touches_.get());
+    markDisplayDirty();
+}
+
+Runtime::~Runtime() {
+    composer_->shutdown();
+    transition::cancelAll();
+    stage_->removeSelf();
+    if (currentRuntime == this) currentRuntime = nullptr;
+    setCurrentLoop(nullptr);
+}
+
+Runtime& Runtime::current() {
+    if (!currentRuntime) throw UsageError("No runtime is running");
+    return *currentRuntime;
+}
+
+bool Runtime::exists() {
+    return currentRuntime != nullptr;
+}
+
+void Runtime::touch(const std::string& phase, double x, double y, int id) {
+    touches_->touch(phase, x, y, id, loop_.now());
+}
+
+bool Runtime::key(const std::string& name, const std::string& phase) {
+    const bool consumed = system_.dispatchKey({name, phase});
+    if (!consumed && name == "back" && phase == "up") requestExit();
+    return consumed;
+}
+
+void Runtime::suspend() {
+    system_.dispatchSystem({"applicationSuspend", ""});
+}
+void Runtime::resume() {
+    system_.dispatchSystem({"applicationResume", ""});
+}
+void Runtime::openWithURL(const std::string& url) {
+    system_.dispatchSystem({"applicationOpen", url});
+}
+
+void Runtime::requestExit() {
+    if (exitDispatched_) return;
+    exitDispatched_ = true;
+    system_.dispatchSystem({"applicationExit", ""});
+    exitRequested_ = true;
+}
+
+}  // namespace engine

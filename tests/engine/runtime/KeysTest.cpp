@@ -1,0 +1,31 @@
+// The runtime's key events: listeners consume, an unconsumed back leaves the app.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/Shapes.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/transition/Transition.h"
+
+using namespace engine;
+
+TEST(Keys, UnconsumedBackLeavesTheAppAndListenersCanConsume) {
+    HeadlessRuntime rt;
+    bool consume = true;
+    std::vector<std::string> events;
+    rt.system().addKeyListener([&](const KeyEvent& e) {
+        events.push_back(e.keyName + " " + e.phase);
+        return consume;
+    });
+    rt.system().addSystemListener([&](const SystemEvent& e) { events.push_back(e.type); });
+    rt.key("back", "up");
+    EXPECT_FALSE(rt.exitRequested());
+    consume = false;
+    rt.key("back", "down");
+    EXPECT_FALSE(rt.exitRequested());
+    rt.key("back", "up");
+    EXPECT_TRUE(rt.exitRequested());
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"back up", "back down", "back up", "applicationExit"}));
+}

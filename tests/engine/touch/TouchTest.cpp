@@ -1,0 +1,91 @@
+// Touches: from the topmost object down until handled, focus, taps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/Shapes.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/transition/Transition.h"
+
+using namespace engine;
+
+namespace {
+std::shared_ptr<RectShape> rectAt(const GroupRef& parent, double x, double y, double w, double h,
+                                  const std::string& name) {
+    auto r = display::newRect(w, h);
+    r->setPosition(x, y);
+    r->name = name;
+    parent->insert(r);
+    return r;
+}
+}  // namespace
+
+TEST(Touches, PropagateFromTopmostUntilHandled) {
+    HeadlessRuntime rt;
+    std::vector<std::string> seen;
+    auto group = Group::create();
+    rt.stage()->insert(group);
+    auto bottom = rectAt(group, 100, 100, 100, 100, "bottom");
+    auto top = rectAt(group, 100, 100, 50, 50, "top");
+    group->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back("group " + e.phase);
+        return false;
+    });
+    bottom->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back("bottom " + e.phase);
+        return true;
+    });
+    top->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back("top " + e.phase);
+        return false;
+    });
+    rt.touch("began", 100, 100);
+    EXPECT_EQ(seen, (std::vector<std::string>{"top began", "bottom began"}));
+    seen.clear();
+    rt.touch("ended", 140, 140);  // outside top, inside bottom
+    EXPECT_EQ(seen, (std::vector<std::string>{"bottom ended"}));
+}
+
+TEST(Touches, FocusSendsEveryEventOfThatTouchToOneObject) {
+    HeadlessRuntime rt;
+    std::vector<std::string> seen;
+    auto a = rectAt(rt.stage(), 100, 100, 50, 50, "a");
+    auto b = rectAt(rt.stage(), 300, 100, 50, 50, "b");
+    a->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back("a " + e.phase + " " + std::to_string(e.id));
+        if (e.phase == "began") rt.touches().setFocus(a.get(), e.id);
+        return true;
+    });
+    b->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back("b " + e.phase + " " + std::to_string(e.id));
+        return true;
+    });
+    rt.touch("began", 100, 100, 1);
+    rt.touch("began", 300, 100, 2);  // a second finger is not focused
+    rt.touch("moved", 300, 100, 1);  // over b, but focused on a
+    rt.touch("ended", 300, 100, 1);
+    rt.touch("ended", 300, 100, 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a began 1", "b began 2", "a moved 1", "a ended 1",
+                                              "b ended 2"}));
+}
+
+TEST(Touches, TapsCountAndAMovedTouchIsNoTap) {
+    HeadlessRuntime rt;
+    auto r = rectAt(rt.stage(), 100, 100, 80, 80, "r");
+    std::vector<int> taps;
+    r->addTapListener([&](const TapEvent& e) {
+        taps.push_back(e.numTaps);
+        return true;
+    });
+    rt.touch("began", 100, 100);
+    rt.touch("ended", 102, 101);
+    rt.advance(100);
+    rt.touch("began", 100, 100);
+    rt.touch("ended", 100, 100);
+    rt.advance(1000);
+    rt.touch("began", 80, 100);
+    rt.touch("moved", 120, 100);
+    rt.touch("ended", 120, 100);
+    EXPECT_EQ(taps, (std::vector<int>{1, 2}));
+}

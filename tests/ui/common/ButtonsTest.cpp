@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "_support/BuildDir.h"
+
+#include <cstdlib>
+
+#include "core/Consts.h"
+#include "engine/display/Shapes.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "ui/common/CElements.h"
+#include "ui/common/ScrollDispatcher.h"
+
+namespace CE = ui::CElements;
+using engine::widget::Button;
+
+namespace {
+
+engine::RuntimeConfig config() {
+    engine::RuntimeConfig c;
+    c.resourceDir = quillora::test::resourceDir();
+    return c;
+}
+
+struct Buttons : ::testing::Test {
+    engine::HeadlessRuntime rt{config()};
+    void TearDown() override { brandPaint = defaultBrandPaint(); }
+    void tap(double x, double y) {
+        rt.touch("began", x, y);
+        rt.touch("ended", x, y);
+    }
+    static double left(const Button& b) { return b.x() + b.localBounds().x; }
+    static double top(const Button& b) { return b.y() + b.localBounds().y; }
+};
+
+}  // namespace
+
+TEST_F(Buttons, EveryImageButtonLoadsItsPictures) {
+    CE::Action none = [] {};
+    const std::vector<CE::Button> all = {
+        CE::getBackButton(none),
+        CE::getLoginBackButton(none),
+        CE::getLogoutButton(none),
+        CE::getThinPlusButton(none),
+        CE::getRefreshButton(none),
+        CE::getLoginProceedButton(none),
+        CE::getMapButton(none),
+        CE::getOrderMapButton(none),
+        CE::getOrderCallButton(none),
+        CE::getOrderSMSButton(none),
+        CE::getPlusButton(none),
+        CE::getNewServiceButton(none),
+        CE::getMinusButton(none),
+        CE::getEditServiceButton(none),
+        CE::getRushButton(none),
+        CE::getAcceptButton(none),
+        CE::getDeclineButton(none),
+        CE::getDeleteButton(none),
+        CE::getAttachmentButton(none),
+        CE::getNotePlusButton(none),
+        CE::getNoteCloseButton(none),
+        CE::getTransferButton(none),
+        CE::getAddOrderButton("active", none),
+        CE::getAddOrderButton("disabled", none),
+        CE::getEditButton(nullptr),
+        CE::getDashButton("wallet", nullptr),
+        CE::getWidgetButton("images/refresh.png", "images/refreshOVER.png", none),
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_TRUE(all[i]) << i;
+        EXPECT_GT(all[i]->contentWidth(), 0) << i;
+        EXPECT_TRUE(all[i]->hasOverLook()) << i;
+    }
+    for (const auto& same : {CE::getTickButton(none), CE::getClientsPlusButton(none),
+                             CE::getClientsSMSButton(none), CE::getClientsCallButton(none)}) {
+        EXPECT_GT(same->contentWidth(), 0);
+        EXPECT_FALSE(same->hasOverLook());
+    }
+}
+
+TEST_F(Buttons, PlacedButtonsSitWhereTheScreensExpectThem) {
+    const double status = rt.device().statusBarHeight;
+    auto back = CE::getBackButton(nullptr);
+    EXPECT_NEAR(left(*back), 50, 1e-9);
+    EXPECT_NEAR(top(*back), status + 10, 1e-9);
+    EXPECT_NEAR(left(*CE::getLoginBackButton(nullptr)), 55, 1e-9);
+    EXPECT_NEAR(top(*CE::getLogoutButton(nullptr)), status + 25, 1e-9);
+    EXPECT_NEAR(left(*CE::getRefreshButton(nullptr)), rt.device().actualWidth - 120, 1e-9);
+    EXPECT_NEAR(top(*CE::getLoginProceedButton(nullptr)), rt.device().actualHeight * 0.78, 1e-9);
+    EXPECT_EQ(CE::getWidgetButton("images/tick.png", "", nullptr)->x(), 0);
+}
+
+TEST_F(Buttons, ReleaseActionsRunOnceWhenLiftedOnTheButton) {
+    int calls = 0;
+    auto b = CE::getAcceptButton([&] { ++calls; });
+    b->setPosition(300, 300);
+    rt.stage()->insert(b);
+    tap(300, 300);
+    EXPECT_EQ(calls, 1);
+    rt.touch("began", 300, 300);
+    rt.touch("moved", 780, 1300);
+    rt.touch("ended", 780, 1300);
+    EXPECT_EQ(calls, 1);
+
+    std::vector<std::string> phases;
+    auto dash = CE::getDashButton("orders",
+                                  [&](const engine::TouchEvent& e) { phases.push_back(e.phase); });
+    dash->setPosition(300, 800);
+    rt.stage()->insert(dash);
+    rt.touch("began", 300, 800);
+    rt.touch("moved", 305, 800);
+    rt.touch("ended", 305, 800);
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "ended"}));
+
+    int edits = 0;
+    auto edit = CE::getEditButton([&](const engine::TouchEvent& e) {
+        EXPECT_EQ(e.phase, "ended");
+        ++edits;
+    });
+    edit->setPosition(600, 300);
+    rt.stage()->insert(edit);
+    tap(600, 300);
+    EXPECT_EQ(edits, 1);
+}
+
+TEST_F(Buttons, LabelledButtonsCarryTheirLooks) {
+    auto more = CE::getLoadMoreButton(nullptr);
+    EXPECT_EQ(more->getLabel(), "Load More");
+    EXPECT_EQ(more->labelText()->size(), 37);
+    EXPECT_NEAR(more->contentWidth(), 400, 2);
+    EXPECT_EQ(CE::getLoginRestoreButton(nullptr)->getLabel(), "Forgot your password?");
+
+    // The status button takes the brand paint's first colour as it is at build time.
+    auto first = CE::getStatusButton(nullptr, "Pickup complete", nullptr);
+    brandPaint["color1"] = {1.0, 0.0, 0.0};
+    auto second = CE::getStatusButton(nullptr, "Delivered", nullptr);
+    auto fillOf = [](const CE::Button& b) {
+        return std::dynamic_pointer_cast<engine::Shape>(b->child(0))->fill().color1;
+    };
+    EXPECT_NEAR(fillOf(first).g, 128 / 255.0, 1e-9);
+    EXPECT_EQ(fillOf(second), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(first->getLabel(), "Pickup complete");
+}
+
+namespace {
+struct Handover : Buttons {
+    std::shared_ptr<engine::widget::ScrollView> view;
+    CE::Button button;
+    int presses = 0;
+    void SetUp() override {
+        view = CE::getDefaultScrollView(0, 200, 600);
+        view->setScrollHeight(3000);
+        rt.stage()->insert(view);
+        button = CE::getAcceptButton([this] { ++presses; });
+        button->setPosition(400, 300);
+        view->insert(button);
+        ui::dispatchScrollTouch(view, button);
+    }
+};
+}  // namespace
+
+TEST_F(Handover, ExactlyTwentyUnitsStayWithTheButton) {
+    rt.touch("began", 400, 500);
+    rt.touch("moved", 400, 480);
+    EXPECT_FALSE(view->isDragging());
+    rt.touch("ended", 400, 480);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(Handover, TwentyOneUnitsHandTheTouchToTheScrollView) {
+    rt.touch("began", 400, 500);
+    rt.touch("moved", 400, 479);
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_FALSE(button->isEnabled());
+    rt.touch("moved", 400, 400);
+    rt.touch("ended", 400, 400);
+    EXPECT_EQ(presses, 0);
+    EXPECT_LT(view->getContentPosition().y, 0);
+    rt.advance(20);
+    EXPECT_TRUE(button->isEnabled());
+}
