@@ -3,8 +3,9 @@
 // The app started headless the way main starts it, in a fresh data folder, for screen tests:
 // start() runs the composition root against a server address (a DevServer, or any address
 // with an in-process responder) and settles; a driver is then ready for taps, expectations
-// and screenshots (under the build's shots/SUITE folder). TearDown undoes the start, the
-// sign-in state, the alerts and the settings, so every test begins from nothing.
+// and screenshots (under the build's shots/SUITE folder, or shots/shotsFolder when set). TearDown
+// undoes the start, the sign-in state, the alerts and the settings, so every test begins from
+// nothing.
 //
 //   class LoginScreen : public quillora::test::RunningApp {};
 //   TEST_F(LoginScreen, ...) {
@@ -40,7 +41,7 @@
 namespace quillora::test {
 
 class RunningApp : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         suite = info->test_suite_name();
@@ -80,7 +81,8 @@ class RunningApp : public ::testing::Test {
         o.settings = std::move(settings);
         o.settings["server"] = server;
         startQuillora(*rt, o);
-        driver = std::make_unique<engine::Driver>(*rt, out, shotsDir(suite));
+        driver = std::make_unique<engine::Driver>(
+            *rt, out, shotsDir(shotsFolder.empty() ? suite : shotsFolder));
     }
     // launch, then runs until the start has settled.
     void start(const std::string& server, std::map<std::string, std::string> settings = {},
@@ -133,6 +135,7 @@ class RunningApp : public ::testing::Test {
     }
 
     std::string suite;
+    std::string shotsFolder;  // empty: the suite's name
     std::filesystem::path data;
     std::unique_ptr<engine::HeadlessRuntime> rt;
     std::unique_ptr<engine::Driver> driver;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "_support/ServicesFixture.h"
+#include "_support/WorkspaceFixture.h"
 #include "core/Globals.h"
 #include "core/TimeZone.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -11,7 +12,6 @@
 #include "ui/wallet/ListItem.h"
 #include "ui/wallet/WalletController.h"
 #include "ui/wallet/WalletView.h"
-#include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
 namespace row = ui::wallet::ListItem;

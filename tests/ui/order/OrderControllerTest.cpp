@@ -7,12 +7,12 @@
 #include <functional>
 #include <optional>
 
+#include "_support/OrderFixture.h"
 #include "core/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Paths.h"
 #include "models/UserModel.h"
 #include "ui/order/OrderController.h"
-#include "ui_order/OrderFixture.h"
 
 namespace ordertest {
 namespace {

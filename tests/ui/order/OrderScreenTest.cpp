@@ -1,11 +1,11 @@
 // The order screen: who may open an order, loading and re-entering, its tabs and the records
 // it keeps in data_obj.
+#include "_support/OrderFixture.h"
 #include "models/UserModel.h"
 #include "modules/system/Routes.h"
 #include "ui/order/OrderAccess.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/PlaceholderTab.h"
-#include "ui_order/OrderFixture.h"
 
 namespace ordertest {
 namespace {

@@ -1,4 +1,4 @@
-#include "order_views/ViewsFixture.h"
+#include "ViewsFixture.h"
 
 #include "ui/common/Screen.h"
 #include "ui/order/info/ImagePopupView.h"

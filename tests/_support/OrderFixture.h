@@ -17,19 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "_support/BuildDir.h"
 #include "_support/DevServer.h"
-#include "app/AppStart.h"
-#include "config.h"
-#include "core/Globals.h"
-#include "core/Navigation.h"
-#include "engine/core/Log.h"
-#include "engine/driver/Driver.h"
-#include "engine/headless/HeadlessRuntime.h"
-#include "engine/launcher/Launcher.h"
-#include "engine/native/Alerts.h"
-#include "engine/native/System.h"
-#include "modules/auth/AuthModule.h"
+#include "_support/RunningApp.h"
 
 namespace ordertest {
 
@@ -86,67 +75,23 @@ inline Form formOf(const json& line, const char* part = "form") {
     return out;
 }
 
-class OrderScreens : public ::testing::Test {
+class OrderScreens : public quillora::test::RunningApp {
   public:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("qv-orders-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        engine::log::startCapture();
-        engine::log::setQuiet(true);
+        RunningApp::SetUp();
+        shotsFolder = "orders";
         Backend::get();
     }
-    void TearDown() override {
-        driver.reset();
-        rt.reset();
-        stopQuillora();
-        AuthModule::resetInstance();
-        resetGlobals();
-        engine::native::clearAlerts();
-        config::mutableSettings() = config::Settings{};
-        engine::log::setQuiet(false);
-        engine::log::stopCapture();
-        std::filesystem::remove_all(data);
-    }
-
-    static std::string buildDir() { return quillora::test::buildDir(); }
 
     // Against the shared backend, or another one (started with faults, say).
     void start(const std::string& serverUrl = Backend::get().url()) {
-        engine::RuntimeConfig cfg;
-        cfg.resourceDir = buildDir() + "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
-        engine::LaunchOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        o.settings["server"] = serverUrl;
-        startQuillora(*rt, o);
-        rt->settle();
-        driver = std::make_unique<engine::Driver>(*rt, out, buildDir() + "/shots/orders");
+        RunningApp::start(serverUrl);
     }
 
     // Starts the app and signs the account in (the dashboard is not entered).
     void startAs(const std::string& email, const std::string& serverUrl = Backend::get().url()) {
         start(serverUrl);
-        bool ok = false;
-        AuthModule::getInstance().loginUser(email, "demo1234", {.onLogin = [&] { ok = true; }});
-        rt->settle();
-        ASSERT_TRUE(ok && globalUserModel) << email;
-    }
-
-    void go(const std::string& scene, json params = json::object()) {
-        engine::SceneOptions o;
-        o.params = std::move(params);
-        gotoScene(scene, o);
-        rt->settle();
-    }
-
-    // Runs driver lines; the failure text (with the driver's output) or "".
-    std::string run(const std::string& script) {
-        out.str("");
-        const int rc = driver->runText(script);
-        return rc == 0 ? "" : out.str();
+        ASSERT_TRUE(signIn(email)) << email;
     }
 
     // Requests logged since `from` (an earlier size of the log) to this path.
@@ -158,17 +103,6 @@ class OrderScreens : public ::testing::Test {
         return out;
     }
     static std::size_t logSize() { return requestLog().size(); }
-
-    std::string current() const { return rt->composer().getSceneName("current"); }
-    std::string alertTitle() const {
-        const auto* a = engine::native::topAlert();
-        return a ? a->title : "";
-    }
-
-    std::filesystem::path data;
-    std::unique_ptr<engine::HeadlessRuntime> rt;
-    std::unique_ptr<engine::Driver> driver;
-    std::ostringstream out;
 };
 
 }  // namespace ordertest

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Services/OrdersApi.h"
+#include "_support/WorkspaceFixture.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "models/UserModel.h"
 #include "ui/profile/FieldsContainer.h"
 #include "ui/profile/InputField.h"
 #include "ui/profile/ProfileView.h"
 #include "ui/valueChanger/ChangerView.h"
-#include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
 

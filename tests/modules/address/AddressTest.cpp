@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "_support/ServicesFixture.h"
+#include "_support/WorkspaceFixture.h"
 #include "core/Globals.h"
 #include "engine/driver/Driver.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -14,7 +15,6 @@
 #include "ui/addressInput/InputPopup.h"
 #include "ui/common/AddressSelector/SelectAddressPopupView.h"
 #include "ui/common/InputPopup.h"
-#include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
 

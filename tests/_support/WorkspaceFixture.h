@@ -35,8 +35,8 @@ class Workspace : public quillora::test::RunningApp {
     }
     std::unique_ptr<quillora::test::DevServer> server;
     void startApp(const std::string& server) {
+        shotsFolder = "workspace";
         start(server);
-        driver = std::make_unique<engine::Driver>(*rt, out, quillora::test::shotsDir("workspace"));
     }
     std::string logPath() const { return (data / "requests.log").string(); }
     std::vector<std::string> serverArgs() const {

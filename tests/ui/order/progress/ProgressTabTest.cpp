@@ -2,9 +2,9 @@
 // finalize at delivery, cancelling with a reason, the service-request site's single step, and
 // refusals that leave the status as the backend has it.
 #include "Services/OrdersApi.h"
+#include "_support/TabsFixture.h"
 #include "ui/common/InputPopup.h"
 #include "ui/order/progress/CancelationPopup.h"
-#include "ui_order_tabs/TabsFixture.h"
 
 namespace tabtest {
 namespace {

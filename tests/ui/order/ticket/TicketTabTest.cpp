@@ -1,8 +1,8 @@
 // The ticket tab against the development backend: what each flow sends (from the backend's
 // request log), that every figure shown is the backend's, and that a refused or repeated
 // change sends nothing more and loses nothing.
+#include "_support/TabsFixture.h"
 #include "core/MoneyText.h"
-#include "ui_order_tabs/TabsFixture.h"
 
 namespace tabtest {
 namespace {

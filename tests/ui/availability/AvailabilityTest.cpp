@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include "_support/ServicesFixture.h"
+#include "_support/WorkspaceFixture.h"
 #include "core/TimeZone.h"
 #include "ui/availability/AvailabilityView.h"
 #include "ui/availability/TimeController.h"
-#include "workspace/WorkspaceFixture.h"
 
 using nlohmann::json;
 

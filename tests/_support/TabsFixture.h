@@ -4,6 +4,7 @@
 // (one per test program, logging every request). Each test works orders no other test here
 // changes.
 
+#include "_support/OrderFixture.h"
 #include "modules/system/Routes.h"
 #include "ui/common/ChangerRequest.h"
 #include "ui/order/OrderView.h"
@@ -11,7 +12,6 @@
 #include "ui/order/ticket/TicketRules.h"
 #include "ui/order/ticket/TicketTab.h"
 #include "ui/valueChanger/ChangerView.h"
-#include "ui_order/OrderFixture.h"
 
 namespace tabtest {
 

@@ -1,10 +1,10 @@
 // The new orders list against the development backend: its order, its marks and words, the
 // empty row, refreshes and which answer counts.
 #include "Services/OrdersApi.h"
+#include "_support/OrderFixture.h"
 #include "models/UserModel.h"
 #include "modules/system/Routes.h"
 #include "ui/newOrders/ordersView.h"
-#include "ui_order/OrderFixture.h"
 
 namespace ordertest {
 namespace {
