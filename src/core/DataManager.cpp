@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/crypto/Json.h"
+#include "engine/native/Alerts.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
@@ -44,7 +45,15 @@ void DataManager::saveData() {
     login_obj["saves_version"] = saves_version;
     const std::string text = engine::crypto::base64Encode(engine::json::encode(login_obj));
     const auto written = storage::writeText(save_fname, text, storage::Directory::Documents);
-    line(written.ok ? "Saving: ok!" : "Saving: fail!");
+    if (written.ok) {
+        line("Saving: ok!");
+        return;
+    }
+    line("Saving: fail!");
+    line("Saving: " + written.error);
+    if (toldSaveFailure_) return;
+    toldSaveFailure_ = true;
+    engine::native::showAlert(kSaveFailedTitle, kSaveFailedText, {"Ok"});
 }
 
 void DataManager::loadExternalData(const std::vector<ExternalDataEntry>& entries) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/Alerts.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "modules/system/SystemManager.h"
@@ -108,6 +109,23 @@ TEST_F(Storage, SuspendSavesAndResumeDoesNot) {
     rt.suspend();
     EXPECT_TRUE(storage::fileExists(save_fname));
     EXPECT_TRUE(engine::log::capturedContains("SUSPENDED"));
+}
+
+TEST_F(Storage, ASaveThatCannotBeWrittenIsToldOnceInPlainWords) {
+    engine::HeadlessRuntime rt;
+    // The save file's place is taken by a folder.
+    fs::create_directories(storage::pathFor(save_fname));
+    login_obj = {{"a", 1}};
+    dm.saveData();
+    EXPECT_TRUE(engine::log::capturedContains("Saving: fail!"));
+    ASSERT_NE(engine::native::topAlert(), nullptr);
+    EXPECT_EQ(engine::native::topAlert()->title, DataManager::kSaveFailedTitle);
+    EXPECT_EQ(engine::native::topAlert()->message, DataManager::kSaveFailedText);
+    EXPECT_EQ(engine::native::topAlert()->buttons, std::vector<std::string>{"Ok"});
+    // Later failures of the run only go to the log.
+    dm.saveData();
+    EXPECT_EQ(engine::native::alertCount(), 1u);
+    engine::native::clearAlerts();
 }
 
 TEST_F(Storage, ShippedDataFilesLoadAsTextOrJson) {

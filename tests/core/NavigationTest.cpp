@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,29 @@ TEST_F(Navigation, LinksOpenTheirRoutes) {
         const std::string got = shows.empty() ? "" : shows.back();
         EXPECT_EQ(got, c.opens) << c.link;
     }
+}
+
+TEST_F(Navigation, AHugeLinkIsCutInTheLog) {
+    SystemManager manager(*rt);
+    registerRoutes(manager);
+    signIn();
+    engine::log::startCapture();
+    engine::log::setQuiet(true);
+    const std::string link = "vellomar://orders/" + std::string(100000, '5');
+    rt->openWithURL(link);
+    size_t longest = 0;
+    for (const std::string& l : engine::log::captured()) longest = std::max(longest, l.size());
+    const bool start = engine::log::capturedContains("vellomar://orders/555");
+    const bool told = engine::log::capturedContains("555... (100018 bytes)");
+    engine::log::setQuiet(false);
+    engine::log::stopCapture();
+    EXPECT_TRUE(start && told);
+    EXPECT_LE(longest, SystemManager::kLoggedLinkBytes + 20);
+    // No route takes an order number of that size; the next link is handled as always.
+    EXPECT_TRUE(shows.empty());
+    rt->openWithURL("vellomar://wallet");
+    ASSERT_FALSE(shows.empty());
+    EXPECT_EQ(shows.back(), "src.ui.wallet.WalletView");
 }
 
 TEST_F(Navigation, LinkBeforeSignInIsKept) {

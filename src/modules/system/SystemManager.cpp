@@ -1,6 +1,7 @@
 #include "modules/system/SystemManager.h"
 
 #include "core/DataManager.h"
+#include "core/ShortText.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
@@ -35,7 +36,8 @@ void SystemManager::dispatchLink(const std::string& link) {
 
 void SystemManager::onURLCaught(const std::string& link) {
     engine::log::line("URL caught");
-    engine::log::line(link);
+    // Links come from outside and may be of any length.
+    engine::log::line(shortened(link, kLoggedLinkBytes));
     const LinkModel model(link);
     // Copy first: a callback may register or replace patterns.
     const auto patterns = urls_;

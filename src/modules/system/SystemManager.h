@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +18,8 @@ class DataManager;
 class SystemManager {
   public:
     using LinkCallback = std::function<void(const LinkModel&)>;
+    // A link's log line shows at most this much of it.
+    static constexpr std::size_t kLoggedLinkBytes = 300;
 
     // Starts listening to the runtime's app events at once.
     explicit SystemManager(engine::Runtime& runtime);

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "core/NumberText.h"
+#include "core/ShortText.h"
 #include "engine/core/Log.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
@@ -108,8 +109,9 @@ void StartupView::onGlobalsFail(const nlohmann::json& event) {
     };
     const std::string status =
         event.is_object() ? text(event.value("status", nlohmann::json())) : "";
+    // A proxy or a misconfigured server may answer a whole HTML page: show what it says.
     const std::string response =
-        event.is_object() ? text(event.value("response", nlohmann::json())) : "";
+        event.is_object() ? replyGist(text(event.value("response", nlohmann::json()))) : "";
     engine::native::showAlert(
         "Network Error", "Unable to connect to server. Status: " + status + " Error: " + response,
         {"Retry"}, [this](const engine::AlertEvent&) {

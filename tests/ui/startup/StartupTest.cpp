@@ -114,6 +114,9 @@ TEST_F(Startup, GlobalsThatAreNotJsonGiveTheNetworkErrorAndNoVersionsGiveTheUpda
     DevServer garbage({"--fault", "garbage=1"});
     start(garbage.baseUrl());
     EXPECT_EQ(alertTitle(), "Network Error");
+    // What the page says, not the page.
+    EXPECT_EQ(engine::native::topAlert()->message,
+              "Unable to connect to server. Status: 200 Error: Bad Gateway");
     stop();
 
     // A globals record without QVVersions accepts no version.
