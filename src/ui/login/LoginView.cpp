@@ -1,5 +1,6 @@
 #include "ui/login/LoginView.h"
 
+#include "config.h"
 #include "core/Consts.h"
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
@@ -94,6 +95,11 @@ void LoginView::create(const engine::SceneParams&) {
         .isVisible(false)
         .setTag("errorSign");
     error_ = b.getCurrentObject();
+    cause_ = engine::display::newText("", {mainFont, 26}, w - 140, 0, "center");
+    cause_->setAnchor(0.5, 0);
+    cause_->setPosition(centerX, y + 175 + error_->height() / 2 + 16);
+    cause_->setVisible(false);
+    b.gotoRoot().add(cause_);
 
     b.gotoRoot().add(CE::getLoginProceedButton([this] { proceed(); }));
 }
@@ -119,18 +125,30 @@ void LoginView::destroy() {
     *alive_ = false;
 }
 
-void LoginView::showError(bool on) {
-    if (error_) error_->setVisible(on);
+void LoginView::hideError() {
+    if (error_) error_->setVisible(false);
+    if (cause_) cause_->setVisible(false);
+}
+
+void LoginView::showError(LoginFailure cause) {
+    if (error_) error_->setVisible(true);
+    if (!cause_) return;
+    cause_->setText(loginFailureText(cause));
+    cause_->setVisible(true);
+}
+
+std::string LoginView::errorCause() const {
+    return cause_ && cause_->isVisible() ? cause_->text() : "";
 }
 
 void LoginView::proceed() {
     const std::string typed = email_->text();
     const std::string password = password_->text();
-    showError(false);
+    hideError();
 
     const auto first = typed.find_first_not_of(" \t\r\n\f\v");
     if (first == std::string::npos) {
-        showError(true);
+        showError(LoginFailure::NoEmail);
         return;
     }
     const auto last = typed.find_last_not_of(" \t\r\n\f\v");
@@ -138,9 +156,9 @@ void LoginView::proceed() {
 
     engine::native::setActivityIndicator(true);
     std::weak_ptr<bool> alive = alive_;
-    auto failed = [this, alive] {
+    auto failed = [this, alive](LoginFailure cause) {
         engine::native::setActivityIndicator(false);
-        if (auto a = alive.lock(); a && *a) showError(true);
+        if (auto a = alive.lock(); a && *a) showError(cause);
     };
     AuthModule::getInstance().loginUser(
         email, password,
@@ -151,8 +169,11 @@ void LoginView::proceed() {
                  engine::Runtime::current().composer().removeHidden();
                  gotoScene(kDashboardScene);
              },
-         .onInvalidData = failed,
-         .onError = [failed](const std::string&) { failed(); },
+         .onInvalidData = [failed] { failed(LoginFailure::Refused); },
+         .onError =
+             [failed](const std::string& message) {
+                 failed(loginFailureOf(message, config::secureEnough(config::settings().server)));
+             },
          .onWrongRole =
              [] {
                  engine::native::setActivityIndicator(false);

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/composer/Scene.h"
+#include "engine/display/Text.h"
 #include "engine/native/NativeField.h"
 #include "engine/widget/Button.h"
+#include "ui/login/LoginFailure.h"
 
 class LoginView : public engine::Scene {
   public:
@@ -23,12 +25,16 @@ class LoginView : public engine::Scene {
     const std::shared_ptr<engine::NativeField>& emailField() const { return email_; }
     const std::shared_ptr<engine::NativeField>& passwordField() const { return password_; }
     const engine::ObjectRef& errorSign() const { return error_; }
+    // The line under the error sign that tells the cause ("" while the sign is hidden).
+    std::string errorCause() const;
 
   private:
-    void showError(bool on);
+    void hideError();
+    void showError(LoginFailure cause);
 
     std::shared_ptr<engine::NativeField> email_, password_;
     engine::ObjectRef error_;
+    std::shared_ptr<engine::Text> cause_;
     // Cleared on destroy, so a sign-in answer for a removed screen does nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "_support/RunningApp.h"
+#include "config.h"
 #include "core/SceneNames.h"
 #include "engine/native/System.h"
 #include "ui/login/LoginView.h"
@@ -43,6 +44,43 @@ TEST_F(LoginScreen, WrongPasswordShowsTheSignWhichASecondTryHidesUntilTheAnswer)
     EXPECT_TRUE(login.errorSign()->isVisible());
     // The typed e-mail is remembered even though the sign-in failed.
     EXPECT_EQ(AuthModule::getInstance().email(), std::optional<std::string>("guru@demo.quillora"));
+}
+
+// The sign says "Could not sign you in" for every cause; the line under it tells which.
+TEST_F(LoginScreen, TheLineUnderTheErrorSignTellsTheCause) {
+    struct Case {
+        const char* name;
+        std::string server;  // "" = the development backend
+        std::string email;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"wrong password", "", "guru@demo.quillora", "Please check your email and password."},
+        {"no e-mail", "", "   ", "Please type your email."},
+        // Plain http to a host that is not this machine: the app keeps the password.
+        {"cleartext", "http://quillora.invalid/", "guru@demo.quillora",
+         "The server address is not secure (https), so your password was not sent."},
+        // Nothing listens on the discard port of this machine.
+        {"connection", "http://127.0.0.1:9/", "guru@demo.quillora",
+         "The server could not be reached. Please check your connection and try again."},
+    };
+    const std::string backend = sharedServer().baseUrl();
+    for (const Case& c : cases) {
+        LoginView& login = openLogin();
+        config::mutableSettings().server = c.server.empty() ? backend : c.server;
+        login.emailField()->setText(c.email);
+        login.passwordField()->setText("not the password");
+        login.proceed();
+        rt->settle();
+        config::mutableSettings().server = backend;
+        EXPECT_TRUE(login.errorSign()->isVisible()) << c.name;
+        EXPECT_EQ(login.errorCause(), c.expected) << c.name;
+        EXPECT_EQ(login.passwordField()->text(), "not the password") << c.name;
+        login.emailField()->setText("guru@demo.quillora");
+        login.proceed();
+        EXPECT_EQ(login.errorCause(), "") << "hidden with the sign: " << c.name;
+        rt->settle();
+    }
 }
 
 TEST_F(LoginScreen, AnEmailOfOnlySpacesSendsNothing) {
