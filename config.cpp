@@ -65,6 +65,15 @@ const std::map<std::string, Field>& fields() {
         {"geocoding_address", text(&Settings::geocodingAddress)},
         {"push_project_number", text(&Settings::pushProjectNumber)},
         {"map_key", text(&Settings::mapKey)},
+        {"request_timeout",
+         [](Settings& s, const std::string& v) {
+             char* end = nullptr;
+             const double seconds = std::strtod(v.c_str(), &end);
+             if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0 && seconds <= 600))
+                 return false;
+             s.requestTimeout = seconds;
+             return true;
+         }},
         {"allow_cleartext",
          [](Settings& s, const std::string& v) {
              std::string l = v;

@@ -38,6 +38,9 @@ struct Settings {
     std::string mapKey = "QuilloraDevelopmentMapKey_000000000000000";
     // Plain http is accepted for a loopback server only, unless this is on.
     bool allowCleartext = false;
+    // The longest any request waits without data moving, in seconds; 0 leaves each its own
+    // (30 s, the older services 10 s). Key "request_timeout".
+    double requestTimeout = 0;
 };
 
 // The settings in force (defaults until load is called).

@@ -16,6 +16,7 @@
 #include "engine/keystore/Keystore.h"
 #include "engine/launcher/Launcher.h"
 #include "engine/native/MapView.h"
+#include "engine/net/Http.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/Paths.h"
 #include "models/AddressModel.h"
@@ -41,6 +42,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     // Without a window there is no keychain service to ask.
     engine::keystore::configure({.forceFileFallback = options.headless});
     engine::MapView::setGeocodingAddress(config::settings().geocodingAddress);
+    engine::net::setTimeoutCapMs(static_cast<int>(config::settings().requestTimeout * 1000));
     setDirectionsBaseAddress(config::settings().directionsAddress);
     DEBUG = reshapeDebugFlags(DEBUG);
 
@@ -90,6 +92,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
 
 void stopQuillora() {
     resetNavigation();
+    engine::net::setTimeoutCapMs(0);
     systemManager = nullptr;
     theSystemManager.reset();
     dataManager = nullptr;

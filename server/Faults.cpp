@@ -75,6 +75,8 @@ const char* faultName(Fault fault) {
 
 bool FaultInjector::affects(const FaultPlan& plan, const std::string& path) {
     if (!plan.any()) return false;
+    // An "only" that names a path ("/support/chat") reaches pages too.
+    if (!plan.only.empty() && plan.only.front() == '/') return path.rfind(plan.only, 0) == 0;
     if (path.rfind("/api/", 0) != 0) return false;
     return plan.only.empty() || path.find(plan.only) != std::string::npos;
 }

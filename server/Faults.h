@@ -13,7 +13,9 @@ struct FaultPlan {
     double garbage = 0;    // a reply that is not JSON
     double status500 = 0;  // HTTP 500 with a plain-text body
     int delayMs = 0;       // every affected reply waits this long
-    std::string only;      // affect only paths containing this text (all API paths when empty)
+    // Affect only API paths containing this text (all API paths when empty); a text starting
+    // with "/" affects the paths it begins, pages included.
+    std::string only;
 
     bool any() const { return drop > 0 || garbage > 0 || status500 > 0 || delayMs > 0; }
 };

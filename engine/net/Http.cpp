@@ -191,6 +191,19 @@ bool cancel(RequestId id) {
     return true;
 }
 
+namespace {
+int timeoutCap = 0;
+}
+
+void setTimeoutCapMs(int ms) {
+    timeoutCap = std::max(0, ms);
+}
+
+int effectiveTimeoutMs(int requestedMs) {
+    if (timeoutCap == 0) return requestedMs;
+    return requestedMs > 0 ? std::min(requestedMs, timeoutCap) : timeoutCap;
+}
+
 void cancelAll() {
     while (!entries.empty()) cancel(entries.begin()->first);
 }

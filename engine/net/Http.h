@@ -29,6 +29,12 @@ using Headers = std::map<std::string, std::string>;
 // Without a timeout of its own a transfer fails after this long without any data moving.
 inline constexpr int kDefaultTimeoutMs = 30000;
 
+// Caps the timeout of every transfer started from now on, web pages included (a deployment
+// setting of the app; 0, the default, leaves each transfer its own). effectiveTimeoutMs gives
+// what a transfer asking for requestedMs gets (0 asks for none).
+void setTimeoutCapMs(int ms);
+int effectiveTimeoutMs(int requestedMs);
+
 enum class Phase { Began, Progress, Ended };
 const char* phaseName(Phase phase);  // "began", "progress", "ended"
 

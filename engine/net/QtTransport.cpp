@@ -71,7 +71,7 @@ QNetworkRequest makeRequest(const std::string& url, const std::string& method,
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    if (timeoutMs > 0) req.setTransferTimeout(timeoutMs);
+    if (const int ms = effectiveTimeoutMs(timeoutMs); ms > 0) req.setTransferTimeout(ms);
     return req;
 }
 

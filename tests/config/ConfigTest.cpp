@@ -42,3 +42,13 @@ TEST(Config, CredentialsTravelOnlyOverSafeAddresses) {
     s.allowCleartext = true;
     EXPECT_TRUE(config::secureEnough("http://api.example.com/api/v1/", s));
 }
+
+TEST(Config, RequestTimeoutIsSecondsUpToTenMinutes) {
+    config::Settings s;
+    EXPECT_EQ(s.requestTimeout, 0);
+    EXPECT_TRUE(config::apply(s, "request_timeout", "1.5"));
+    EXPECT_EQ(s.requestTimeout, 1.5);
+    for (const char* bad : {"", "-1", "601", "soon", "2s", "nan"})
+        EXPECT_FALSE(config::apply(s, "request_timeout", bad)) << bad;
+    EXPECT_EQ(s.requestTimeout, 1.5);
+}

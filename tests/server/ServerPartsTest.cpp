@@ -55,6 +55,9 @@ TEST(ServerFaults, ParsesTheListAndRefusesNonsense) {
     EXPECT_EQ(only.decide("/api/v1/users/login").fault, Fault::None);
     EXPECT_EQ(only.decide("/api/v1/users/login").delayMs, 0);
     EXPECT_EQ(only.decide("/support/chat").fault, Fault::None);
+    qserver::FaultInjector page(*qserver::parseFaults("status500=1,only=/support/", error));
+    EXPECT_EQ(page.decide("/support/chat").fault, Fault::Status500);
+    EXPECT_EQ(page.decide("/api/v1/support/chat").fault, Fault::None);
     // A new plan applies to the next request.
     only.setPlan(*qserver::parseFaults("garbage=1", error));
     EXPECT_EQ(only.decide("/api/v1/users/login").fault, Fault::Garbage);
