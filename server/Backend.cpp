@@ -195,10 +195,12 @@ void Backend::handle(const httplib::Request& req, const Body& body, httplib::Res
         std::this_thread::sleep_for(std::chrono::milliseconds(decision.delayMs));
     }
     if (fault == Fault::Drop) {
-        // Headers go out but the body never does: the client sees a broken connection.
+        // Headers announcing a body go out, but the body never does: the client sees a broken
+        // connection. A length rather than chunks: some clients take a chunked reply cut before
+        // its first chunk for an empty answer.
         res.set_header("Connection", "close");
-        res.set_chunked_content_provider("application/json",
-                                         [](size_t, httplib::DataSink&) { return false; });
+        res.set_content_provider(64, "application/json",
+                                 [](size_t, size_t, httplib::DataSink&) { return false; });
         status = 0;
     } else if (fault == Fault::Garbage) {
         res.set_content("<html><body>Bad Gateway</body></html>", "text/html");

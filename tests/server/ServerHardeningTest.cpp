@@ -279,10 +279,13 @@ TEST(ServerLoad, ASignInFloodDoesNotHoldUpOtherCalls) {
             }
         });
     }
-    while (attempts < 4) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (attempts < kFlooders) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const int before = attempts;
+    const Clock::time_point start = Clock::now();
     std::vector<double> ms;
-    for (int i = 0; i < 20; ++i) {
+    // At least 20 views, and on until every flooder has finished a sign-in meanwhile.
+    while (ms.size() < 20 ||
+           (attempts - before < kFlooders && Clock::now() - start < std::chrono::seconds(10))) {
         const Clock::time_point t0 = Clock::now();
         json view =
             api.post("orders/view", {{"order_id", std::to_string(seed::kGuruWaiting)}}, token);
@@ -295,7 +298,7 @@ TEST(ServerLoad, ASignInFloodDoesNotHoldUpOtherCalls) {
     std::sort(ms.begin(), ms.end());
     std::cout << "views under a flood of " << during << " sign-ins: median " << ms[ms.size() / 2]
               << " ms, slowest " << ms.back() << " ms\n";
-    EXPECT_GE(during, 4) << "the flood ran while the views were timed";
+    EXPECT_GE(during, kFlooders) << "the flood ran while the views were timed";
     // Idle, a view takes about a millisecond; the hashing threads only compete for cores now.
     EXPECT_LT(ms[ms.size() / 2], 40.0) << "median view under the flood, ms";
 }
