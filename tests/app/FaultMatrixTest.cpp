@@ -11,19 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "_support/DevServer.h"
-#include "config.h"
-#include "core/AppStart.h"
-#include "core/Globals.h"
-#include "core/Navigation.h"
-#include "engine/core/Launcher.h"
-#include "engine/core/Log.h"
-#include "engine/driver/Driver.h"
-#include "engine/headless/HeadlessRuntime.h"
+#include "_support/RunningApp.h"
+#include "core/SceneNames.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "engine/native/WebView.h"
@@ -33,10 +25,8 @@
 #include "ui/guide/GuideView.h"
 #include "ui/guide/ItemsList.h"
 #include "ui/login/LoginView.h"
-#include "ui/support/SupportView.h"
 
 namespace fs = std::filesystem;
-using quillora::test::DevServer;
 
 namespace {
 
@@ -89,29 +79,28 @@ void PrintTo(const FaultCase& fault, std::ostream* os) {
     *os << fault.name;
 }
 
-class FaultMatrix : public ::testing::TestWithParam<std::tuple<Flow, FaultCase>> {
+class FaultMatrix : public quillora::test::RunningApp,
+                    public ::testing::WithParamInterface<std::tuple<Flow, FaultCase>> {
   public:
+    // The rows of the table drive the app through these.
+    using RunningApp::alertTitle;
+    using RunningApp::current;
+    using RunningApp::go;
+    using RunningApp::run;
+
     void SetUp() override {
+        RunningApp::SetUp();
+        // One folder for all the cases' shots; each run its own data folder.
+        suite = "fault-matrix";
         data = fs::temp_directory_path() /
-               ("qv-faults-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+               ("qv-fault-matrix-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         fs::remove_all(data);
-        engine::log::startCapture();
-        engine::log::setQuiet(true);
         GuideView::forgetLists();
         control = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     }
     void TearDown() override {
-        driver.reset();
-        rt.reset();
-        stopQuillora();
-        AuthModule::resetInstance();
-        resetGlobals();
-        engine::native::clearAlerts();
+        RunningApp::TearDown();
         GuideView::forgetLists();
-        config::mutableSettings() = config::Settings{};
-        engine::log::setQuiet(false);
-        engine::log::stopCapture();
-        fs::remove_all(data);
     }
 
     // Changes the backend's faults while both run.
@@ -120,46 +109,13 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<Flow, FaultCase>>
         ASSERT_TRUE(r && r->status == 200) << "control call failed for " << list;
     }
 
-    void startApp() {
-        engine::RuntimeConfig cfg;
-        const char* build = std::getenv("QUILLORA_BUILD_DIR");
-        cfg.resourceDir = std::string(build ? build : ".") + "/res";
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
-        engine::LaunchOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        o.settings = {{"server", server.baseUrl()}, {"request_timeout", kTimeoutSeconds}};
-        startQuillora(*rt, o);
-        engine::native::installDriverHooks();
-        driver = std::make_unique<engine::Driver>(
-            *rt, out, std::string(build ? build : ".") + "/shots/fault-matrix");
-        rt->settle();
+    void startApp() { start(server.baseUrl(), {{"request_timeout", kTimeoutSeconds}}); }
+    void signInWithoutFaults(const std::string& email = "guru@demo.quillora") {
+        ASSERT_TRUE(signIn(email)) << "sign-in without faults failed";
     }
-    void signIn(const std::string& email = "guru@demo.quillora") {
-        bool ok = false;
-        AuthModule::getInstance().loginUser(email, "demo1234", {.onLogin = [&] { ok = true; }});
-        rt->settle();
-        ASSERT_TRUE(ok && globalUserModel) << "sign-in without faults failed";
-    }
-    void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
-        engine::SceneOptions o;
-        o.params = std::move(params);
-        gotoScene(scene, o);
-        rt->settle();
-    }
-    // Runs driver lines; "" or the failure with the driver's output.
-    std::string run(const std::string& script) {
-        out.str("");
-        return driver->runText(script) == 0 ? "" : out.str();
-    }
-    std::string current() const { return rt->composer().getSceneName("current"); }
     template <class T>
     T* scene() const {
         return dynamic_cast<T*>(rt->composer().currentScene());
-    }
-    std::string alertTitle() const {
-        const auto* a = engine::native::topAlert();
-        return a ? a->title : "";
     }
     std::string alertMessage() const {
         const auto* a = engine::native::topAlert();
@@ -167,12 +123,8 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<Flow, FaultCase>>
     }
 
     static inline int runs = 0;
-    DevServer server{{"--control"}};
+    quillora::test::DevServer server{{"--control"}};
     std::unique_ptr<httplib::Client> control;
-    fs::path data;
-    std::unique_ptr<engine::HeadlessRuntime> rt;
-    std::unique_ptr<engine::Driver> driver;
-    std::ostringstream out;
 };
 
 long newOrdersBadge(FaultMatrix& m) {
@@ -250,7 +202,7 @@ const std::vector<Flow>& flows() {
             "orders/unassigned",
             [](FaultMatrix& m) {
                 m.startApp();
-                m.signIn();
+                m.signInWithoutFaults();
             },
             [](FaultMatrix& m) { m.go(kDashboardScene); },
             // Nothing is shown; the count is not made up.
@@ -260,7 +212,7 @@ const std::vector<Flow>& flows() {
                 EXPECT_EQ(m.alertTitle(), "");
             },
             [](FaultMatrix& m) {
-                m.go(SupportView::kSceneName);
+                m.go(kSupportScene);
                 m.go(kDashboardScene);
             },
             [](FaultMatrix& m) { EXPECT_GT(newOrdersBadge(m), 0); },
@@ -270,10 +222,10 @@ const std::vector<Flow>& flows() {
             "training/list",
             [](FaultMatrix& m) {
                 m.startApp();
-                m.signIn();
+                m.signInWithoutFaults();
                 m.go(kDashboardScene);
             },
-            [](FaultMatrix& m) { m.go(GuideView::kSceneName); },
+            [](FaultMatrix& m) { m.go(kGuideScene); },
             // The list stays empty; the provider can go back and come again.
             [](FaultMatrix& m, Fault) {
                 auto* guide = m.scene<GuideView>();
@@ -297,8 +249,8 @@ const std::vector<Flow>& flows() {
             "/support/chat",
             [](FaultMatrix& m) {
                 m.startApp();
-                m.signIn();
-                m.go(SupportView::kSceneName);
+                m.signInWithoutFaults();
+                m.go(kSupportScene);
             },
             [](FaultMatrix& m) {
                 EXPECT_EQ(m.run("tap contactSupport.png\nalert \"Live Chat\"\nsettle\n"), "");
