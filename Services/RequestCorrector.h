@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Services/RequestPattern.h"
 #include "engine/net/Http.h"
 
 // What dispatchRequest sends besides the address and method.
@@ -39,6 +40,3 @@ class RequestCorrector {
   private:
     RequestCorrector() = default;
 };
-
-// Whether the pattern occurs anywhere in the text ("." any character, "%" escapes the next).
-bool patternFound(std::string_view pattern, std::string_view text);

@@ -19,9 +19,10 @@ size_t characters(const std::string& text) {
 }
 
 const std::string& checkedLength(const std::string& name, const std::string& value) {
-    // Bytes bound the characters from above: most texts need no counting.
+    // Bytes bound the characters from above, so most texts need no counting; and no character
+    // takes more than four bytes, so stray continuation bytes cannot make a text endless.
     const size_t limit = textLimit(name);
-    if (value.size() > limit && characters(value) > limit) {
+    if (value.size() > 4 * limit || (value.size() > limit && characters(value) > limit)) {
         throw ApiFailure("Field " + name + " is too long (at most " + std::to_string(limit) +
                          " characters).");
     }

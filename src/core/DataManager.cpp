@@ -1,8 +1,8 @@
 #include "core/DataManager.h"
 
 #include "core/Globals.h"
+#include "core/SaveFile.h"
 #include "engine/core/Log.h"
-#include "engine/crypto/Crypto.h"
 #include "engine/crypto/Json.h"
 #include "engine/native/Alerts.h"
 #include "engine/storage/Files.h"
@@ -15,24 +15,14 @@ DataManager* dataManager = nullptr;
 
 void DataManager::loadData() {
     const auto read = storage::readText(save_fname, storage::Directory::Documents);
-    if (!read.ok) {
+    // A damaged save file counts as no save file: the app starts fresh.
+    const SaveRead save = read.ok ? decodeSave(read.text, saves_version) : SaveRead{};
+    login_obj = save.table;
+    if (save.outcome == SaveRead::Outcome::Damaged) {
         line("Loading: fail!");
-        login_obj = nlohmann::json::object();
         return;
     }
-    const auto bytes = engine::crypto::base64Decode(read.text);
-    const auto decoded = bytes ? engine::json::decode(*bytes) : engine::json::Decoded{};
-    if (!decoded.ok || !decoded.value.is_object()) {
-        // A damaged save file counts as no save file: the app starts fresh.
-        line("Loading: fail!");
-        login_obj = nlohmann::json::object();
-        return;
-    }
-    login_obj = decoded.value;
-    if (login_obj.contains("saves_version") && login_obj["saves_version"] != saves_version) {
-        login_obj = nlohmann::json::object();
-        line("Saves Reseted");
-    }
+    if (save.outcome == SaveRead::Outcome::Reset) line("Saves Reseted");
     line("Loading: ok!");
 }
 
@@ -43,7 +33,7 @@ void DataManager::saveData() {
     }
     if (!login_obj.is_object()) login_obj = nlohmann::json::object();
     login_obj["saves_version"] = saves_version;
-    const std::string text = engine::crypto::base64Encode(engine::json::encode(login_obj));
+    const std::string text = encodeSave(login_obj);
     const auto written = storage::writeText(save_fname, text, storage::Directory::Documents);
     if (written.ok) {
         line("Saving: ok!");

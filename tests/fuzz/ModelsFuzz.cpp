@@ -12,6 +12,7 @@
 #include "core/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Json.h"
+#include "fuzz/FuzzTarget.h"
 #include "models/ClientModel.h"
 #include "models/CustomerModel.h"
 #include "models/LinkModel.h"
@@ -106,7 +107,7 @@ void checkTakeMatchesCopy(const Model& mapper, const nlohmann::json& record) {
     nlohmann::json taken;
     mapper.take_data(taken, nlohmann::json(record));
     if (!record.is_object()) taken = nlohmann::json::object();
-    if (copied != taken) __builtin_trap();
+    FUZZ_CHECK(copied == taken);
 }
 
 // A model's slots hold what copying the record through its map gives.
@@ -114,7 +115,7 @@ template <class M>
 void checkSlotsMatchCopy(const nlohmann::json& record) {
     nlohmann::json copied = nlohmann::json::object();
     M::mapper().set_data(copied, record);
-    if (M(record).fields() != copied) __builtin_trap();
+    FUZZ_CHECK(M(record).fields() == copied);
 }
 
 void exerciseRecord(const nlohmann::json& record, std::string_view query) {
@@ -182,13 +183,12 @@ void exerciseRecord(const nlohmann::json& record, std::string_view query) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+QUILLORA_FUZZ_INIT(models) {
     engine::log::setQuiet(true);
     setDirectionsBaseAddress("https://maps.example.invalid/maps/dir/");
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QUILLORA_FUZZ_TARGET(models)(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The bytes as text, where helpers take text.

@@ -145,6 +145,13 @@ TEST_F(ServerHardeningTest, FreeTextFieldsHaveLimits) {
             "orders/notes/new",
             {{"order_id", waiting}, {"user_id", me}, {"note", std::string(1 << 20, 'n')}}, guru)),
         "Field note is too long (at most 20000 characters).");
+    // Bytes that start no character count for nothing, but not without end.
+    EXPECT_EQ(
+        message(api.post(
+            "orders/notes/new",
+            {{"order_id", waiting}, {"user_id", me}, {"note", std::string(4 * 20000 + 1, '\x80')}},
+            guru)),
+        "Field note is too long (at most 20000 characters).");
     // Characters are counted, not bytes: 20,000 accented letters are 40,000 bytes.
     std::string accented;
     for (int i = 0; i < 20000; ++i) accented += "\xC3\xA9";
