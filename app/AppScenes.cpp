@@ -10,6 +10,7 @@
 #include "ui/guide/GuideView.h"
 #include "ui/guide/TutorialView.h"
 #include "ui/login/LoginView.h"
+#include "ui/newOrder/OrderView.h"
 #include "ui/newOrders/ordersView.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/PlaceholderTab.h"
@@ -39,6 +40,8 @@ void registerOrderScreen(engine::Composer& composer) {
     composer.registerScene(kOrderScene, [] { return std::make_unique<OrderView>(orderTabs()); });
     composer.registerScene(kNewOrdersScene,
                            [] { return std::make_unique<newOrders::ordersView>(); });
+    composer.registerScene(newOrder::OrderView::kSceneName,
+                           [] { return std::make_unique<newOrder::OrderView>(); });
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ std::string usageText() {
            "                       [--fault LIST] [--demo-password P] [--accept-versions LIST]\n"
            "                       [--threads N] [--public-url URL] [--extra-orders N] "
            "[--control]\n"
+           "                       [--rival-accepts]\n"
            "  --port 0 picks a free port; the database is in memory unless --db names a file;\n"
            "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n"
-           "  --control serves /control/faults on loopback: POST faults=LIST changes them\n";
+           "  --control serves /control/faults on loopback: POST faults=LIST changes them\n"
+           "  --rival-accepts refuses every accept as taken by another provider first\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -73,6 +75,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.faults)) return std::nullopt;
         } else if (arg == "--control") {
             o.control = true;
+        } else if (arg == "--rival-accepts") {
+            o.rivalAccepts = true;
         } else if (arg == "--demo-password") {
             if (!value(o.demoPassword)) return std::nullopt;
             if (o.demoPassword.empty()) {

@@ -19,6 +19,9 @@ struct Options {
     int threads = 256;
     // Extra orders for the demo provider, for list and memory budgets of the app.
     int extraOrders = 0;
+    // Every accept is refused as if another provider had taken the order a moment earlier (the
+    // order itself stays as it is).
+    bool rivalAccepts = false;
     // Address the pages and records name; defaults to the bound loopback address.
     std::string publicUrl;
 };

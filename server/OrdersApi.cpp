@@ -169,7 +169,8 @@ json assignProvider(Call& call) {
     requireProvider(call);
     OrderRow row = loadOrderRow(call.db, orderId);
     if (row.providerId == providerId) return freshOrder(call, orderId);
-    if (row.providerId != 0) {
+    // --rival-accepts: answered as if another provider had been a moment quicker.
+    if (row.providerId != 0 || call.ctx.options.rivalAccepts) {
         throw ApiFailure("This order has already been accepted by another provider.");
     }
     if (!canWork(call.caller(), row)) throw ApiFailure("You do not have access to this order.");

@@ -95,6 +95,12 @@ void MapView::draw() {
         if (!m.title.empty()) {
             auto label = display::newText(m.title, {"system-bold", 22});
             label->setColor(0.2, 0.2, 0.2);
+            label->setPosition(x, y - (m.subtitle.empty() ? 70 : 96));
+            clip->insert(label);
+        }
+        if (!m.subtitle.empty()) {
+            auto label = display::newText(m.subtitle, {"system", 20});
+            label->setColor(0.3, 0.3, 0.3);
             label->setPosition(x, y - 70);
             clip->insert(label);
         }

@@ -19,6 +19,7 @@ class MapView : public Group {
     struct Marker {
         double latitude = 0, longitude = 0;
         std::string title;
+        std::string subtitle;  // a second line under the title
     };
     void setCenter(double latitude, double longitude);
     void setRegion(double latitude, double longitude, double latitudeSpan, double longitudeSpan);

@@ -55,7 +55,7 @@ class TabScreens : public ordertest::OrderScreens {
         return names;
     }
     // The forms sent to a path since `from`.
-    static std::vector<Form> forms(const std::string& path, std::size_t from) {
+    std::vector<Form> forms(const std::string& path, std::size_t from) {
         std::vector<Form> out;
         for (const json& line : sentTo(path, from)) out.push_back(formOf(line));
         return out;

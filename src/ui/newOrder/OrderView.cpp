@@ -1,0 +1,308 @@
+#include "ui/newOrder/OrderView.h"
+
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/display/Shapes.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "models/CustomerModel.h"
+#include "models/UserModel.h"
+#include "ui/common/CElements.h"
+#include "ui/common/InputPopup.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+#include "ui/newOrder/CancelationPopup.h"
+#include "ui/newOrder/TextItem.h"
+
+using nlohmann::json;
+
+namespace newOrder {
+
+namespace {
+
+constexpr double kButtonsHeight = 200;
+
+std::string orderWord(bool lower = false) {
+    return getLanguageText("ORDER", lower);
+}
+
+}  // namespace
+
+std::string OrderView::confirmationText(const OrderModel& order) {
+    const CustomerModel* customer = order.customer();
+    const std::string warning = customer ? customer->warning_message().value_or("") : "";
+    if (warning.empty()) return "Do you want to accept the " + orderWord(true) + "?";
+    return "Important information about this " + getLanguageText("CLIENT", true) + ": " + warning +
+           " Do you still want to accept this " + orderWord(true) + "?";
+}
+
+void OrderView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
+    bg->setAnchor(0, 0);
+    bg->setPosition(s.screenLeft, s.screenTop);
+    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
+    view()->insert(bg);
+
+    const double barBottom = s.statusBarHeight + 100;
+    map_ = ui::CMapView::create(s.screenWidth, kMapHeight);
+    map_->setPosition(s.centerX, barBottom + kMapHeight / 2);
+    view()->insert(map_);
+
+    const double top = barBottom + kMapHeight;
+    scroll_ = ui::CElements::getDefaultScrollView(s.screenLeft, top, s.screenBottom - top);
+    scroll_->id = "newOrderScroll";
+    view()->insert(scroll_);
+    stack_ = ui::LinearLayout::create();
+    stack_->setOnUpdate([this](ui::LinearLayout& l) { scroll_->setScrollHeight(l.getHeight()); });
+    scroll_->insert(stack_);
+    spare_ = engine::Group::create();
+    spare_->setVisible(false);
+    view()->insert(spare_);
+    head_ = OrderHead::create();
+    services_ = ServicesPanel::create(controller_);
+    buildButtons();
+
+    bar_ = ui::topbar::create(view());
+    back_ = ui::CElements::getBackButton([this] { leave(); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+}
+
+void OrderView::buildButtons() {
+    const ui::ScreenMetrics s = ui::screen();
+    buttons_ = ui::LayoutGroup::create();
+    buttons_->setHeight(kButtonsHeight);
+    const double quarter = s.screenWidth / 4;
+    decline_ = ui::CElements::getDeclineButton([this] { decline(); });
+    declined_ = ui::CElements::getWidgetButton("new-images/newOrder/declineBtnGREY.png",
+                                               "new-images/newOrder/declineBtnGREY.png",
+                                               [this] { warnDeclined(); });
+    accept_ = ui::CElements::getAcceptButton([this] { accept(); });
+    for (const auto& b : {decline_, declined_, accept_}) {
+        // A little less than half the screen wide each.
+        b->setScale(std::min(1.0, (s.screenWidth / 2 - 30) / std::max(1.0, b->contentWidth())));
+        b->setY(kButtonsHeight / 2);
+        buttons_->insert(b);
+    }
+    decline_->setX(quarter);
+    declined_->setX(quarter);
+    accept_->setX(3 * quarter);
+}
+
+std::shared_ptr<RowsContainer> OrderView::addRows() {
+    const double centre = ui::screen().screenWidth / 2;
+    auto rows = RowsContainer::create(centre - 160, centre - 120, centre);
+    rows_.push_back(rows);
+    stack_->insertChild(rows);
+    return rows;
+}
+
+RowsContainer* OrderView::rows(const std::string& tag) const {
+    for (const auto& r : rows_)
+        if (r->getItem(tag)) return r.get();
+    return nullptr;
+}
+
+// The stack anew for this order and this user's site words and flags.
+void OrderView::buildStack() {
+    // The parts that live with the scene move aside (removing them would end their touches);
+    // the rows of the last order go.
+    for (const engine::ObjectRef& kept :
+         {engine::ObjectRef(head_), engine::ObjectRef(services_), engine::ObjectRef(buttons_)})
+        spare_->insert(kept);
+    for (auto& rows : rows_) rows->removeSelf();
+    rows_.clear();
+    stack_->insertChild(head_);
+    addRows()->textItem("pickup", getLanguageText("TIME1"));
+    if (getLanguageFlag("TWO_EVENTS")) addRows()->textItem("delivery", getLanguageText("TIME2"));
+    addRows()->textItem("preferences", "Preferences");
+    if (getLanguageFlag("PAYMENTS"))
+        addRows()->customItem("provider_rates", getLanguageText("DRIVER") + "\nRates", services_);
+    stack_->insertChild(buttons_);
+    stack_->update();
+}
+
+void OrderView::fillRows() {
+    const OrderModel& o = *order_;
+    if (auto* r = rows("pickup"))
+        r->getItem<TextItem>("pickup")->setText(toDate(o.pickup_time(), o.pickup_time_end()));
+    if (auto* r = rows("delivery")) {
+        auto item = r->getItem<TextItem>("delivery");
+        item->setText(toDate(o.dropoff_time(), o.dropoff_time_end()));
+        item->setBottomImage(o.rush() ? "images/rush_icon.png" : "", 0.2);
+    }
+    if (auto* r = rows("preferences"))
+        r->getItem<TextItem>("preferences")->setText(o.get_special_reuest());
+}
+
+void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
+    if (phase != engine::Phase::Will) return;
+    const std::uint64_t generation = ++generation_;
+    showing_ = true;
+    busy_ = confirming_ = false;
+    const json* record = member(params, "order");
+    order_ = std::make_shared<OrderModel>(record && record->is_object() ? *record : json::object());
+    bar_->top_txt->setText(orderWord() + " #" +
+                           (order_->id() ? std::to_string(*order_->id()) : std::string()));
+    buildStack();
+    head_->setOrderModel(*order_);
+    if (const CustomerModel* customer = order_->customer()) {
+        std::weak_ptr<OrderHead> head = head_;
+        controller_.getBrandIconURL(
+            *customer,
+            [this, head, generation](const std::string& url) {
+                if (auto h = head.lock(); h && isCurrent(generation)) h->downloadIcon(url);
+            },
+            nullptr);
+    }
+    fillRows();
+    const bool declined = order_->declined();
+    decline_->setVisible(!declined);
+    declined_->setVisible(declined);
+    services_->setRush(order_->value("rush") ? *order_->value("rush") : json());
+    services_->loadServices(*order_);
+    scroll_->setContentPosition(0, 0);
+    if (!frames_)
+        frames_ = engine::loop().addFrameListener([this](double) { services_->update(); });
+    map_->showMap();
+    lookUpPickup(generation);
+}
+
+void OrderView::lookUpPickup(std::uint64_t generation) {
+    const AddressModel* pickup = order_->address();
+    if (!pickup || !map_->map()) return;
+    const std::string firstname =
+        order_->customer() ? order_->customer()->firstname().value_or("") : "";
+    const std::string window =
+        getLanguageText("TIME1") + ": " + toDate(order_->pickup_time(), order_->pickup_time_end());
+    std::weak_ptr<bool> alive = alive_;
+    map_->getAddressLocation(
+        pickup->to_string(), [this, alive, generation, firstname, window](double lat, double lon) {
+            auto a = alive.lock();
+            if (!a || !*a || !isCurrent(generation) || !map_->map()) return;
+            map_->map()->setRegion(lat, lon, 0.02, 0.02);
+            map_->map()->removeAllMarkers();
+            map_->map()->addMarker({lat, lon, firstname + "'s Location", window});
+        });
+}
+
+void OrderView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        showing_ = false;
+        if (busy_) engine::native::setActivityIndicator(false);
+        busy_ = false;
+        return;
+    }
+    map_->hideMap();
+    if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
+    frames_ = 0;
+}
+
+void OrderView::destroy() {
+    *alive_ = false;
+    if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
+    frames_ = 0;
+}
+
+void OrderView::onOverlayShown() {
+    map_->hideMap();
+}
+
+void OrderView::onOverlayHidden() {
+    if (showing_) map_->showMap();
+}
+
+void OrderView::leave() {
+    gotoScene(kNewOrdersScene);
+}
+
+void OrderView::accept() {
+    if (busy_ || confirming_ || !order_) return;
+    confirming_ = true;
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<bool> alive = alive_;
+    engine::native::showAlert("Confirmation", confirmationText(*order_), {"Cancel", "Yes"},
+                              [this, alive, generation](const engine::AlertEvent& e) {
+                                  auto a = alive.lock();
+                                  if (!a || !*a || !isCurrent(generation)) return;
+                                  confirming_ = false;
+                                  if (e.action == "clicked" && e.index == 2) sendAccept();
+                              });
+}
+
+void OrderView::sendAccept() {
+    if (busy_ || !globalUserModel) return;
+    busy_ = true;
+    engine::native::setActivityIndicator(true);
+    const std::uint64_t generation = generation_;
+    controller_.assignProvider(
+        *order_, *globalUserModel, [this, generation](const json&) { onAccepted(generation); },
+        [this, generation](const std::string& message) { onRefused(generation, message); });
+}
+
+void OrderView::onAccepted(std::uint64_t generation) {
+    if (!isCurrent(generation)) return;
+    busy_ = false;
+    engine::native::setActivityIndicator(false);
+    engine::native::showAlert(
+        "Success",
+        "This " + orderWord(true) + " will appear in the My " + orderWord() + "s section.",
+        {"Okay"});
+    leave();
+}
+
+void OrderView::onRefused(std::uint64_t generation, const std::string& message) {
+    if (!isCurrent(generation)) return;
+    busy_ = false;
+    engine::native::setActivityIndicator(false);
+    engine::native::showAlert("Error", message, {"Ok"});
+}
+
+void OrderView::decline() {
+    if (busy_ || !order_) return;
+    const std::vector<std::string> reasons = order_->decline_reasons();
+    if (reasons.empty()) sendDecline("n/a");
+    std::weak_ptr<bool> alive = alive_;
+    const std::uint64_t generation = generation_;
+    ui::showPopup({CancelationPopup::create,
+                   {{"reasons", reasons}},
+                   {{"onComplete",
+                     [this, alive, generation](const json& reason) {
+                         auto a = alive.lock();
+                         if (a && *a && isCurrent(generation) && reason.is_string())
+                             sendDecline(reason.get<std::string>());
+                     }},
+                    {"onHide", [](const json&) {}}}});
+}
+
+void OrderView::sendDecline(const std::string& reason) {
+    if (busy_ || !globalUserModel) return;
+    busy_ = true;
+    engine::native::setActivityIndicator(true);
+    const std::uint64_t generation = generation_;
+    controller_.declineOrder(
+        *order_, *globalUserModel, reason,
+        [this, generation](const json&) {
+            if (!isCurrent(generation)) return;
+            busy_ = false;
+            engine::native::setActivityIndicator(false);
+            leave();
+        },
+        [this, generation](const std::string& message) { onRefused(generation, message); });
+}
+
+void OrderView::warnDeclined() {
+    std::weak_ptr<bool> alive = alive_;
+    const std::uint64_t generation = generation_;
+    engine::native::showAlert("Warning", "You have already declined this " + orderWord(true) + ".",
+                              {"Return to New " + orderWord() + "s"},
+                              [this, alive, generation](const engine::AlertEvent&) {
+                                  auto a = alive.lock();
+                                  if (a && *a && isCurrent(generation)) leave();
+                              });
+}
+
+}  // namespace newOrder
