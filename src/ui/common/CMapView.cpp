@@ -1,8 +1,8 @@
 #include "ui/common/CMapView.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
+#include "engine/runtime/Runtime.h"
 
 namespace ui {
 

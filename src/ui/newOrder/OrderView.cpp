@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "core/Utils.h"
+#include "models/UserRules.h"
 #include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"

@@ -13,11 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "core/Routes.h"
+#include "core/SceneNames.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
 #include "models/OrderModel.h"
+#include "modules/order/OrderController.h"
 #include "ui/common/CMapView.h"
 #include "ui/common/Layout.h"
 #include "ui/common/OverlayHooks.h"
@@ -25,7 +26,6 @@
 #include "ui/newOrder/OrderHead.h"
 #include "ui/newOrder/RowsContainer.h"
 #include "ui/newOrder/ServicesPanel.h"
-#include "ui/order/OrderController.h"
 
 namespace newOrder {
 

@@ -1,10 +1,10 @@
 #include "ui/newOrder/ServicesPanel.h"
 
 #include "engine/core/Engine.h"
+#include "modules/order/OrderController.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
 #include "ui/newOrder/RowsContainer.h"
-#include "ui/order/OrderController.h"
 
 namespace newOrder {
 

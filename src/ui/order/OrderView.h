@@ -20,11 +20,11 @@
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
+#include "modules/order/OrderController.h"
 #include "modules/system/Routes.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/topbar.h"
 #include "ui/order/OrderBar.h"
-#include "ui/order/OrderController.h"
 #include "ui/order/OrderTab.h"
 
 class OrderView : public ui::AppScene {

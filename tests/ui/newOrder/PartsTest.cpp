@@ -4,11 +4,11 @@
 #include "core/Utils.h"
 #include "engine/display/Shapes.h"
 #include "engine/net/Http.h"
+#include "modules/order/OrderController.h"
 #include "ui/common/CMapView.h"
 #include "ui/newOrder/RowsContainer.h"
 #include "ui/newOrder/ServicesPanel.h"
 #include "ui/newOrder/TextItem.h"
-#include "ui/order/OrderController.h"
 
 namespace ordertest {
 namespace {

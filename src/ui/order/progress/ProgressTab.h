@@ -15,7 +15,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
-#include "ui/order/OrderController.h"
+#include "modules/order/OrderController.h"
 #include "ui/order/OrderTab.h"
 #include "ui/order/progress/ProgressRules.h"
 

@@ -17,7 +17,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
-#include "ui/order/OrderController.h"
+#include "modules/order/OrderController.h"
 #include "ui/order/OrderTab.h"
 #include "ui/order/ticket/PriceFrame.h"
 #include "ui/order/ticket/RushButton.h"

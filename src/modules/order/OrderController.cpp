@@ -1,4 +1,4 @@
-#include "ui/order/OrderController.h"
+#include "modules/order/OrderController.h"
 
 #include <algorithm>
 

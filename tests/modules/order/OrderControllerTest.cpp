@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Paths.h"
 #include "models/UserModel.h"
-#include "ui/order/OrderController.h"
+#include "modules/order/OrderController.h"
 
 namespace ordertest {
 namespace {
