@@ -193,7 +193,8 @@ TEST_F(NewOrderScreen, TheSecondSiteHasNoDeliveryRowNoRatesAndNoReasons) {
     // The services are asked for all the same.
     EXPECT_EQ(sentTo("services/list", before).size(), 1u);
     // No reasons: declining sends "n/a" at once, and the popup says so.
-    EXPECT_EQ(run("tap declineBtn.png"), "");
+    // The answer may come at once: look before any time passes.
+    screen()->decline();
     auto* popup = dynamic_cast<newOrder::CancelationPopup*>(ui::currentPopupView());
     ASSERT_TRUE(popup);
     EXPECT_TRUE(popup->list()->data().empty());
