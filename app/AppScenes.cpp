@@ -13,7 +13,7 @@
 #include "ui/newOrder/OrderView.h"
 #include "ui/newOrders/ordersView.h"
 #include "ui/order/OrderView.h"
-#include "ui/order/PlaceholderTab.h"
+#include "ui/order/info/InfoTab.h"
 #include "ui/order/progress/ProgressTab.h"
 #include "ui/order/ticket/TicketTab.h"
 #include "ui/profile/ProfileView.h"
@@ -27,11 +27,11 @@
 
 namespace {
 
-// The order screen's tabs. Each tab's area replaces its placeholder here with its own class.
+// The order screen's tabs, each a class of its own folder.
 order::OrderTabs orderTabs() {
     return {
         .progress = [](OrderController& c) { return progress::ProgressTab::create(c); },
-        .info = order::placeholderTab("Info"),
+        .info = [](OrderController& c) { return ui::info::InfoTab::create(c); },
         .ticket = [](OrderController& c) { return ticket::TicketTab::create(c); },
     };
 }

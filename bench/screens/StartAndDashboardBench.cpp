@@ -186,6 +186,29 @@ BENCHMARK(BM_OrderTabFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A frame of the info tab for the order out for delivery: both addresses, the windows, a note and
+// two photos arrived from the backend.
+void BM_OrderInfoFrame(benchmark::State& state) {
+    World& w = world();
+    w.start();
+    w.rt->settle();
+    engine::SceneOptions o;
+    o.params = {{"order_id", 13}, {"tab", 2}, {"scene", kDashboardScene}};
+    gotoScene(kOrderScene, o);
+    w.rt->settle();
+    if (w.rt->composer().getSceneName("current") != kOrderScene) {
+        state.SkipWithError("the order screen did not open");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
+    w.stop();
+}
+BENCHMARK(BM_OrderInfoFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

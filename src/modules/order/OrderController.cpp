@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Paths.h"
 #include "models/CustomerModel.h"
+#include "models/NotesFeed.h"
 #include "models/UserModel.h"
 
 using nlohmann::json;
@@ -33,13 +34,6 @@ bool isOk(const json& envelope) {
 
 void fail(const OrderController::Failure& failure, const std::string& message) {
     if (failure) failure(message);
-}
-
-// Newest first; notes without a time go last, in the order they came.
-void sortNewestFirst(Notes& notes) {
-    std::stable_sort(notes.begin(), notes.end(), [](const NoteModel& a, const NoteModel& b) {
-        return a.creation_time().value_or(0) > b.creation_time().value_or(0);
-    });
 }
 
 Notes textNotes(const json& envelope) {
@@ -210,6 +204,22 @@ void OrderController::addImageNote(const OrderModel& order, const FileRecord& fi
                                    Failure failure) {
     resultLater(OrdersApi::init().uploadFile(file, "Order", orderIdOf(order)), std::move(success),
                 std::move(failure));
+}
+
+void OrderController::addImageNote(const OrderModel& order, const FileRecord& file,
+                                   UploadProgress progress, Result success, Failure failure) {
+    OrdersApi::init().uploadFile(file, "Order", orderIdOf(order),
+                                 guarded([this, success, failure](const json& reply, RequestId) {
+                                     if (!isOk(reply))
+                                         return fail(failure, envelopeFailureText(reply));
+                                     const json result = resultOf(reply);
+                                     later([success, result] {
+                                         if (success) success(result);
+                                     });
+                                 }),
+                                 guarded([progress](std::int64_t sent, std::int64_t total) {
+                                     if (progress) progress(sent, total);
+                                 }));
 }
 
 void OrderController::newNote(const OrderModel& order, const UserModel& user,

@@ -78,6 +78,9 @@ class OrderController {
     // uploadFile with attachment type "Order" and the order's id.
     void addImageNote(const OrderModel& order, const FileRecord& file, Result success,
                       Failure failure);
+    // The same with the upload's progress; success runs 10 ms after the answer.
+    void addImageNote(const OrderModel& order, const FileRecord& file, UploadProgress progress,
+                      Result success, Failure failure);
     void newNote(const OrderModel& order, const UserModel& user, const std::string& text,
                  Result success, Failure failure);
     void cancelOrder(const OrderModel& order, const std::string& reason, Result success,

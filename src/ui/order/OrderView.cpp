@@ -207,6 +207,15 @@ void OrderView::onLoadFailed(std::uint64_t generation, const std::string& messag
 }
 
 void OrderView::goBack() {
+    for (const auto& tab : tabs_)
+        if (tab && tab->confirmLeave([this, generation = generation_] {
+                if (isCurrent(generation)) leave();
+            }))
+            return;
+    leave();
+}
+
+void OrderView::leave() {
     engine::Runtime& runtime = engine::Runtime::current();
     // A return scene that is not there (an area not built, a bad parameter) would leave the
     // provider on an empty screen.

@@ -53,7 +53,8 @@ class OrderView : public ui::AppScene {
     const std::shared_ptr<engine::widget::ScrollView>& scrollView() const { return scroll_; }
     const std::string& returnScene() const { return returnScene_; }
     OrderController& controller() { return controller_; }
-    // The back button: the return scene (the dashboard when there is none to go to).
+    // The back button: the return scene (the dashboard when there is none to go to), once
+    // the tabs agree (unsent notes ask first).
     void goBack();
 
     // The tab a parameter record asks for: 1-3 as a number or numeric text, else 1.
@@ -62,6 +63,7 @@ class OrderView : public ui::AppScene {
     static std::string titleFor(const engine::SceneParams& params);
 
   private:
+    void leave();
     void buildTabs();
     // The tab bar's action: shows tab `number` with the current model.
     void selectTab(int number);

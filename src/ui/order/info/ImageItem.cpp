@@ -53,6 +53,7 @@ void ImageItem::shown(const std::shared_ptr<engine::Image>& image, const std::st
     // A fresh download lies over the cached copy; only the top one answers taps.
     if (photo_) photo_->setHitTestable(false);
     photo_ = image;
+    photo_->name = "note photo";
     file_ = file;
     dir_ = dir;
     placeholder_->setVisible(false);

@@ -165,6 +165,9 @@ void NotePopupView::tick() {
 
 void NotePopupView::textSent() {
     busy_ = false;
+    // Sent: nothing is left to keep when the editor closes.
+    if (box_) box_->setText("");
+    typed_.clear();
     hide();
 }
 

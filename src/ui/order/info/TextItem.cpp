@@ -24,7 +24,7 @@ void TextItem::setText(const std::string& text, std::function<void()> editAction
     if (editAction) {
         pencil_ = CElements::getEditButton(
             [action = std::move(editAction)](const engine::TouchEvent&) { action(); });
-        pencil_->setPosition(kWrap + 20 - pencil_->contentWidth() / 2, text_->contentHeight() / 2);
+        pencil_->setPosition(kWrap + 10 + pencil_->contentWidth() / 2, text_->contentHeight() / 2);
         insert(pencil_);
     }
     if (image_) image_->setY(text_->contentHeight() + 20);

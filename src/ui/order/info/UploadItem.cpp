@@ -11,7 +11,7 @@ namespace ui::info {
 
 namespace {
 
-constexpr double kBarTop = 318, kBarHeight = 10;
+constexpr double kBarTop = 316, kBarHeight = 10, kButtonsY = 410;
 
 std::shared_ptr<engine::widget::Button> smallButton(const std::string& label,
                                                     std::function<void()> action) {
@@ -39,7 +39,6 @@ std::shared_ptr<UploadItem> UploadItem::create(double width, const NoteOutbox::P
                                                std::function<void()> retry,
                                                std::function<void()> discard) {
     auto item = std::make_shared<UploadItem>();
-    item->name = "UploadItem";
     item->width_ = width;
     item->id_ = photo.id;
     item->build(photo, std::move(retry), std::move(discard));
@@ -58,6 +57,7 @@ void UploadItem::build(const NoteOutbox::Photo& photo, std::function<void()> ret
         insert(photoPlaceholder(width_));
     }
     const bool failed = photo.state == NoteOutbox::State::Failed;
+    name = failed ? "photo not sent" : "photo uploading";
     auto track = engine::display::newRect(width_, kBarHeight);
     track->setAnchor(0, 0);
     track->setPosition(0, kBarTop);
@@ -69,9 +69,8 @@ void UploadItem::build(const NoteOutbox::Photo& photo, std::function<void()> ret
     bar_->setFill(engine::Paint::solid(failed ? hexColor("#BA261A") : hexColor("#0080FF")));
     insert(bar_);
 
-    status_ =
-        engine::display::newText(failed ? "Not sent: " + photo.error : progressText(photo.progress),
-                                 {"system", 25}, failed ? width_ - 330 : width_);
+    status_ = engine::display::newText(
+        failed ? "Not sent: " + photo.error : progressText(photo.progress), {"system", 25}, width_);
     const engine::Color c = failed ? hexColor("#BA261A") : hexColor("#444444");
     status_->setColor(c.r, c.g, c.b, c.a);
     status_->setAnchor(0, 0);
@@ -79,10 +78,10 @@ void UploadItem::build(const NoteOutbox::Photo& photo, std::function<void()> ret
     insert(status_);
     if (failed) {
         auto again = smallButton("Retry", std::move(retry));
-        again->setPosition(width_ - 245, kBarTop + 50);
+        again->setPosition(75, kButtonsY);
         insert(again);
         auto remove = smallButton("Remove", std::move(discard));
-        remove->setPosition(width_ - 75, kBarTop + 50);
+        remove->setPosition(245, kButtonsY);
         insert(remove);
     } else {
         setProgress(photo.progress);

@@ -2,7 +2,7 @@
 
 // A photo on its way to the server, at the top of the notes list: the photo as it will be
 // sent, and under it a progress bar with "Uploading 40%", or after a failure "Not sent: " and
-// the reason with the buttons "Retry" and "Remove". As tall as a photo note (300 plus 100).
+// the reason with the buttons "Retry" and "Remove" under it. 460 points tall.
 
 #include <functional>
 #include <memory>
@@ -23,7 +23,7 @@ class UploadItem : public engine::Group {
 
     void setProgress(double fraction);
     std::uint64_t photoId() const { return id_; }
-    double getHeight() const { return 400; }
+    double getHeight() const { return 460; }
     const std::shared_ptr<engine::Text>& status() const { return status_; }
 
     static std::string progressText(double fraction);  // "Uploading 40%"

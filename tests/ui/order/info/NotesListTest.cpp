@@ -139,7 +139,7 @@ TEST_F(Notes, PhotosOnTheirWayComeFirstAndTheNotesMoveBelowThem) {
     const auto note = std::find_if(t.begin(), t.end(),
                                    [](const auto& p) { return p.first == "Soap on the left"; });
     ASSERT_NE(note, t.end());
-    EXPECT_NEAR(note->second, NotesList::kFirstPhotoTop + 800, 0.5);
+    EXPECT_NEAR(note->second, NotesList::kFirstPhotoTop + 2 * 460, 0.5);
     list->setPendingProgress(1, 0.75);
     EXPECT_EQ(texts()[0].first, "Uploading 75%");
 
