@@ -14,7 +14,7 @@
 #include "ui/common/DateTimePopupView.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/Screen.h"
-#include "ui/order/OrderController.h"
+#include "modules/order/OrderController.h"
 #include "ui/order/info/ImagePopupView.h"
 #include "ui/order/info/InfoContent.h"
 #include "ui/order/info/NotePopupView.h"
