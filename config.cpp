@@ -46,6 +46,20 @@ Field base(std::string Settings::*member) {
     };
 }
 
+Field onOff(bool Settings::*member) {
+    return [member](Settings& s, const std::string& v) {
+        std::string l = v;
+        std::transform(l.begin(), l.end(), l.begin(), ::tolower);
+        if (l == "1" || l == "true" || l == "yes" || l == "on")
+            s.*member = true;
+        else if (l == "0" || l == "false" || l == "no" || l == "off")
+            s.*member = false;
+        else
+            return false;
+        return true;
+    };
+}
+
 const std::map<std::string, Field>& fields() {
     static const std::map<std::string, Field> f = {
         {"server", base(&Settings::server)},
@@ -74,18 +88,12 @@ const std::map<std::string, Field>& fields() {
              s.requestTimeout = seconds;
              return true;
          }},
-        {"allow_cleartext",
-         [](Settings& s, const std::string& v) {
-             std::string l = v;
-             std::transform(l.begin(), l.end(), l.begin(), ::tolower);
-             if (l == "1" || l == "true" || l == "yes" || l == "on")
-                 s.allowCleartext = true;
-             else if (l == "0" || l == "false" || l == "no" || l == "off")
-                 s.allowCleartext = false;
-             else
-                 return false;
-             return true;
-         }},
+        {"map_tiles", text(&Settings::mapTiles)},
+        {"map_attribution", text(&Settings::mapAttribution)},
+        {"web_engine", onOff(&Settings::webEngine)},
+        {"web_engine_flags", text(&Settings::webEngineFlags)},
+        {"web_engine_root_flags", text(&Settings::webEngineRootFlags)},
+        {"allow_cleartext", onOff(&Settings::allowCleartext)},
     };
     return f;
 }

@@ -36,6 +36,17 @@ struct Settings {
     std::string geocodingAddress;  // default: server + "geo/lookup"
     std::string pushProjectNumber = "0000000000000";
     std::string mapKey = "QuilloraDevelopmentMapKey_000000000000000";
+    // The map's tiles: an address template with {z}, {x} and {y}, and the credit the map shows.
+    // ./run and the tests use the development backend's tiles.
+    std::string mapTiles = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+    std::string mapAttribution = "&copy; OpenStreetMap contributors";
+    // The window's web and map views use Qt WebEngine (off: the text rendering and the drawn
+    // map). Chromium's flags for it; the root flags are added when the app runs as root, where
+    // Chromium's sandbox cannot start. No GPU by default: a phone-sized page draws fast enough
+    // in software, and machines without one work.
+    bool webEngine = true;
+    std::string webEngineFlags = "--disable-gpu";
+    std::string webEngineRootFlags = "--no-sandbox";
     // Plain http is accepted for a loopback server only, unless this is on.
     bool allowCleartext = false;
     // The longest any request waits without data moving, in seconds; 0 leaves each its own

@@ -16,6 +16,7 @@
 #include "engine/keystore/Keystore.h"
 #include "engine/launcher/Launcher.h"
 #include "engine/native/MapView.h"
+#include "engine/native/WebView.h"
 #include "engine/net/Http.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/Paths.h"
@@ -43,6 +44,10 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     engine::keystore::configure({.forceFileFallback = options.headless});
     engine::MapView::setGeocodingAddress(config::settings().geocodingAddress);
     engine::net::setTimeoutCapMs(static_cast<int>(config::settings().requestTimeout * 1000));
+    engine::MapView::setTileAddress(config::settings().mapTiles, config::settings().mapAttribution);
+    engine::native::setBrowserSettings({.enabled = config::settings().webEngine,
+                                        .flags = config::settings().webEngineFlags,
+                                        .rootFlags = config::settings().webEngineRootFlags});
     setDirectionsBaseAddress(config::settings().directionsAddress);
     DEBUG = reshapeDebugFlags(DEBUG);
 

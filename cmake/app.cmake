@@ -24,3 +24,7 @@ quillora_warnings(quillora_galleries)
 add_executable(quillora ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(quillora PRIVATE quillora_app quillora_galleries)
 quillora_warnings(quillora)
+# The window loads the browser plugin from the app's folder.
+if(TARGET quillora_browser)
+  add_dependencies(quillora quillora_browser)
+endif()

@@ -318,6 +318,10 @@ int Backend::handlePage(const httplib::Request& req, httplib::Response& res, con
         }
         if (req.method == "GET" && path == "/support/chat") return liveChat(res);
         if (req.method == "GET" && path == "/geo/lookup") return geoLookup(query, res);
+        static const std::regex tile(R"(^/tiles/(\d{1,2})/(\d{1,7})/(\d{1,7})\.png$)");
+        if (req.method == "GET" && std::regex_match(path, m, tile)) {
+            return mapTile(std::stoi(m[1]), std::stoll(m[2]), std::stoll(m[3]), res);
+        }
         if (req.method == "GET" && (path == "/maps/dir/" || path == "/maps/dir")) {
             return directions(query, res);
         }

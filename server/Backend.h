@@ -71,6 +71,7 @@ class Backend {
     int directions(const Fields& query, httplib::Response& res);
     int plainPage(const std::string& slug, httplib::Response& res);
     int geoLookup(const Fields& query, httplib::Response& res);
+    int mapTile(int z, int64_t x, int64_t y, httplib::Response& res);
 
     Options options_;
     Db db_;

@@ -48,7 +48,12 @@ std::string page(const std::string& title, const std::string& body) {
            "</title><style>body{font-family:sans-serif;margin:24px;color:#333}"
            "h1{color:#0080ff;font-size:1.6em}.done{color:#1a8f3c;font-weight:bold}"
            "button{background:#0080ff;color:#fff;border:0;border-radius:8px;padding:14px 22px;"
-           "font-size:1.1em}</style></head><body>" +
+           "font-size:1.1em}#complete,.call{position:fixed;left:24px;right:24px;bottom:24px;"
+           "height:56px;box-sizing:border-box;text-align:center}.call{display:block;"
+           "line-height:56px;border-radius:8px;background:#eef3ff;color:#0060d0;"
+           "text-decoration:none;font-weight:bold}.status{background:#d7f5e1;color:#0f5e2c;"
+           "padding:10px 14px;border-radius:8px}body{padding-bottom:110px}</style></head>"
+           "<body>" +
            body + "</body></html>";
 }
 
@@ -73,6 +78,33 @@ int plainText(httplib::Response& res, const std::string& text, int status = 200)
     res.status = status;
     res.set_content(text, "text/plain");
     return status;
+}
+
+// "Mark as complete", the way a real training site does it: the button is the page's script,
+// which posts the assignment in the background and writes the result into the page. Browsers
+// without scripts (the app's text rendering) get the same post as a plain form.
+std::string completionControls(const std::string& action, int64_t owner, int64_t assignmentId) {
+    const std::string fields =
+        "user_id=" + std::to_string(owner) + "&assignment_id=" + std::to_string(assignmentId);
+    return "<div id=\"actions\"><button type=\"button\" id=\"complete\" hidden>Mark as complete"
+           "</button><p id=\"problem\" hidden>Could not save. Please try again.</p><noscript>"
+           "<form method=\"post\" action=\"" +
+           htmlEscape(action) + "\"><input type=\"hidden\" name=\"user_id\" value=\"" +
+           std::to_string(owner) + "\"><input type=\"hidden\" name=\"assignment_id\" value=\"" +
+           std::to_string(assignmentId) +
+           "\"><button type=\"submit\">Mark as complete</button></form></noscript></div>"
+           "<script>(function(){var b=document.getElementById('complete');b.hidden=false;"
+           "b.addEventListener('click',function(){b.disabled=true;b.textContent='Saving...';"
+           "document.getElementById('problem').hidden=true;fetch(" +
+           json(action).dump() +
+           ",{method:'POST',headers:{'Content-Type':'application/x-www-form-urlencoded'},"
+           "body:" +
+           json(fields + "&via=script").dump() +
+           "}).then(function(r){if(!r.ok)throw r.status;document.getElementById('actions')."
+           "innerHTML='<p class=\"done\" id=\"state\">Completed</p><p>Thank you. You can go "
+           "back to the app now.</p>';}).catch(function(){b.disabled=false;"
+           "b.textContent='Mark as complete';document.getElementById('problem').hidden=false;});"
+           "});})();</script>";
 }
 
 }  // namespace
@@ -183,13 +215,9 @@ int Backend::tutorialPage(int64_t assignmentId, const std::string& signature, co
         html += "<p class=\"done\" id=\"state\">Completed</p>";
     } else {
         if (appThinksComplete) html += "<p id=\"note\">Not completed yet.</p>";
-        html += "<form method=\"post\" action=\"" + htmlEscape(ctx_->baseUrl) + "training/page/" +
-                std::to_string(assignmentId) + "/" + signature +
-                "/complete\"><input type=\"hidden\" name=\"user_id\" value=\"" +
-                std::to_string(owner) +
-                "\"><input type=\"hidden\" name=\"assignment_id\" value=\"" +
-                std::to_string(assignmentId) +
-                "\"><button type=\"submit\" id=\"complete\">Mark as complete</button></form>";
+        html += completionControls(ctx_->baseUrl + "training/page/" + std::to_string(assignmentId) +
+                                       "/" + signature + "/complete",
+                                   owner, assignmentId);
     }
     res.set_content(page(title, html), "text/html");
     return 200;
@@ -231,11 +259,21 @@ int Backend::completeTutorial(int64_t assignmentId, const std::string& signature
 }
 
 int Backend::liveChat(httplib::Response& res) {
-    res.set_content(page("Live chat",
-                         "<h1>Live chat</h1><p id=\"greeting\">Hi! A support agent will be with "
-                         "you shortly.</p><form onsubmit=\"return false\"><input id=\"message\" "
-                         "placeholder=\"Type a message\"><button>Send</button></form>"),
-                    "text/html");
+    // The connection line and the transcript are the page's script at work: without scripts
+    // the page only greets.
+    res.set_content(
+        page("Live chat",
+             "<h1>Live chat</h1><p id=\"greeting\">Hi! A support agent will be with you "
+             "shortly.</p><p id=\"connection\" class=\"status\" hidden></p><div "
+             "id=\"transcript\"></div><form id=\"send\"><input id=\"message\" "
+             "placeholder=\"Type a message\"><button>Send</button></form><a class=\"call\" "
+             "href=\"tel:+15550100\">Call support instead</a><script>(function(){"
+             "var c=document.getElementById('connection');c.textContent='Connected: you are "
+             "first in line.';c.hidden=false;document.getElementById('send').addEventListener("
+             "'submit',function(e){e.preventDefault();var m=document.getElementById('message');"
+             "if(!m.value)return;var p=document.createElement('p');p.textContent='You: '+m.value;"
+             "document.getElementById('transcript').appendChild(p);m.value='';});})();</script>"),
+        "text/html");
     return 200;
 }
 
@@ -258,6 +296,14 @@ int Backend::plainPage(const std::string& slug, httplib::Response& res) {
                                    "</h1><p>This page stands in for the product's web page of "
                                    "that name while developing.</p>"),
                     "text/html");
+    return 200;
+}
+
+int Backend::mapTile(int z, int64_t x, int64_t y, httplib::Response& res) {
+    const int64_t tiles = int64_t{1} << std::min(z, 30);
+    if (z > 19 || x >= tiles || y >= tiles) return plainText(res, "Not found\n", 404);
+    res.set_header("Cache-Control", "max-age=86400");
+    res.set_content(mapTilePng(z, x, y), "image/png");
     return 200;
 }
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +82,35 @@ std::string logoPng(const std::string& colorHex, int size) {
 
 std::string photoPng(Rgb a, Rgb b, int width, int height) {
     return encodePng(width, height, [&](int x, int y) { return ((x + y) / 12) % 2 ? a : b; });
+}
+
+std::string mapTilePng(int z, int64_t x, int64_t y) {
+    constexpr int kSize = 256;
+    // One block is about 150 m: 1 / 2^18 of the world's width; an avenue every sixth street.
+    const double worldPixels = kSize * std::ldexp(1.0, z);
+    const double block = worldPixels / std::ldexp(1.0, 18);
+    const bool streets = block >= 6;
+    const Rgb land{238, 236, 229}, park{205, 230, 192}, street{255, 255, 255},
+        avenue{252, 236, 178}, edge{214, 210, 200};
+    const double streetHalf = std::max(1.0, block * 0.09), avenueHalf = streetHalf * 2;
+    return encodePng(kSize, kSize, [&](int px, int py) -> Rgb {
+        if (!streets) return land;
+        const double gx = static_cast<double>(x) * kSize + px + 0.5;
+        const double gy = static_cast<double>(y) * kSize + py + 0.5;
+        const int64_t bx = static_cast<int64_t>(std::floor(gx / block));
+        const int64_t by = static_cast<int64_t>(std::floor(gy / block));
+        const double fx = gx - bx * block, fy = gy - by * block;
+        const double dx = std::min(fx, block - fx), dy = std::min(fy, block - fy);
+        const bool avenueX = (fx < block / 2 ? bx : bx + 1) % 6 == 0;
+        const bool avenueY = (fy < block / 2 ? by : by + 1) % 6 == 0;
+        if ((avenueX && dx < avenueHalf) || (avenueY && dy < avenueHalf)) return avenue;
+        if (dx < streetHalf || dy < streetHalf) return street;
+        if (dx < streetHalf + 1 || dy < streetHalf + 1) return edge;
+        // About one block in eleven is a park.
+        const uint64_t h =
+            static_cast<uint64_t>(bx) * 73856093u ^ static_cast<uint64_t>(by) * 19349663u;
+        return h % 11 == 0 ? park : land;
+    });
 }
 
 }  // namespace qserver

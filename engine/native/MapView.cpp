@@ -1,12 +1,17 @@
 #include "engine/native/MapView.h"
 
+#include <QDir>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/crypto/Json.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/native/MapPage.h"
+#include "engine/native/WebView.h"
 #include "engine/net/Http.h"
 
 namespace engine {
@@ -16,22 +21,131 @@ std::string& geocodingAddress() {
     static std::string url;
     return url;
 }
+struct TileSource {
+    std::string url = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+    std::string attribution = "&copy; OpenStreetMap contributors";
+};
+TileSource& tileSource() {
+    static TileSource t;
+    return t;
+}
+std::string& leafletFolder() {
+    static std::string dir = "/usr/share/javascript/leaflet";
+    return dir;
+}
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.5f", v);
+    return buf;
+}
 }  // namespace
 
 void MapView::setGeocodingAddress(const std::string& url) {
     geocodingAddress() = url;
 }
 
+void MapView::setTileAddress(const std::string& urlTemplate, const std::string& attribution) {
+    tileSource() = {urlTemplate, attribution};
+}
+
+void MapView::setLeafletFolder(const std::string& dir) {
+    leafletFolder() = dir;
+}
+
 MapView::MapView(double width, double height) : w_(width), h_(height) {
     name = "mapView";
     layer_ = Group::create();
     insert(layer_);
+    startLiveMap();
     draw();
+}
+
+MapView::~MapView() = default;
+
+bool MapView::isLive() const {
+    return web_ != nullptr;
+}
+
+void MapView::startLiveMap() {
+    if (!native::hasWebPageMaker()) return;  // no browser engine here: the placeholder is drawn
+    const QDir folder(QString::fromStdString(leafletFolder()));
+    if (!folder.exists("leaflet.js") || !folder.exists("leaflet.css")) {
+        static bool told = false;
+        if (!told)
+            log::line("Map view: Leaflet is not in " + leafletFolder() +
+                      ", drawing a placeholder map");
+        told = true;
+        return;
+    }
+    auto web = native::newWebView(0, 0, w_, h_);
+    if (!web->page()) return;
+    web_ = web;
+    insert(web_);
+    // The page's events reach the map only while it lives (it is being made: no weak_from_this).
+    MapView* self = this;
+    std::weak_ptr<bool> alive = alive_;
+    web_->addUrlListener([self, alive](const UrlEvent& e) {
+        if (alive.expired() || e.type != "loaded" || self->pageReady_) return;
+        self->pageReady_ = true;
+        self->sendRegion();
+        self->sendMarkers();
+    });
+    web_->setScriptMessageHandler([self, alive](const std::string& text) {
+        if (!alive.expired()) self->onPageMessage(text);
+    });
+    const QUrl base = QUrl::fromLocalFile(folder.absolutePath() + "/");
+    web_->loadHtml(map::pageHtml(tileSource().url, tileSource().attribution),
+                   base.toString().toStdString());
+}
+
+void MapView::onPageMessage(const std::string& text) {
+    const auto decoded = json::decode(text);
+    const auto& m = decoded.value;
+    if (!decoded.ok || !m.is_object() || !m.contains("lat") || !m["lat"].is_number() ||
+        !m.contains("lon") || !m["lon"].is_number())
+        return;
+    lat_ = m["lat"].get<double>();
+    lon_ = m["lon"].get<double>();
+    if (m.contains("latSpan") && m["latSpan"].is_number() && m["latSpan"].get<double>() > 0)
+        latSpan_ = m["latSpan"].get<double>();
+    if (m.contains("lonSpan") && m["lonSpan"].is_number() && m["lonSpan"].get<double>() > 0)
+        lonSpan_ = m["lonSpan"].get<double>();
+    if (m.value("kind", "") != "shown") return;
+    std::string line = "Map view: centre " + number(lat_) + "," + number(lon_);
+    if (m.contains("zoom") && m["zoom"].is_number()) line += " zoom " + json::encode(m["zoom"]);
+    line += ", markers";
+    if (m.contains("markers") && m["markers"].is_array()) {
+        for (const auto& p : m["markers"]) {
+            if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+                line += " " + number(p[0].get<double>()) + "," + number(p[1].get<double>());
+        }
+    }
+    log::line(line);
+}
+
+void MapView::sendRegion() {
+    if (!pageReady_) return;
+    web_->runScript("quilloraMap.region(" + number(lat_) + "," + number(lon_) + "," +
+                    json::encode(latSpan_) + "," + json::encode(lonSpan_) + ")");
+}
+
+void MapView::sendCenter() {
+    if (!pageReady_) return;
+    web_->runScript("quilloraMap.center(" + number(lat_) + "," + number(lon_) + ")");
+}
+
+void MapView::sendMarkers() {
+    if (!pageReady_) return;
+    nlohmann::json list = nlohmann::json::array();
+    for (const Marker& m : markers_)
+        list.push_back({{"lat", m.latitude}, {"lon", m.longitude}, {"title", m.title}});
+    web_->runScript("quilloraMap.markers(" + json::encode(list) + ")");
 }
 
 void MapView::setCenter(double latitude, double longitude) {
     lat_ = latitude;
     lon_ = longitude;
+    if (web_) return sendCenter();
     draw();
 }
 
@@ -40,21 +154,25 @@ void MapView::setRegion(double latitude, double longitude, double latSpan, doubl
     lon_ = longitude;
     latSpan_ = latSpan > 0 ? latSpan : latSpan_;
     lonSpan_ = lonSpan > 0 ? lonSpan : lonSpan_;
+    if (web_) return sendRegion();
     draw();
 }
 
 void MapView::addMarker(const Marker& m) {
     markers_.push_back(m);
+    if (web_) return sendMarkers();
     draw();
 }
 
 void MapView::removeAllMarkers() {
     markers_.clear();
+    if (web_) return sendMarkers();
     draw();
 }
 
 void MapView::draw() {
     layer_->removeChildren();
+    if (web_) return;
     auto clip = display::newContainer(w_, h_);
     layer_->insert(clip);
     auto land = display::newRect(w_, h_);

@@ -5,8 +5,10 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/native/System.h"
@@ -39,15 +41,42 @@ bool httpAddress(const std::string& url) {
 
 }  // namespace
 
+namespace {
+native::WebPageMaker& pageMaker() {
+    static native::WebPageMaker maker;
+    return maker;
+}
+std::vector<WebView*>& registry() {
+    static std::vector<WebView*> views;
+    return views;
+}
+}  // namespace
+
 WebView::WebView(double width, double height) : w_(width), h_(height) {
     name = "webView";
     content_ = Group::create();
     insert(content_);
+    registry().push_back(this);
+    // The page only keeps the view; it reports later, never from here.
+    if (pageMaker()) page_ = pageMaker()(*this);
     layout();
 }
 
 WebView::~WebView() {
     if (loading_) net::cancel(loading_);
+    page_.reset();
+    auto& views = registry();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
+bool WebView::isShown() const {
+    if (isRemoved()) return false;
+    const DisplayObject* o = this;
+    for (; o; o = o->parent()) {
+        if (!o->isVisible() || o->alpha() <= 0) return false;
+        if (!o->parent()) break;
+    }
+    return o && o != this && o->name == "stage";
 }
 
 void WebView::addUrlListener(std::function<void(const UrlEvent&)> fn) {
@@ -55,19 +84,50 @@ void WebView::addUrlListener(std::function<void(const UrlEvent&)> fn) {
 }
 
 void WebView::fire(const UrlEvent& e) {
+    if (e.type == "loaded") log::line("Web view loaded " + e.url);
+    if (e.type == "error")
+        log::line("Web view error " + std::to_string(e.errorCode) + " (" + e.errorMessage +
+                  "): " + e.url);
     auto copy = listeners_;
     for (auto& fn : copy) fn(e);
 }
 
+void WebView::later(std::function<void(WebView&)> fn) {
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    loop().post([weak, fn = std::move(fn)] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (self && !self->isRemoved()) fn(*self);
+    });
+}
+
+void WebView::refuse(const std::string& url) {
+    // Reported as a later event, like any load.
+    later([url](WebView& v) {
+        v.fire({"error", url, -1, "Only http and https pages can be shown"});
+    });
+}
+
 void WebView::request(const std::string& url) {
+    if (page_) {
+        if (!httpAddress(url)) return refuse(url);
+        url_ = url;
+        pageLoading_ = true;
+        page_->load(url);
+        return;
+    }
     load("GET", url, "", true, 0);
 }
 
 void WebView::reload() {
+    if (page_) {
+        if (!url_.empty()) page_->reload();
+        return;
+    }
     if (!url_.empty()) load("GET", url_, "", false, 0);
 }
 
 bool WebView::back() {
+    if (page_) return page_->back();
     if (history_.size() < 2) return false;
     history_.pop_back();
     load("GET", history_.back(), "", false, 0);
@@ -75,23 +135,67 @@ bool WebView::back() {
 }
 
 void WebView::perform(const Action& a) {
+    if (page_) return request(a.url);
     load(a.method, a.url, a.body, true, 0);
+}
+
+void WebView::loadHtml(const std::string& html, const std::string& baseUrl) {
+    if (!page_) return;
+    pageLoading_ = true;
+    page_->loadHtml(html, baseUrl);
+}
+
+void WebView::runScript(const std::string& script) {
+    if (page_) page_->runScript(script);
+}
+
+void WebView::setScriptMessageHandler(std::function<void(const std::string&)> fn) {
+    onScriptMessage_ = std::move(fn);
+}
+
+void WebView::pageStarted(const std::string& url) {
+    later([url](WebView& v) {
+        v.pageLoading_ = true;
+        v.fire({"started", url, 0, ""});
+    });
+}
+
+void WebView::pageLoaded(const std::string& url, const std::string& title) {
+    later([url, title](WebView& v) {
+        v.pageLoading_ = false;
+        v.title_ = title;
+        if (!url.empty()) v.url_ = url;
+        v.fire({"loaded", url, 0, ""});
+    });
+}
+
+void WebView::pageFailed(const std::string& url, int code, const std::string& message) {
+    later([url, code, message](WebView& v) {
+        v.pageLoading_ = false;
+        v.fire({"error", url, code == 0 ? -1 : code, message});
+    });
+}
+
+void WebView::pageShowsAddress(const std::string& url) {
+    later([url](WebView& v) { v.url_ = url; });
+}
+
+void WebView::pageOpensLink(const std::string& url) {
+    // The system opens what it can ("tel:", "sms:", "mailto:") and refuses the rest.
+    later([url](WebView&) { native::openURL(url); });
+}
+
+void WebView::pageSays(const std::string& text) {
+    later([text](WebView& v) {
+        if (v.onScriptMessage_) v.onScriptMessage_(text);
+    });
 }
 
 void WebView::load(std::string method, std::string url, std::string body, bool addToHistory,
                    int redirects) {
     if (loading_) net::cancel(loading_);
     loading_ = 0;
-    if (!httpAddress(url)) {
-        // Reported as a later event, like any load.
-        std::weak_ptr<DisplayObject> weak = weak_from_this();
-        loop().post([weak, url] {
-            auto self = std::static_pointer_cast<WebView>(weak.lock());
-            if (!self || self->isRemoved()) return;
-            self->fire({"error", url, -1, "Only http and https pages can be shown"});
-        });
-        return;
-    }
+    if (!httpAddress(url)) return refuse(url);
     url_ = url;
     title_.clear();
     text_ = "Loading...";
@@ -101,6 +205,7 @@ void WebView::load(std::string method, std::string url, std::string body, bool a
     r.method = method;
     r.url = url;
     r.body = body;
+    if (redirects == 0) later([url](WebView& v) { v.fire({"started", url, 0, ""}); });
     if (method == "POST") r.headers["Content-Type"] = "application/x-www-form-urlencoded";
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     loading_ = net::request(r, [weak, url, addToHistory, redirects](const net::Event& e) {
@@ -139,6 +244,9 @@ void WebView::finished(const std::string& url, int status, const std::string& bo
     title_ = titleMatch.hasMatch() ? plain(titleMatch.captured(1)).toStdString() : "";
     QString bodyHtml = html;
     bodyHtml.remove(QRegularExpression("<(script|style|title)[^>]*>.*?</\\1>", kOpts));
+    // What the page hides until its script shows it stays hidden here: no script runs.
+    bodyHtml.remove(
+        QRegularExpression("<(\\w+)\\b[^>]*\\shidden(?=[\\s=>])[^>]*>.*?</\\1>", kOpts));
     bodyHtml.remove(QRegularExpression("<form[^>]*>.*?</form>", kOpts));
     QString text = plain(bodyHtml);
     // Pages usually repeat their title as the first heading; the view shows it once.
@@ -208,6 +316,8 @@ void WebView::layout() {
     auto bg = display::newRect(w_, h_);
     bg->setFillColor(1, 1, 1);
     clip->insert(bg);
+    // The browser engine's page covers the view; white until it has drawn.
+    if (page_) return;
     const double left = -w_ / 2 + 30, top = -h_ / 2;
     // The address, and the way out to the system's browser.
     auto bar = display::newRoundedRect(w_ - 40, 56, 28);
@@ -274,6 +384,36 @@ std::shared_ptr<WebView> newWebView(double x, double y, double width, double hei
     auto v = std::make_shared<WebView>(width, height);
     v->setPosition(x, y);
     return v;
+}
+
+void setWebPageMaker(WebPageMaker maker) {
+    pageMaker() = std::move(maker);
+}
+
+bool hasWebPageMaker() {
+    return static_cast<bool>(pageMaker());
+}
+
+std::vector<WebView*> liveWebViews() {
+    std::vector<WebView*> out;
+    for (WebView* v : registry())
+        if (!v->isRemoved()) out.push_back(v);
+    return out;
+}
+
+namespace {
+BrowserSettings& settingsInForce() {
+    static BrowserSettings s;
+    return s;
+}
+}  // namespace
+
+void setBrowserSettings(const BrowserSettings& settings) {
+    settingsInForce() = settings;
+}
+
+const BrowserSettings& browserSettings() {
+    return settingsInForce();
 }
 }  // namespace native
 

@@ -135,12 +135,16 @@ void QtNativeBridge::syncAlert() {
     box->setWindowTitle(QString::fromStdString(a->title));
     box->setText(QString::fromStdString(a->title));
     box->setInformativeText(QString::fromStdString(a->message));
-    for (std::size_t i = 0; i < a->buttons.size(); ++i) {
-        QAbstractButton* b =
-            box->addButton(QString::fromStdString(a->buttons[i]), QMessageBox::AcceptRole);
-        QObject::connect(b, &QAbstractButton::clicked,
-                         [i] { native::pressAlertButton(static_cast<int>(i) + 1); });
-    }
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& label : a->buttons)
+        buttons.push_back(box->addButton(QString::fromStdString(label), QMessageBox::AcceptRole));
+    // The box tells which button before it closes; a button's own clicked signal comes after
+    // the close, which would read as a cancel.
+    QObject::connect(box, &QMessageBox::buttonClicked, [buttons](QAbstractButton* b) {
+        const auto it = std::find(buttons.begin(), buttons.end(), b);
+        if (it != buttons.end())
+            native::pressAlertButton(static_cast<int>(it - buttons.begin()) + 1);
+    });
     const native::AlertId id = a->id;
     // Closed without a button (Escape): the alert is cancelled, as the back key does on a phone.
     QObject::connect(box, &QDialog::finished, [id] {

@@ -12,6 +12,7 @@
 #include "engine/native/Photos.h"
 #include "engine/qt/PhoneWindow.h"
 #include "engine/qt/QtNativeBridge.h"
+#include "engine/qt/QtWebPages.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     window_ = std::make_unique<PhoneWindow>(*this);
     native::clearAlerts();
     native_ = std::make_unique<QtNativeBridge>(*window_);
+    webPages_ = std::make_unique<QtWebPages>(*window_);
     // No camera support is built in: taking a photo also picks a picture file.
     native::setPhotoPicker([this](const std::string& source) {
         const QString title = source == "camera" ? "Take a photo" : "Choose a photo";
@@ -61,6 +63,7 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     loop_.setAfterFrame([this] {
         if (takeDisplayDirty()) {
             window_->update();
+            webPages_->sync();
             native_->sync();
         }
     });
@@ -71,6 +74,7 @@ QtRuntime::~QtRuntime() {
     loop_.setAfterFrame(nullptr);
     native::setPhotoPicker(nullptr);
     native::setFilePreviewer(nullptr);
+    webPages_.reset();
     native_.reset();
 }
 

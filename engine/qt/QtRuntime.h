@@ -8,6 +8,7 @@ namespace engine {
 
 class PhoneWindow;
 class QtNativeBridge;
+class QtWebPages;
 
 // The window runtime: a phone-shaped, resizable window. The display tree is drawn into the
 // letterboxed content area when something changed; mouse presses are touches, Escape is the
@@ -28,6 +29,7 @@ class QtRuntime : public Runtime {
     void scheduleWake();
     std::unique_ptr<PhoneWindow> window_;
     std::unique_ptr<QtNativeBridge> native_;
+    std::unique_ptr<QtWebPages> webPages_;
     class Pump;
     std::unique_ptr<Pump> pump_;
 };

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "server/ApiClient.h"
 #include "server/SeedIds.h"
@@ -108,6 +110,55 @@ TEST(ServerServices, LiveChatPageAndUnknownPaths) {
     EXPECT_EQ(api.get("/pages/../etc")->status, 404);
     EXPECT_EQ(api.get("/no/such/page")->status, 404);
     EXPECT_EQ(api.get("/images/sites/99/logo.png")->status, 404);
+}
+
+TEST(ServerServices, LiveChatAndTutorialPagesAreScriptsAtWork) {
+    DevServer server;
+    ApiClient api(server);
+    const std::string chat = api.get("/support/chat")->body;
+    // The connection line is written by the page's script only; calling is a tel: link.
+    EXPECT_EQ(chat.find(">Connected: you are first in line."), std::string::npos);
+    EXPECT_NE(chat.find("c.textContent='Connected: you are first in line.'"), std::string::npos);
+    EXPECT_NE(chat.find("href=\"tel:+15550100\""), std::string::npos);
+    std::string trainee = api.login("trainee@demo.quillora");
+    json list = api.post("training/list", {{"provider_id", "3"}}, trainee);
+    ASSERT_TRUE(isOk(list));
+    std::string link;
+    for (const json& t : list["result"])
+        if (t["is_required"] == true) link = t["link"];
+    const std::string page = api.get(link.substr(server.baseUrl().size() - 1))->body;
+    // The script's button starts hidden: only a browser that runs the script shows it.
+    EXPECT_NE(page.find("id=\"complete\" hidden>Mark as complete"), std::string::npos);
+    EXPECT_NE(page.find("fetch("), std::string::npos);
+    EXPECT_NE(page.find("via=script"), std::string::npos);
+    EXPECT_NE(page.find("<noscript><form method=\"post\""), std::string::npos);
+}
+
+TEST(ServerServices, MapTilesAreGeneratedForEveryZoom) {
+    DevServer server;
+    ApiClient api(server);
+    auto colours = [&](const std::string& path) {
+        auto res = api.get(path);
+        EXPECT_TRUE(res);
+        std::set<unsigned> seen;
+        if (!res) return seen;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+        QImage tile;
+        EXPECT_TRUE(tile.loadFromData(reinterpret_cast<const uchar*>(res->body.data()),
+                                      static_cast<int>(res->body.size()), "PNG"));
+        EXPECT_EQ(tile.size(), QSize(256, 256)) << path;
+        for (int y = 0; y < tile.height(); y += 3)
+            for (int x = 0; x < tile.width(); x += 3) seen.insert(tile.pixel(x, y) & 0xffffff);
+        return seen;
+    };
+    // Springfield at street level has land, streets, avenues and parks; the world is land.
+    EXPECT_GE(colours("/tiles/16/16447/24857.png").size(), 3u);
+    EXPECT_EQ(colours("/tiles/0/0/0.png").size(), 1u);
+    EXPECT_EQ(colours("/tiles/3/7/7.png").size(), 1u);
+    for (const char* missing : {"/tiles/20/0/0.png", "/tiles/2/4/0.png", "/tiles/2/0/4.png",
+                                "/tiles/x/0/0.png", "/tiles/1/0/0.jpg", "/tiles/1/-1/0.png"})
+        EXPECT_EQ(api.get(missing)->status, 404) << missing;
 }
 
 TEST(ServerServices, LogHasOneJsonLinePerRequestWithoutSecrets) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/native/MapView.h"
@@ -68,10 +70,134 @@ TEST(WebView, LoadsFollowsLinksAndSubmitsForms) {
     view->request("file:///etc/passwd");
     rt.settle();
     EXPECT_EQ(events, (std::vector<std::string>{
-                          "loaded http://site.test/page", "loaded http://site.test/thanks",
-                          "loaded http://site.test/page", "error http://site.test/missing 404",
-                          "error http://site.test/down -1", "error file:///etc/passwd -1"}));
+                          "started http://site.test/page", "loaded http://site.test/page",
+                          "started http://site.test/done", "loaded http://site.test/thanks",
+                          "started http://site.test/page", "loaded http://site.test/page",
+                          "started http://site.test/missing", "error http://site.test/missing 404",
+                          "started http://site.test/down", "error http://site.test/down -1",
+                          "error file:///etc/passwd -1"}));
     net::setResponder(nullptr);
+}
+
+namespace {
+// A browser engine's page that records what the view asks of it.
+struct RecordingPage : WebPage {
+    std::vector<std::string>* asked;
+    explicit RecordingPage(std::vector<std::string>* log) : asked(log) {}
+    void load(const std::string& url) override { asked->push_back("load " + url); }
+    void loadHtml(const std::string& html, const std::string& base) override {
+        asked->push_back("html " + base +
+                         (html.find("leaflet.js") != std::string::npos ? " leaflet" : ""));
+    }
+    void reload() override { asked->push_back("reload"); }
+    bool back() override {
+        asked->push_back("back");
+        return true;
+    }
+    void runScript(const std::string& script) override { asked->push_back("script " + script); }
+};
+
+struct WithBrowserEngine : ::testing::Test {
+    HeadlessRuntime rt;
+    std::vector<std::string> asked;
+    WithBrowserEngine() {
+        native::setWebPageMaker(
+            [this](WebView&) { return std::make_unique<RecordingPage>(&asked); });
+    }
+    ~WithBrowserEngine() override { native::setWebPageMaker(nullptr); }
+};
+}  // namespace
+
+TEST_F(WithBrowserEngine, TheViewHandsLoadsToThePageAndReportsItsEventsLater) {
+    auto view = native::newWebView(400, 700, 800, 1000);
+    rt.stage()->insert(view);
+    ASSERT_NE(view->page(), nullptr);
+    std::vector<std::string> events;
+    view->addUrlListener([&](const UrlEvent& e) {
+        events.push_back(e.type + " " + e.url +
+                         (e.errorCode ? " " + std::to_string(e.errorCode) : "") +
+                         (e.errorMessage.empty() ? "" : " " + e.errorMessage));
+    });
+    view->request("http://site.test/page");
+    view->request("javascript:alert(1)");
+    view->reload();
+    EXPECT_TRUE(view->back());
+    EXPECT_EQ(asked, (std::vector<std::string>{"load http://site.test/page", "reload", "back"}));
+    EXPECT_TRUE(view->isLoading());
+    view->pageStarted("http://site.test/page");
+    view->pageShowsAddress("http://site.test/page#top");
+    view->pageLoaded("http://site.test/page#top", "Folding 101");
+    view->pageOpensLink("tel:+15550100");
+    view->pageOpensLink("intent://settings");
+    view->pageFailed("http://site.test/missing", 404, "The server answered 404");
+    EXPECT_TRUE(events.empty());  // reports arrive as later events
+    rt.settle();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "error javascript:alert(1) -1 Only http and https pages can be shown",
+                          "started http://site.test/page", "loaded http://site.test/page#top",
+                          "error http://site.test/missing 404 The server answered 404"}));
+    EXPECT_EQ(view->url(), "http://site.test/page#top");
+    EXPECT_EQ(view->title(), "Folding 101");
+    EXPECT_FALSE(view->isLoading());
+    // The dialler gets the number; a scheme the system does not open goes nowhere.
+    EXPECT_EQ(rt.openedURLs(), (std::vector<std::string>{"tel:+15550100"}));
+    // A view removed before its reports arrive hears none of them.
+    view->pageLoaded("http://site.test/late", "Late");
+    view->removeSelf();
+    rt.settle();
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(WithBrowserEngine, ALiveMapSendsItsStateOnceThePageIsReadyAndFollowsThePage) {
+    const std::string leaflet = ::testing::TempDir() + "/leaflet";
+    QDir().mkpath(QString::fromStdString(leaflet));
+    for (const char* f : {"/leaflet.js", "/leaflet.css"}) {
+        QFile file(QString::fromStdString(leaflet + f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    MapView::setLeafletFolder(leaflet);
+    MapView::setTileAddress("http://tiles.test/{z}/{x}/{y}.png", "Test tiles");
+    log::startCapture();
+    auto map = native::newMapView(400, 400, 700, 400);
+    rt.stage()->insert(map);
+    ASSERT_TRUE(map->isLive());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "html file://" +
+                            QDir(QString::fromStdString(leaflet)).absolutePath().toStdString() +
+                            "/ leaflet");
+    // Until the page has loaded, the state is only kept.
+    map->setRegion(39.8017, -89.6437, 0.01, 0.01);
+    map->addMarker({39.8017, -89.6437, "Pickup \"Jane\" </script>"});
+    EXPECT_EQ(asked.size(), 1u);
+    auto* web = map->numChildren() > 1 ? dynamic_cast<WebView*>(map->children()[1].get()) : nullptr;
+    ASSERT_NE(web, nullptr);
+    web->pageLoaded("file:///leaflet/", "");
+    rt.settle();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1], "script quilloraMap.region(39.80170,-89.64370,0.01,0.01)");
+    EXPECT_EQ(asked[2],
+              "script quilloraMap.markers([{\"lat\":39.8017,\"lon\":-89.6437,\"title\":\"Pickup "
+              "\\\"Jane\\\" </script>\"}])");
+    // The user pans: the page says where the map is now.
+    web->pageSays(
+        R"({"kind":"moved","lat":39.81,"lon":-89.62,"zoom":15,"latSpan":0.02,"lonSpan":0.03,"markers":[]})");
+    web->pageSays("not json");
+    rt.settle();
+    EXPECT_DOUBLE_EQ(map->centerLatitude(), 39.81);
+    EXPECT_DOUBLE_EQ(map->longitudeSpan(), 0.03);
+    map->setCenter(39.7, -89.6);
+    EXPECT_EQ(asked.back(), "script quilloraMap.center(39.70000,-89.60000)");
+    web->pageSays(
+        R"({"kind":"shown","lat":39.7,"lon":-89.6,"zoom":15.5,"latSpan":0.02,"lonSpan":0.03,"markers":[[39.8017,-89.6437]]})");
+    rt.settle();
+    EXPECT_TRUE(log::capturedContains(
+        "Map view: centre 39.70000,-89.60000 zoom 15.5, markers 39.80170,-89.64370"));
+    log::stopCapture();
+    // Without Leaflet the map is the drawn placeholder.
+    MapView::setLeafletFolder(leaflet + "/missing");
+    auto placeholder = native::newMapView(400, 400, 700, 400);
+    EXPECT_FALSE(placeholder->isLive());
+    MapView::setLeafletFolder("/usr/share/javascript/leaflet");
 }
 
 TEST(MapView, GeocodesThroughTheLookupAddress) {

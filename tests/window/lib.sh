@@ -1,0 +1,133 @@
+# Helpers of the window tests (sourced; run under xvfb-run). The app runs in its real window
+# against the development backend; the tests click and type with xdotool and read the app's
+# log and the backend's request log.
+#
+#   start_server [ARGS]    the backend on a free port: $server_url, requests in $requests
+#   start_app ARGS...      the app in its window with --server and a fresh data folder: $wid
+#   tap X Y                a click at content coordinates (the 800 x 1422 content area)
+#   type_text TEXT, key NAME
+#   wait_log TEXT [S]      until the app's log has TEXT (fails after S seconds, default 60)
+#   wait_request TEXT [S]  the same for the backend's request log
+#   wait_window NAME [S]   until a window of that title shows (an alert): $dialog
+#   shot NAME              the window as a PNG in $shots
+#   fail MESSAGE           prints the message and both logs, exits 1
+set -u
+app=$1 shots=$2
+server_bin=$(dirname "$app")/server/quillora-server
+mkdir -p "$shots"
+work=$(mktemp -d)
+log="$work/app.log"
+requests="$work/requests.log"
+app_pid="" server_pid="" wid="" dialog=""
+trap '[ -n "$app_pid" ] && kill $app_pid 2>/dev/null; [ -n "$server_pid" ] && kill $server_pid 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- app log"; cat "$log" 2>/dev/null | tail -n 60
+  echo "--- requests"; tail -n 20 "$requests" 2>/dev/null | cut -c1-300
+  exit 1
+}
+
+start_server() {
+  "$server_bin" --port 0 --log "$requests" "$@" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  server_url=""
+  for _ in $(seq 1 200); do
+    server_url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/server.out" | head -n 1)
+    [ -n "$server_url" ] && return 0
+    sleep 0.05
+  done
+  fail "the development backend did not start"
+}
+
+start_app() {
+  # ./test runs everything with the offscreen platform; these need the real X server.
+  env -u QT_QPA_PLATFORM "$app" --data-dir "$work/data" --server "$server_url" \
+    --map-tiles "${server_url}tiles/{z}/{x}/{y}.png" --map-attribution "Development tiles" \
+    "$@" >"$log" 2>&1 &
+  app_pid=$!
+  # A loaded machine may take a while to map the window.
+  for _ in $(seq 1 600); do
+    wid=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared"
+  find_window
+}
+
+# The window is made again when its first web view arrives (it starts drawing with OpenGL):
+# every use looks it up afresh.
+find_window() {
+  local found
+  for _ in $(seq 1 50); do
+    found=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "the window went away"
+  wid=$found
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  win_w=$WIDTH win_h=$HEIGHT
+  # The phone screen (1080 x 1920 pixels) is letterboxed into the window.
+  screen_w=$win_w screen_h=$((win_w * 1920 / 1080))
+  if [ $screen_h -gt $win_h ]; then screen_h=$win_h screen_w=$((win_h * 1080 / 1920)); fi
+  screen_x=$(((win_w - screen_w) / 2)) screen_y=$(((win_h - screen_h) / 2))
+}
+
+tap() {
+  find_window
+  local x=$((screen_x + $1 * screen_w / 800)) y=$((screen_y + $2 * screen_h / 1422))
+  xdotool mousemove --window "$wid" $x $y click 1
+  sleep 0.3
+}
+
+type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
+key() { xdotool key "$1"; sleep 0.2; }
+
+wait_log() {
+  local seconds=${2:-60}
+  for _ in $(seq 1 $((seconds * 10))); do
+    grep -qF -- "$1" "$log" && return 0
+    kill -0 $app_pid 2>/dev/null || fail "the app ended while waiting for: $1"
+    sleep 0.1
+  done
+  fail "the app's log never said: $1"
+}
+
+wait_request() {
+  local seconds=${2:-60}
+  for _ in $(seq 1 $((seconds * 10))); do
+    grep -qF -- "$1" "$requests" && return 0
+    sleep 0.1
+  done
+  fail "the backend was never asked for: $1"
+}
+
+wait_window() {
+  local seconds=${2:-30}
+  for _ in $(seq 1 $((seconds * 10))); do
+    dialog=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] && return 0
+    sleep 0.1
+  done
+  fail "no window titled $1 appeared"
+}
+
+shot() {
+  find_window
+  xwd -id "$wid" -silent | convert xwd:- "$shots/$1.png" 2>/dev/null || fail "no screenshot $1"
+}
+
+# Signs in with the demo password from the welcome screen.
+sign_in() {
+  wait_log "successfully validated" 60
+  sleep 1
+  tap 210 1216          # "Log in"
+  sleep 1
+  tap 400 511           # e-mail
+  type_text "$1"
+  tap 400 699           # password
+  type_text demo1234
+  tap 565 1159          # the login button
+}
