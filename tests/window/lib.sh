@@ -8,6 +8,10 @@
 #   type_text TEXT, key NAME
 #   wait_log TEXT [S]      until the app's log has TEXT (fails after S seconds, default 60)
 #   wait_request TEXT [S]  the same for the backend's request log
+#   count_requests TEXT, wait_requests TEXT N [S]: requests whose log line has TEXT
+#   tap_page_bottom CSS_PX a click that many CSS pixels above the bottom of the screen, where
+#                          the backend's pages keep their main button
+#   press_alert TITLE N    presses the Nth button of the alert window with that title
 #   wait_window NAME [S]   until a window of that title shows (an alert): $dialog
 #   shot NAME              the window as a PNG in $shots
 #   fail MESSAGE           prints the message and both logs, exits 1
@@ -102,6 +106,35 @@ wait_request() {
     sleep 0.1
   done
   fail "the backend was never asked for: $1"
+}
+
+count_requests() { grep -cF -- "$1" "$requests" 2>/dev/null || true; }
+
+wait_requests() {
+  local seconds=${3:-60}
+  for _ in $(seq 1 $((seconds * 10))); do
+    [ "$(count_requests "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the backend was asked for $1 only $(count_requests "$1") times, not $2"
+}
+
+# Pages are laid out 412 CSS pixels wide (a phone's width), whatever the window's size.
+tap_page_bottom() {
+  find_window
+  local x=$((screen_x + screen_w / 2)) y=$((screen_y + screen_h - $1 * screen_w / 412))
+  xdotool mousemove --window "$wid" $x $y click 1
+  sleep 0.3
+}
+
+press_alert() {
+  wait_window "$1"
+  xdotool windowfocus "$dialog"
+  sleep 0.3
+  local i
+  for ((i = 1; i < $2; i++)); do xdotool key Tab; done
+  xdotool key space
+  sleep 0.3
 }
 
 wait_window() {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# web-support.sh APP SHOTS_DIR (under xvfb-run): the live chat in the app's web view runs its
+# script; its "tel:" link opens the dialler, not the page; a page that cannot load says
+# "Error!".
+source "$(dirname "$0")/lib.sh"
+start_server
+start_app
+sign_in guru@demo.quillora
+wait_request '"path":"/api/v1/orders/unassigned"' 60
+sleep 1
+tap 595 1145                # Help
+sleep 1
+tap 400 317                 # Contact Support
+press_alert "Contact Support" 4   # "Live Chat"
+wait_log "Web view loaded ${server_url}support/chat" 60
+sleep 1
+shot web-live-chat
+# The connection line, on its green band, is written by the page's script only.
+band=$(convert "$shots/web-live-chat.png" -fill black +opaque "#D7F5E1" -fill white -opaque "#D7F5E1" \
+  -format "%[fx:int(mean*w*h)]" info:)
+[ "${band:-0}" -gt 2000 ] || fail "the chat's script line is not on screen ($band pixels of its band)"
+
+tap_page_bottom 52          # "Call support instead", a tel: link
+wait_log "Open URL: tel:+15550100" 30
+sleep 1
+loads=$(grep -c "Web view loaded" "$log")
+[ "$loads" -eq 1 ] || fail "the page changed after the tel: link ($loads loads)"
+grep -q "Web view error" "$log" && fail "the tel: link read as a failed page"
+xdotool search --onlyvisible --name '^Error!$' >/dev/null 2>&1 && fail "the tel: link showed an error"
+
+# The backend goes away; the reload button tries again and fails.
+kill $server_pid
+wait $server_pid 2>/dev/null
+server_pid=""
+tap 745 97                  # reload
+wait_window "Error!" 60
+grep -q "Web view error" "$log" || fail "no error event"
+xwd -id "$dialog" -silent | convert xwd:- "$shots/web-page-error-alert.png" 2>/dev/null
+shot web-page-error
+press_alert "Error!" 1
+echo "window: the live chat's script ran, tel: went to the dialler and a failed page said Error!"
