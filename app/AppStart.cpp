@@ -32,6 +32,18 @@ std::unique_ptr<DataManager> theDataManager;
 std::unique_ptr<SystemManager> theSystemManager;
 }  // namespace
 
+void applyEngineSettings(const engine::LaunchOptions& options) {
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::storage::defaultDataRoot() : options.dataDir;
+    for (const auto& problem : config::load(dataDir, options.settings)) line(problem);
+    const config::Settings& s = config::settings();
+    engine::MapView::setGeocodingAddress(s.geocodingAddress);
+    engine::net::setTimeoutCapMs(static_cast<int>(s.requestTimeout * 1000));
+    engine::MapView::setTileAddress(s.mapTiles, s.mapAttribution);
+    engine::native::setBrowserSettings(
+        {.enabled = s.webEngine, .flags = s.webEngineFlags, .rootFlags = s.webEngineRootFlags});
+}
+
 void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
                    const char* firstScene) {
     // 1-2. Constants are in place; directories, settings and the platform.
@@ -39,15 +51,9 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
         options.dataDir.empty() ? engine::storage::defaultDataRoot() : options.dataDir;
     if (!engine::storage::setDataRoot(dataDir)) line("Cannot use the data folder " + dataDir);
     engine::storage::setResourceDirectory(rt.resourceDir());
-    for (const auto& problem : config::load(dataDir, options.settings)) line(problem);
+    applyEngineSettings(options);
     // Without a window there is no keychain service to ask.
     engine::keystore::configure({.forceFileFallback = options.headless});
-    engine::MapView::setGeocodingAddress(config::settings().geocodingAddress);
-    engine::net::setTimeoutCapMs(static_cast<int>(config::settings().requestTimeout * 1000));
-    engine::MapView::setTileAddress(config::settings().mapTiles, config::settings().mapAttribution);
-    engine::native::setBrowserSettings({.enabled = config::settings().webEngine,
-                                        .flags = config::settings().webEngineFlags,
-                                        .rootFlags = config::settings().webEngineRootFlags});
     setDirectionsBaseAddress(config::settings().directionsAddress);
     DEBUG = reshapeDebugFlags(DEBUG);
 

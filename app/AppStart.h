@@ -11,5 +11,9 @@ struct LaunchOptions;
 void startQuillora(engine::Runtime& runtime, const engine::LaunchOptions& options,
                    const char* firstScene = nullptr);
 
+// Reads the settings and hands the engine the ones it uses (map tiles, geocoding, the browser
+// engine); part of the start, and enough for the engine's own gallery.
+void applyEngineSettings(const engine::LaunchOptions& options);
+
 // Releases what the start made (tests that start the app more than once).
 void stopQuillora();

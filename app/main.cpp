@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
             return;
         }
         if (o.settings.count("gallery")) {
+            applyEngineSettings(o);
             engine::gallery::registerGallery(rt.composer());
             rt.composer().gotoScene("gallery");
             return;

@@ -16,6 +16,7 @@
 #include "engine/widget/PickerWheel.h"
 #include "engine/widget/Switch.h"
 #include "engine/widget/TableView.h"
+#include "galleries/EngineGalleryMap.h"
 
 namespace engine::gallery {
 
@@ -220,6 +221,14 @@ class Gallery : public Scene {
             Runtime::current().composer().showOverlay("gallery.widgets", o);
         };
         view()->insert(widget::newShapeButton(bo));
+        bo.label = "Map";
+        bo.width = 150;
+        bo.x = 440;
+        bo.fillColor = {Paint::solid(rgb(0, 160, 120)), Paint::solid(rgb(0, 130, 95, 0.9))};
+        bo.onRelease = [](const TouchEvent&) {
+            Runtime::current().composer().gotoScene("gallery.map");
+        };
+        view()->insert(widget::newShapeButton(bo));
     }
 
     void addFieldAndAlert(double y) {
@@ -406,6 +415,7 @@ void registerGallery(Composer& composer) {
     composer.registerScene("gallery", [] { return std::make_unique<Gallery>(); });
     composer.registerScene("gallery.overlay", [] { return std::make_unique<GalleryOverlay>(); });
     composer.registerScene("gallery.widgets", [] { return std::make_unique<GalleryWidgets>(); });
+    registerGalleryMap(composer);
 }
 
 }  // namespace engine::gallery

@@ -18,7 +18,7 @@ std::string scriptValue(const std::string& jsonText) {
 namespace {
 constexpr const char* kScript = R"js(
 (function () {
-  var map = L.map('map', {zoomControl: true, attributionControl: true, zoomSnap: 0.25});
+  var map = L.map('map', {zoomControl: true, attributionControl: true});
   map.attributionControl.setPrefix(false);
   L.tileLayer(TILES, {maxZoom: 19, attribution: CREDIT}).addTo(map);
   var pins = L.layerGroup().addTo(map);

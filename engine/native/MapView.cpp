@@ -110,8 +110,11 @@ void MapView::onPageMessage(const std::string& text) {
         latSpan_ = m["latSpan"].get<double>();
     if (m.contains("lonSpan") && m["lonSpan"].is_number() && m["lonSpan"].get<double>() > 0)
         lonSpan_ = m["lonSpan"].get<double>();
-    if (m.value("kind", "") != "shown") return;
-    std::string line = "Map view: centre " + number(lat_) + "," + number(lon_);
+    // What the map shows now, for the log: after the app placed it, and after the user moved it.
+    const std::string kind = m.value("kind", "");
+    if (kind != "shown" && kind != "moved") return;
+    std::string line = std::string(kind == "moved" ? "Map view moved: " : "Map view: ") +
+                       "centre " + number(lat_) + "," + number(lon_);
     if (m.contains("zoom") && m["zoom"].is_number()) line += " zoom " + json::encode(m["zoom"]);
     line += ", markers";
     if (m.contains("markers") && m["markers"].is_array()) {

@@ -164,3 +164,18 @@ sign_in() {
   type_text demo1234
   tap 565 1159          # the login button
 }
+
+# The web-map tile (z/x/y) that holds a place.
+tile_of() {
+  awk -v lat="$1" -v lon="$2" -v z="$3" 'BEGIN {
+    pi = atan2(0, -1); n = 2 ^ z; r = lat * pi / 180
+    x = int((lon + 180) / 360 * n)
+    y = int((1 - log(sin(r) / cos(r) + 1 / cos(r)) / pi) / 2 * n)
+    printf "%d/%d/%d", z, x, y }'
+}
+
+# Pixels of the last screenshot NAME in one exact colour (#RRGGBB).
+pixels_of() {
+  convert "$shots/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format "%[fx:int(mean*w*h)]" info:
+}

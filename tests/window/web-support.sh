@@ -16,8 +16,7 @@ wait_log "Web view loaded ${server_url}support/chat" 60
 sleep 1
 shot web-live-chat
 # The connection line, on its green band, is written by the page's script only.
-band=$(convert "$shots/web-live-chat.png" -fill black +opaque "#D7F5E1" -fill white -opaque "#D7F5E1" \
-  -format "%[fx:int(mean*w*h)]" info:)
+band=$(pixels_of web-live-chat "#D7F5E1")
 [ "${band:-0}" -gt 2000 ] || fail "the chat's script line is not on screen ($band pixels of its band)"
 
 tap_page_bottom 52          # "Call support instead", a tel: link
