@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QWidget>
 #include <algorithm>
@@ -19,7 +21,60 @@ namespace engine {
 namespace {
 // Pages are laid out as wide as a phone's screen in CSS pixels, whatever the window's size.
 constexpr double kPhoneCssWidth = 412;
+// Pages are drawn in software: no OpenGL context is shared from the start (that alone costs
+// some 60 MB of memory in every run, web view or not), and Chromium runs without a GPU. Qt
+// warns about both while the plugin loads and its first view is made; this keeps those two
+// warnings out of the log, and nothing else.
+class QuietSoftwareDrawing {
+  public:
+    QuietSoftwareDrawing() { previous_ = qInstallMessageHandler(&QuietSoftwareDrawing::handle); }
+    ~QuietSoftwareDrawing() { qInstallMessageHandler(previous_); }
+
+  private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.startsWith("Qt WebEngine seems to be initialized from a plugin") ||
+            text.startsWith("No suitable graphics backend found"))
+            return;
+        if (previous_) previous_(type, context, text);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+// Next to the app, or in a folder above it (tools and benchmarks of the build tree).
+QString pluginPath() {
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int i = 0; i < 4; ++i) {
+        if (dir.exists(browser::kPluginFileName))
+            return dir.absoluteFilePath(browser::kPluginFileName);
+        if (!dir.cdUp()) break;
+    }
+    return {};
+}
 }  // namespace
+
+// A page that has the keyboard would keep the back key (Escape) to itself: it goes to the phone
+// window instead, as a phone's back key does.
+class QtWebPages::BackKeys : public QObject {
+  public:
+    explicit BackKeys(QtWebPages& owner) : owner_(owner) { qApp->installEventFilter(this); }
+    ~BackKeys() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Escape && key != Qt::Key_Back) return false;
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget || !owner_.ownsWidget(widget)) return false;
+        QKeyEvent copy(event->type(), key, static_cast<QKeyEvent*>(event)->modifiers(), QString(),
+                       static_cast<QKeyEvent*>(event)->isAutoRepeat());
+        QCoreApplication::sendEvent(&owner_.window_, &copy);
+        return true;
+    }
+
+  private:
+    QtWebPages& owner_;
+};
 
 class QtWebPages::Adaptor : public WebPage {
   public:
@@ -70,6 +125,7 @@ QtWebPages::QtWebPages(PhoneWindow& window) : window_(window) {
 
 QtWebPages::~QtWebPages() {
     native::setWebPageMaker(nullptr);
+    backKeys_.reset();
     for (Adaptor* a : std::vector<Adaptor*>(pages_)) a->detach();
     pages_.clear();
     browser_.reset();
@@ -83,15 +139,15 @@ bool QtWebPages::start() {
         log::line("Web views: text rendering (the web_engine setting is off)");
         return false;
     }
-    const QString path =
-        QCoreApplication::applicationDirPath() + "/" + QString(browser::kPluginFileName);
-    if (!QFileInfo::exists(path)) {
+    const QString path = pluginPath();
+    if (path.isEmpty()) {
         log::line("Web views: text rendering (this build has no Qt WebEngine plugin)");
         return false;
     }
     // Kept loaded for the rest of the run.
     static QLibrary library;
     library.setFileName(path);
+    QuietSoftwareDrawing quiet;
     auto create =
         reinterpret_cast<browser::CreateBrowserFn>(library.resolve(browser::kCreateBrowserSymbol));
     if (!create) {
@@ -108,6 +164,7 @@ bool QtWebPages::start() {
         log::line("Web views: text rendering (Qt WebEngine did not start: " + error + ")");
         return false;
     }
+    backKeys_ = std::make_unique<BackKeys>(*this);
     log::line("Web views: Qt WebEngine, Chromium flags \"" + flags + "\"" +
               (root ? " (running as root: without Chromium's sandbox)" : ""));
     state_ = State::Running;
@@ -129,9 +186,21 @@ std::unique_ptr<WebPage> QtWebPages::make(WebView& view) {
     events.addressChanged = [v](const std::string& url) { v->pageShowsAddress(url); };
     events.external = [v](const std::string& url) { v->pageOpensLink(url); };
     events.message = [v](const std::string& text) { v->pageSays(text); };
-    auto page = browser_->newPage(&window_, std::move(events));
+    std::unique_ptr<browser::Page> page;
+    {
+        QuietSoftwareDrawing quiet;
+        page = browser_->newPage(&window_, std::move(events));
+    }
     if (!page) return nullptr;
     return std::make_unique<Adaptor>(*this, view, std::move(page));
+}
+
+bool QtWebPages::ownsWidget(const QWidget* widget) const {
+    for (Adaptor* a : pages_) {
+        const QWidget* page = a->widget();
+        if (page && (page == widget || page->isAncestorOf(widget))) return true;
+    }
+    return false;
 }
 
 void QtWebPages::sync() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+
+class QWidget;
 #include <string>
 #include <vector>
 
@@ -26,13 +28,16 @@ class QtWebPages {
 
   private:
     class Adaptor;
+    class BackKeys;
     std::unique_ptr<WebPage> make(WebView& view);
     bool start();
+    bool ownsWidget(const QWidget* widget) const;
 
     PhoneWindow& window_;
     enum class State { Untried, Running, Unavailable } state_ = State::Untried;
     std::unique_ptr<browser::Browser> browser_;
     std::vector<Adaptor*> pages_;
+    std::unique_ptr<BackKeys> backKeys_;
 };
 
 }  // namespace engine

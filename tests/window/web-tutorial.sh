@@ -21,7 +21,8 @@ grep -F '"via":"script"' "$requests" | grep -q '"status":200' || fail "the compl
 sleep 1
 shot web-tutorial-completed
 lists=$(count_requests '"path":"/api/v1/training/list"')
-tap 55 97                   # back to the guide, which asks again
+# The back key while the page has the keyboard: back to the guide, which asks again.
+key Escape
 wait_requests '"path":"/api/v1/training/list"' $((lists + 1))
 sleep 1
 shot web-tutorial-guide
