@@ -52,7 +52,9 @@ std::string page(const std::string& title, const std::string& body) {
            "height:56px;box-sizing:border-box;text-align:center}.call{display:block;"
            "line-height:56px;border-radius:8px;background:#eef3ff;color:#0060d0;"
            "text-decoration:none;font-weight:bold}.status{background:#d7f5e1;color:#0f5e2c;"
-           "padding:10px 14px;border-radius:8px}body{padding-bottom:110px}</style></head>"
+           "padding:10px 14px;border-radius:8px}input{font-size:1.1em;padding:12px;"
+           "border:1px solid #bbb;border-radius:8px;width:60%;margin-right:8px}"
+           "body{padding-bottom:110px}</style></head>"
            "<body>" +
            body + "</body></html>";
 }
