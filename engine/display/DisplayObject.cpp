@@ -116,6 +116,16 @@ Transform DisplayObject::localTransform() const {
            Transform::scale(xScale_, yScale_);
 }
 
+bool DisplayObject::isShownOnStage() const {
+    if (isRemoved()) return false;
+    const DisplayObject* o = this;
+    for (; o; o = o->parent()) {
+        if (!o->isVisible() || o->alpha() <= 0) return false;
+        if (!o->parent()) break;
+    }
+    return o && o != this && o->name == "stage";
+}
+
 Transform DisplayObject::contentTransform() const {
     Transform t = localTransform();
     for (const DisplayObject* p = parent_; p; p = p->parent()) t = p->localTransform() * t;

@@ -46,7 +46,18 @@ bool isDisplayDirty();
 // holder that keeps a reference can still ask whether the object has been removed.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
-    enum class Kind { Group, Container, Rect, RoundedRect, Circle, Polygon, Line, Image, Text, Native };
+    enum class Kind {
+        Group,
+        Container,
+        Rect,
+        RoundedRect,
+        Circle,
+        Polygon,
+        Line,
+        Image,
+        Text,
+        Native
+    };
 
     explicit DisplayObject(Kind kind) : kind_(kind) {}
     virtual ~DisplayObject();
@@ -100,6 +111,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Removes the object (and its subtree) from the tree. It says so afterwards.
     void removeSelf();
     bool isRemoved() const { return removed_; }
+    // Visible to the user: not removed, in the tree the runtime draws (under the root named
+    // "stage"), it and every parent visible and not fully transparent.
+    bool isShownOnStage() const;
     ObjectRef ref() { return shared_from_this(); }
     void toFront();
     void toBack();
@@ -160,7 +174,7 @@ class Group : public DisplayObject {
     Group() : DisplayObject(Kind::Group) {}
     static GroupRef create() { return std::make_shared<Group>(); }
 
-    void insert(const ObjectRef& child);  // appended as last child
+    void insert(const ObjectRef& child);                             // appended as last child
     virtual void insert(std::size_t index, const ObjectRef& child);  // widgets redirect it
     std::size_t numChildren() const { return children_.size(); }
     ObjectRef child(std::size_t index) const;

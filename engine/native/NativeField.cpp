@@ -78,14 +78,7 @@ void NativeField::userEndEditing() {
 }
 
 bool NativeField::isShown() const {
-    if (isRemoved()) return false;
-    const DisplayObject* o = this;
-    for (; o; o = o->parent()) {
-        if (!o->isVisible() || o->alpha() <= 0) return false;
-        if (!o->parent()) break;
-    }
-    // Only a field that is in the tree the runtime draws is on screen.
-    return o && o != this && o->name == "stage";
+    return isShownOnStage();
 }
 
 namespace native {

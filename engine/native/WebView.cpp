@@ -70,13 +70,7 @@ WebView::~WebView() {
 }
 
 bool WebView::isShown() const {
-    if (isRemoved()) return false;
-    const DisplayObject* o = this;
-    for (; o; o = o->parent()) {
-        if (!o->isVisible() || o->alpha() <= 0) return false;
-        if (!o->parent()) break;
-    }
-    return o && o != this && o->name == "stage";
+    return isShownOnStage();
 }
 
 void WebView::addUrlListener(std::function<void(const UrlEvent&)> fn) {
