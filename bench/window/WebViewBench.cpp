@@ -14,9 +14,9 @@
 
 #include "_support/DevServer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/native/WebView.h"
 #include "engine/qt/QtRuntime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 
