@@ -86,9 +86,9 @@ std::string photoPng(Rgb a, Rgb b, int width, int height) {
 
 std::string mapTilePng(int z, int64_t x, int64_t y) {
     constexpr int kSize = 256;
-    // One block is about 150 m: 1 / 2^18 of the world's width; an avenue every sixth street.
+    // One block is about 300 m: 1 / 2^17 of the world's width; an avenue every sixth street.
     const double worldPixels = kSize * std::ldexp(1.0, z);
-    const double block = worldPixels / std::ldexp(1.0, 18);
+    const double block = worldPixels / std::ldexp(1.0, 17);
     const bool streets = block >= 6;
     const Rgb land{238, 236, 229}, park{205, 230, 192}, street{255, 255, 255},
         avenue{252, 236, 178}, edge{214, 210, 200};

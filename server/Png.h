@@ -22,7 +22,7 @@ std::string logoPng(const std::string& colorHex, int size = 128);
 std::string photoPng(Rgb a, Rgb b, int width = 160, int height = 120);
 // A 256-pixel map tile of a made-up town at zoom z, tile column x and row y (the usual
 // web-map numbering): blocks, streets, avenues and parks fixed to the world, so neighbouring
-// tiles join and zooming in shows the same town larger. Streets appear from zoom 12 on.
+// tiles join and zooming in shows the same town larger. Streets appear from zoom 11 on.
 std::string mapTilePng(int z, int64_t x, int64_t y);
 
 }  // namespace qserver

@@ -30,6 +30,17 @@ constexpr const char* kScript = R"js(
       zoom: map.getZoom(), latSpan: b.getNorth() - b.getSouth(),
       lonSpan: b.getEast() - b.getWest(), markers: list}));
   }
+  // The title in bold over the subtitle, as texts (never markup).
+  function label(m) {
+    var box = document.createElement('div'), title = document.createElement('b');
+    title.textContent = m.title || '';
+    box.appendChild(title);
+    if (m.subtitle) {
+      box.appendChild(document.createElement('br'));
+      box.appendChild(document.createTextNode(m.subtitle));
+    }
+    return box;
+  }
   window.quilloraMap = {
     region: function (lat, lon, latSpan, lonSpan) {
       map.fitBounds([[lat - latSpan / 2, lon - lonSpan / 2], [lat + latSpan / 2, lon + lonSpan / 2]],
@@ -44,7 +55,13 @@ constexpr const char* kScript = R"js(
     },
     markers: function (list) {
       pins.clearLayers();
-      list.forEach(function (m) { L.marker([m.lat, m.lon], {title: m.title || ''}).addTo(pins); });
+      list.forEach(function (m) {
+        var words = [m.title, m.subtitle].filter(Boolean);
+        var pin = L.marker([m.lat, m.lon], {title: words.join('\n')}).addTo(pins);
+        if (words.length) {
+          pin.bindTooltip(label(m), {permanent: true, direction: 'top', offset: [-16, -13]});
+        }
+      });
       if (shown) tell('shown');
     }
   };

@@ -141,7 +141,10 @@ void MapView::sendMarkers() {
     if (!pageReady_) return;
     nlohmann::json list = nlohmann::json::array();
     for (const Marker& m : markers_)
-        list.push_back({{"lat", m.latitude}, {"lon", m.longitude}, {"title", m.title}});
+        list.push_back({{"lat", m.latitude},
+                        {"lon", m.longitude},
+                        {"title", m.title},
+                        {"subtitle", m.subtitle}});
     web_->runScript("quilloraMap.markers(" + json::encode(list) + ")");
 }
 

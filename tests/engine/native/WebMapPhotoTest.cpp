@@ -167,7 +167,7 @@ TEST_F(WithBrowserEngine, ALiveMapSendsItsStateOnceThePageIsReadyAndFollowsThePa
                             "/ leaflet");
     // Until the page has loaded, the state is only kept.
     map->setRegion(39.8017, -89.6437, 0.01, 0.01);
-    map->addMarker({39.8017, -89.6437, "Pickup \"Jane\" </script>"});
+    map->addMarker({39.8017, -89.6437, "Pickup \"Jane\" </script>", "9-11 am"});
     EXPECT_EQ(asked.size(), 1u);
     auto* web = map->numChildren() > 1 ? dynamic_cast<WebView*>(map->children()[1].get()) : nullptr;
     ASSERT_NE(web, nullptr);
@@ -176,8 +176,8 @@ TEST_F(WithBrowserEngine, ALiveMapSendsItsStateOnceThePageIsReadyAndFollowsThePa
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[1], "script quilloraMap.region(39.80170,-89.64370,0.01,0.01)");
     EXPECT_EQ(asked[2],
-              "script quilloraMap.markers([{\"lat\":39.8017,\"lon\":-89.6437,\"title\":\"Pickup "
-              "\\\"Jane\\\" </script>\"}])");
+              "script quilloraMap.markers([{\"lat\":39.8017,\"lon\":-89.6437,\"subtitle\":\"9-11 "
+              "am\",\"title\":\"Pickup \\\"Jane\\\" </script>\"}])");
     // The user pans: the page says where the map is now.
     web->pageSays(
         R"({"kind":"moved","lat":39.81,"lon":-89.62,"zoom":15,"latSpan":0.02,"lonSpan":0.03,"markers":[]})");
