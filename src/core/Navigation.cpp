@@ -32,7 +32,11 @@ bool handleBackKey(const engine::KeyEvent& event) {
         fn();
         return true;
     }
-    const std::string current = rt.composer().getSceneName("current");
+    return goBackOneEntry();
+}
+
+bool goBackOneEntry() {
+    const std::string current = engine::Runtime::current().composer().getSceneName("current");
     if (current == kDashboardScene || current == kWelcomeScene) return false;
     if (scene_stack.size() > 1) {
         const SceneRequest below = scene_stack[scene_stack.size() - 2];

@@ -37,6 +37,10 @@ bool gotoScene(const std::string& name, const engine::SceneOptions& options = {}
 // "back" is handled, and only on Android.
 bool handleBackKey(const engine::KeyEvent& event);
 
+// The back key's step when no popup action is set: back one entry of the stack. False (the key
+// not consumed, so the app is left) on the dashboard and the welcome screen.
+bool goBackOneEntry();
+
 // Registers the back-key handler with the runtime (start step 9).
 void installBackKeyHandler(engine::Runtime& runtime);
 

@@ -52,9 +52,9 @@ class OrderTab : public engine::Group {
     // A popup went up over the screen / came down (a tab with native views hides them).
     virtual void onOverlayShown() {}
     virtual void onOverlayHidden() {}
-    // The back button: a tab holding unsent work asks first and returns true; leave goes on
-    // when the provider agrees.
-    virtual bool confirmLeave(std::function<void()> /*leave*/) { return false; }
+    // The back button and the back key: a tab holding unsent work asks first and returns true,
+    // then answers whether the provider leaves.
+    virtual bool confirmLeave(std::function<void(bool leave)> /*answer*/) { return false; }
 };
 
 using TabFactory = std::function<std::shared_ptr<OrderTab>(OrderController& controller)>;

@@ -85,9 +85,14 @@ order::OrderTab* OrderView::tab(int number) const {
 }
 
 void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
+    if (phase == engine::Phase::Did) {
+        if (showing_) armBackKey();
+        return;
+    }
     if (phase != engine::Phase::Will) return;
     ++generation_;
     showing_ = true;
+    asking_ = false;
     data_obj["last_order_params"] = params.is_object() ? params : json::object();
     data_obj["order_container"] = json::object();
     const json* scene = member(params, "scene");
@@ -110,6 +115,7 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
 void OrderView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
         showing_ = false;
+        back_btn_callback = nullptr;
         data_obj.erase("order_container");
         // The next screen has its own requests: a load that is given up on stops showing.
         if (loading_) engine::native::setActivityIndicator(false);
@@ -138,6 +144,8 @@ void OrderView::onOverlayShown() {
 
 void OrderView::onOverlayHidden() {
     if (order::OrderTab* t = tab(current_)) t->onOverlayHidden();
+    // The popup took the back key while it was up.
+    if (showing_) armBackKey();
 }
 
 void OrderView::hideTabs() {
@@ -206,13 +214,34 @@ void OrderView::onLoadFailed(std::uint64_t generation, const std::string& messag
                               });
 }
 
+bool OrderView::tabsAskFirst(std::function<void()> leave) {
+    if (asking_) return true;
+    for (const auto& tab : tabs_) {
+        const bool asked =
+            tab && tab->confirmLeave([this, generation = generation_, leave](bool yes) {
+                if (!isCurrent(generation)) return;
+                asking_ = false;
+                if (yes) leave();
+            });
+        if (asked) {
+            asking_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 void OrderView::goBack() {
-    for (const auto& tab : tabs_)
-        if (tab && tab->confirmLeave([this, generation = generation_] {
-                if (isCurrent(generation)) leave();
-            }))
-            return;
-    leave();
+    if (!tabsAskFirst([this] { leave(); })) leave();
+}
+
+void OrderView::armBackKey() {
+    // The back key walks the stack back as on every screen, but asks the tabs first too.
+    back_btn_callback = [this, generation = generation_] {
+        if (!isCurrent(generation)) return;
+        if (tabsAskFirst([] { goBackOneEntry(); })) return armBackKey();
+        goBackOneEntry();
+    };
 }
 
 void OrderView::leave() {

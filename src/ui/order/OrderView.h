@@ -64,6 +64,9 @@ class OrderView : public ui::AppScene {
 
   private:
     void leave();
+    // True when a tab asks the provider first (leave runs on "Leave"); also while it asks.
+    bool tabsAskFirst(std::function<void()> leave);
+    void armBackKey();
     void buildTabs();
     // The tab bar's action: shows tab `number` with the current model.
     void selectTab(int number);
@@ -90,6 +93,7 @@ class OrderView : public ui::AppScene {
     // Counts the shows: answers and alerts of an earlier show change nothing.
     std::uint64_t generation_ = 0;
     bool showing_ = false;
+    bool asking_ = false;  // a tab's question about unsent work is up
     bool loading_ = false;
     engine::ListenerId frames_ = 0;
 };

@@ -4,17 +4,17 @@
 #include "core/Globals.h"
 #include "core/SceneNames.h"
 #include "core/Utils.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/Photos.h"
 #include "engine/native/System.h"
+#include "engine/runtime/Runtime.h"
 #include "models/UserModel.h"
 #include "models/UserRules.h"
+#include "modules/order/OrderController.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DateTimePopupView.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/Screen.h"
-#include "modules/order/OrderController.h"
 #include "ui/order/info/ImagePopupView.h"
 #include "ui/order/info/InfoContent.h"
 #include "ui/order/info/NotePopupView.h"
@@ -350,12 +350,11 @@ void InfoTab::openPhoto(const PhotoPlace& place) {
                ImagePopupView::kDim});
 }
 
-bool InfoTab::confirmLeave(std::function<void()> leave) {
+bool InfoTab::confirmLeave(std::function<void(bool leave)> answer) {
     if (!order_ || !order_->id() || !outbox_->hasUnsent(*order_->id())) return false;
-    engine::native::showAlert(kUnsentTitle, kUnsentMessage, {"Leave", "Stay"},
-                              [leave](const engine::AlertEvent& e) {
-                                  if (e.action == "clicked" && e.index == 1) leave();
-                              });
+    engine::native::showAlert(
+        kUnsentTitle, kUnsentMessage, {"Leave", "Stay"},
+        [answer](const engine::AlertEvent& e) { answer(e.action == "clicked" && e.index == 1); });
     return true;
 }
 

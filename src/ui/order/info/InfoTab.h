@@ -45,7 +45,7 @@ class InfoTab : public order::OrderTab {
     void show(const order::OrderRef& order,
               const std::shared_ptr<engine::widget::ScrollView>& scroll,
               const order::ModelSetter& setModel) override;
-    bool confirmLeave(std::function<void()> leave) override;
+    bool confirmLeave(std::function<void(bool leave)> answer) override;
 
     // The edit actions of the two windows.
     void changeTime(const std::string& field);

@@ -217,6 +217,10 @@ TEST_F(InfoTabs, LeavingWithAnUnsentNoteAsksFirst) {
     engine::native::pressAlertButton(2);  // Stay
     rt->settle();
     EXPECT_EQ(current(), kOrderScene);
+    // The back key asks as well, once while the question is up.
+    EXPECT_EQ(run("back\nexpect-alert \"" + InfoTab::kUnsentTitle + "\"\nback\nalert Stay\n"), "");
+    EXPECT_EQ(engine::native::alertCount(), 0u);
+    EXPECT_EQ(current(), kOrderScene);
     screen()->goBack();
     rt->advance(100);
     engine::native::pressAlertButton(1);  // Leave
@@ -227,6 +231,12 @@ TEST_F(InfoTabs, LeavingWithAnUnsentNoteAsksFirst) {
     tab()->openNoteEditor();
     rt->advance(300);
     EXPECT_EQ(editor()->textBox()->text(), "Half a thought");
+    // Leaving by the back key: the screen below on the stack.
+    ui::currentPopupView()->hide();
+    rt->settle();
+    EXPECT_EQ(run("back\nalert Leave\n"), "");
+    rt->settle();
+    EXPECT_NE(current(), kOrderScene);
 }
 
 TEST_F(InfoTabs, AnOrderWithoutAPickupAddressShowsAnEmptyAddressAndNoDirections) {
