@@ -56,6 +56,8 @@ TEST_F(TabScreens, ARushOrderShowsTheServersFiguresAndIsWaivedOnce) {
 }
 
 TEST_F(TabScreens, AddingACatalogueServiceSendsTheQuantityAndShowsTheBackendsTotals) {
+    // A slow catalogue, so its reply cannot arrive while the tap is still being handled.
+    ownBackend({"--fault", "delay=300,only=services/list"});
     startAs("guru@demo.quillora");
     open(kGuruPromoted, order::kTicketTab);
     ticket::TicketTab* tab = ticketTab();
