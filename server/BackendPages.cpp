@@ -262,19 +262,25 @@ int Backend::completeTutorial(int64_t assignmentId, const std::string& signature
 
 int Backend::liveChat(httplib::Response& res) {
     // The connection line and the transcript are the page's script at work: without scripts
-    // the page only greets.
+    // the page only greets. Like a real chat it keeps a session cookie and the transcript in
+    // the browser's storage, for a day.
     res.set_content(
-        page("Live chat",
-             "<h1>Live chat</h1><p id=\"greeting\">Hi! A support agent will be with you "
-             "shortly.</p><p id=\"connection\" class=\"status\" hidden></p><div "
-             "id=\"transcript\"></div><form id=\"send\"><input id=\"message\" "
-             "placeholder=\"Type a message\"><button>Send</button></form><a class=\"call\" "
-             "href=\"tel:+15550100\">Call support instead</a><script>(function(){"
-             "var c=document.getElementById('connection');c.textContent='Connected: you are "
-             "first in line.';c.hidden=false;document.getElementById('send').addEventListener("
-             "'submit',function(e){e.preventDefault();var m=document.getElementById('message');"
-             "if(!m.value)return;var p=document.createElement('p');p.textContent='You: '+m.value;"
-             "document.getElementById('transcript').appendChild(p);m.value='';});})();</script>"),
+        page(
+            "Live chat",
+            "<h1>Live chat</h1><p id=\"greeting\">Hi! A support agent will be with you "
+            "shortly.</p><p id=\"connection\" class=\"status\" hidden></p><div "
+            "id=\"transcript\"></div><form id=\"send\"><input id=\"message\" "
+            "placeholder=\"Type a message\"><button>Send</button></form><a class=\"call\" "
+            "href=\"tel:+15550100\">Call support instead</a><script>(function(){"
+            "var c=document.getElementById('connection');c.textContent='Connected: you are "
+            "first in line.';c.hidden=false;document.cookie='chat_session='+Date.now()+"
+            "';max-age=86400;path=/';var t=document.getElementById('transcript');"
+            "try{t.textContent=localStorage.getItem('chat_transcript')||'';}catch(e){}"
+            "document.getElementById('send').addEventListener("
+            "'submit',function(e){e.preventDefault();var m=document.getElementById('message');"
+            "if(!m.value)return;var p=document.createElement('p');p.textContent='You: '+m.value;"
+            "t.appendChild(p);m.value='';try{localStorage.setItem('chat_transcript',t.textContent);"
+            "}catch(e){}});})();</script>"),
         "text/html");
     return 200;
 }

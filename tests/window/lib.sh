@@ -4,6 +4,7 @@
 #
 #   start_server [ARGS]    the backend on a free port: $server_url, requests in $requests
 #   start_app ARGS...      the app in its window with --server and a fresh data folder: $wid
+#   restart_app ARGS...    ends the app and starts it again on the same folders
 #   tap X Y                a click at content coordinates (the 800 x 1422 content area)
 #   type_text TEXT, key NAME
 #   wait_log TEXT [S]      until the app's log has TEXT (fails after S seconds, default 60)
@@ -46,7 +47,9 @@ start_server() {
 
 start_app() {
   # ./test runs everything with the offscreen platform; these need the real X server.
-  env -u QT_QPA_PLATFORM "$app" --data-dir "$work/data" --server "$server_url" \
+  # A home of its own, so a test can see what the app leaves behind.
+  mkdir -p "$work/home"
+  env -u QT_QPA_PLATFORM HOME="$work/home" "$app" --data-dir "$work/data" --server "$server_url" \
     --map-tiles "${server_url}tiles/{z}/{x}/{y}.png" --map-attribution "Development tiles" \
     "$@" >"$log" 2>&1 &
   app_pid=$!
@@ -58,6 +61,14 @@ start_app() {
   done
   [ -n "$wid" ] || fail "no window appeared"
   find_window
+}
+
+# Ends the app (as the system would) and starts it again on the same data folder and home.
+restart_app() {
+  kill $app_pid 2>/dev/null
+  wait $app_pid 2>/dev/null
+  mv "$log" "$log.before"
+  start_app "$@"
 }
 
 # The window is made again when its first web view arrives (it starts drawing with OpenGL):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # web-support.sh APP SHOTS_DIR (under xvfb-run): the live chat in the app's web view runs its
-# script; its "tel:" link opens the dialler, not the page; a page that cannot load says
-# "Error!".
+# script; its "tel:" link opens the dialler, not the page; its cookie lives for the run only; a
+# page that cannot load says "Error!".
 source "$(dirname "$0")/lib.sh"
 start_server
 start_app
@@ -27,6 +27,27 @@ loads=$(grep -c "Web view loaded" "$log")
 grep -q "Web view error" "$log" && fail "the tel: link read as a failed page"
 xdotool search --onlyvisible --name '^Error!$' >/dev/null 2>&1 && fail "the tel: link showed an error"
 
+# Cookies live for the run: the reload sends the one the page set...
+tap 745 97                  # reload
+wait_requests '"path":"/support/chat"' 2
+chat_requests() { grep -F '"path":"/support/chat"' "$requests"; }
+chat_requests | sed -n 1p | grep -q '"Cookie"' && fail "the first visit already had a cookie"
+chat_requests | sed -n 2p | grep -q '"Cookie":"chat_session=' || fail "the reload lost the page's cookie"
+# ...and nothing of the pages outlives it: the next run's visit has no cookie, nothing is stored.
+restart_app                 # the stored token signs the provider in again
+wait_requests '"path":"/api/v1/orders/unassigned"' 2
+sleep 1
+tap 595 1145                # Help
+sleep 1
+tap 400 317                 # Contact Support
+press_alert "Contact Support" 4
+wait_log "Web view loaded ${server_url}support/chat" 60
+wait_requests '"path":"/support/chat"' 3
+chat_requests | sed -n 3p | grep -q '"Cookie"' && fail "a cookie outlived the run"
+kept=$(find "$work/home" "$work/data" \( -iname "*webengine*" -o -iname "cookies*" \
+  -o -iname "local storage" -o -iname "indexeddb" \) | head -n 3)
+[ -z "$kept" ] || fail "the pages left files behind: $kept"
+
 # The backend goes away; the reload button tries again and fails.
 kill $server_pid
 wait $server_pid 2>/dev/null
@@ -37,4 +58,4 @@ grep -q "Web view error" "$log" || fail "no error event"
 xwd -id "$dialog" -silent | convert xwd:- "$shots/web-page-error-alert.png" 2>/dev/null
 shot web-page-error
 press_alert "Error!" 1
-echo "window: the live chat's script ran, tel: went to the dialler and a failed page said Error!"
+echo "window: the live chat's script ran, tel: went to the dialler, its cookie lived for the run only and a failed page said Error!"
