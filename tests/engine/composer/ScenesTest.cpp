@@ -27,8 +27,9 @@ struct TraceScene : Scene {
 }  // namespace
 
 TEST(Scenes, PhaseOrderForGotoAndOverlay) {
-    HeadlessRuntime rt;
+    // Before the runtime: its scenes still write here while it goes.
     std::vector<std::string> trace;
+    HeadlessRuntime rt;
     for (const char* n : {"a", "b", "pop"})
         rt.composer().registerScene(
             n, [&trace, n] { return std::make_unique<TraceScene>(&trace, n); });

@@ -19,9 +19,11 @@ TEST(NativeFields, InputEventsArriveInOrderAfterTheCall) {
     rt.stage()->insert(email);
     rt.stage()->insert(pass);
     std::vector<std::string> seen;
+    // The listeners name their field without holding it: a field that kept itself alive
+    // would never go.
     for (auto f : {email, pass})
-        f->addInputListener([&seen, f, &email](const InputEvent& e) {
-            seen.push_back(std::string(f == email ? "email " : "pass ") + e.phase + " " + e.text);
+        f->addInputListener([&seen, isEmail = f == email](const InputEvent& e) {
+            seen.push_back(std::string(isEmail ? "email " : "pass ") + e.phase + " " + e.text);
         });
     email->userType("a@b.c");
     email->userSubmit();
