@@ -19,6 +19,11 @@ struct RecordList::Impl {
 
 namespace {
 
+// "/a/b": a JSON pointer into the record; anything else names a member.
+bool isPointer(const std::string& key) {
+    return !key.empty() && key.front() == '/';
+}
+
 bool readFast(RecordList::Impl& impl, std::string_view text, std::string_view listKey) {
     if (impl.parser.parse(text.data(), text.size()).get(impl.root) != simdjson::SUCCESS)
         return false;
@@ -34,9 +39,9 @@ bool readFast(RecordList::Impl& impl, std::string_view text, std::string_view li
         const simdjson::dom::object fields(record);
         for (const std::string& key : impl.keys) {
             simdjson::dom::element value;
-            impl.members.push_back(fields.at_key(key).get(value) == simdjson::SUCCESS
-                                       ? toTree(value)
-                                       : nlohmann::json());
+            const auto found =
+                isPointer(key) ? record.at_pointer(key).get(value) : fields.at_key(key).get(value);
+            impl.members.push_back(found == simdjson::SUCCESS ? toTree(value) : nlohmann::json());
         }
     }
     return true;
@@ -54,6 +59,11 @@ bool readSlowly(RecordList::Impl& impl, std::string_view text, std::string_view 
         if (!e.is_object()) continue;
         impl.slowRecords.push_back(&e);
         for (const std::string& key : impl.keys) {
+            if (isPointer(key)) {
+                const nlohmann::json::json_pointer pointer(key);
+                impl.members.push_back(e.contains(pointer) ? e.at(pointer) : nlohmann::json());
+                continue;
+            }
             auto value = e.find(key);
             impl.members.push_back(value == e.end() ? nlohmann::json() : *value);
         }

@@ -23,8 +23,9 @@ namespace engine::json {
 class RecordList {
   public:
     // Nothing when the text is no JSON object. When the root's listKey is no array the list is
-    // empty; elements that are no records are left out. Texts the fast reader refuses (deep
-    // nesting, huge numbers) are read the slow way, with the same outcome.
+    // empty; elements that are no records are left out. A key that starts with "/" is a JSON
+    // pointer into the record ("/order_status/name"), any other names a member. Texts the fast
+    // reader refuses (deep nesting, huge numbers) are read the slow way, with the same outcome.
     static std::shared_ptr<const RecordList> read(std::string_view text, std::string_view listKey,
                                                   std::vector<std::string> keys);
     ~RecordList();

@@ -3,7 +3,11 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <array>
 #include <cmath>
+#include <compare>
+#include <map>
+#include <optional>
 
 #include "engine/display/Image.h"
 #include "engine/display/ImageData.h"
@@ -174,11 +178,56 @@ void drawContent(QPainter& painter, const DisplayObject& obj) {
         drawImage(painter, static_cast<const Image&>(obj));
 }
 
+// Pictures of the same file, tint, size and scale look alike: the rows of a list share one
+// sprite of their background instead of each scaling the file anew. Entries go when the last
+// object holding the sprite does.
+struct PictureKey {
+    const void* data;
+    std::array<double, 4> tint;
+    std::array<double, 6> geometry;  // bounds and scale
+    auto operator<=>(const PictureKey&) const = default;
+};
+
+std::map<PictureKey, std::weak_ptr<Sprite>>& pictureSprites() {
+    static std::map<PictureKey, std::weak_ptr<Sprite>> sprites;
+    return sprites;
+}
+
+std::optional<PictureKey> pictureKey(const DisplayObject& obj, const Rect& lb, double sx,
+                                     double sy) {
+    if (obj.kind() != DisplayObject::Kind::Image) return std::nullopt;
+    const auto& img = static_cast<const Image&>(obj);
+    if (!img.data()) return std::nullopt;
+    const Color tint = img.tint().value_or(Color{-1, -1, -1, -1});
+    return PictureKey{
+        img.data(), {tint.r, tint.g, tint.b, tint.a}, {lb.x, lb.y, lb.w, lb.h, sx, sy}};
+}
+
+const Sprite* sharedPicture(const PictureKey& key, std::shared_ptr<void>& slot) {
+    auto& sprites = pictureSprites();
+    auto it = sprites.find(key);
+    if (it == sprites.end()) return nullptr;
+    std::shared_ptr<Sprite> sprite = it->second.lock();
+    if (!sprite) return nullptr;
+    slot = sprite;
+    return sprite.get();
+}
+
+void rememberPicture(const PictureKey& key, const std::shared_ptr<Sprite>& sprite) {
+    auto& sprites = pictureSprites();
+    if (sprites.size() > 256)
+        std::erase_if(sprites, [](const auto& entry) { return entry.second.expired(); });
+    sprites[key] = sprite;
+}
+
 const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
     auto& slot = obj.renderCache();
     auto* sprite = static_cast<Sprite*>(slot.get());
     if (sprite && std::abs(sprite->sx - sx) < 1e-3 && std::abs(sprite->sy - sy) < 1e-3)
         return sprite;
+    const std::optional<PictureKey> picture = pictureKey(obj, lb, sx, sy);
+    if (picture)
+        if (const Sprite* shared = sharedPicture(*picture, slot)) return shared;
     const double pad = 2;  // room for antialiased edges and strokes
     const double stroke = obj.isShape() ? static_cast<const Shape&>(obj).strokeWidth() / 2 : 0;
     const double w = (lb.w + 2 * stroke) * sx + 2 * pad;
@@ -198,6 +247,7 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
         drawContent(p, obj);
     }
     slot = fresh;
+    if (picture) rememberPicture(*picture, fresh);
     return fresh.get();
 }
 

@@ -5,12 +5,12 @@
 
 namespace {
 // The members every order needs at once, by position.
-enum Key : std::size_t { kId, kPickup, kDropoff, kOrderStatus };
+enum Key : std::size_t { kId, kPickup, kDropoff, kStatusName };
 }  // namespace
 
 std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text) {
     auto list = engine::json::RecordList::read(
-        text, "result", {"order_id", "pickup_time", "dropoff_time", "order_status"});
+        text, "result", {"order_id", "pickup_time", "dropoff_time", "/order_status/name"});
     if (!list) return nullptr;
     std::shared_ptr<OrderBatch> batch(new OrderBatch());
     batch->list_ = std::move(list);
@@ -41,9 +41,9 @@ double OrderBatch::dropoff_time(std::size_t i) const {
 }
 
 std::optional<std::string> OrderBatch::order_status_name(std::size_t i) const {
-    const nlohmann::json* name = member(list_->member(i, kOrderStatus), "name");
-    if (!name || !name->is_string()) return std::nullopt;
-    return name->get<std::string>();
+    const nlohmann::json& name = list_->member(i, kStatusName);
+    if (!name.is_string()) return std::nullopt;
+    return name.get<std::string>();
 }
 
 const OrderModel& OrderBatch::model(std::size_t i) const {

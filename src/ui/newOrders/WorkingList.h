@@ -14,6 +14,9 @@
 //   insert #2 again at 8:00                             ->  #2, #4, #1, #3
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace newOrders {
@@ -26,9 +29,50 @@ void insertByPickup(std::vector<Order>& list, Order order) {
                                   [&](const Order& o) { return o.id() == order.id(); }),
                    list.end());
     }
-    auto at = list.begin();
-    while (at != list.end() && order.pickup_time() > at->pickup_time()) ++at;
+    // The list is sorted by pickup: the first order the new one does not pass.
+    auto at = std::lower_bound(list.begin(), list.end(), order,
+                               [](const Order& listed, const Order& added) {
+                                   return added.pickup_time() > listed.pickup_time();
+                               });
     list.insert(at, std::move(order));
+}
+
+// Every order of an answer, in the server's order, with the same outcome as inserting them one
+// by one, but in n log n: a long answer would otherwise cost a frame's time many times over.
+template <class Order>
+void insertAllByPickup(std::vector<Order>& list, std::vector<Order> orders) {
+    // The last copy of each number is the one that stays.
+    std::map<std::int64_t, std::size_t> last;
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        if (auto id = orders[i].id()) last[*id] = i;
+    std::vector<std::pair<std::size_t, Order>> added;  // arrival, order
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        auto id = orders[i].id();
+        if (!id || last[*id] == i) added.emplace_back(i, std::move(orders[i]));
+    }
+    // Earliest pickup first; among equal ones the later arrival first.
+    std::sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
+        if (a.second.pickup_time() != b.second.pickup_time())
+            return a.second.pickup_time() < b.second.pickup_time();
+        return a.first > b.first;
+    });
+    std::vector<Order> kept;
+    kept.reserve(list.size());
+    for (Order& o : list) {
+        auto id = o.id();
+        if (!id || !last.count(*id)) kept.push_back(std::move(o));
+    }
+    // What arrived goes before what was listed at the same pickup time.
+    std::vector<Order> merged;
+    merged.reserve(kept.size() + added.size());
+    auto k = kept.begin();
+    for (auto& [arrival, order] : added) {
+        while (k != kept.end() && k->pickup_time() < order.pickup_time())
+            merged.push_back(std::move(*k++));
+        merged.push_back(std::move(order));
+    }
+    while (k != kept.end()) merged.push_back(std::move(*k++));
+    list = std::move(merged);
 }
 
 }  // namespace newOrders

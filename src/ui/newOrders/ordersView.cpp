@@ -83,7 +83,7 @@ void ordersView::onAnswer(std::uint64_t generation, const std::shared_ptr<OrderB
     waiting_ = false;
     engine::native::setActivityIndicator(false);
     if (!batch || !batch->isOk()) return;
-    for (BatchOrder& order : batch->orders()) insertByPickup(working_, std::move(order));
+    insertAllByPickup(working_, batch->orders());
     list_->setData(working_);
 }
 

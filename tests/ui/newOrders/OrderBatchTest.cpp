@@ -77,7 +77,7 @@ TEST(RecordList, TextsTheFastReaderRefusesGiveTheSameOutcome) {
     for (int i = 0; i < 1101; ++i) deep += "]";
     const std::string text = R"({"status":"ok","result":[{"order_id":1,"x":)" + deep +
                              R"(},{"order_id":123456789012345678901234567890}]})";
-    auto list = engine::json::RecordList::read(text, "result", {"order_id"});
+    auto list = engine::json::RecordList::read(text, "result", {"order_id", "/x/0"});
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rootMember("status"), "ok");
     ASSERT_EQ(list->size(), 2u);
@@ -85,6 +85,8 @@ TEST(RecordList, TextsTheFastReaderRefusesGiveTheSameOutcome) {
     EXPECT_TRUE(list->member(1, 0).is_number_float());
     EXPECT_TRUE(list->record(0)["x"].is_array());
     EXPECT_TRUE(list->member(5, 0).is_null());
+    EXPECT_TRUE(list->member(0, 1).is_array());  // through a pointer
+    EXPECT_TRUE(list->member(1, 1).is_null());
     EXPECT_TRUE(list->member(0, 3).is_null());
 }
 

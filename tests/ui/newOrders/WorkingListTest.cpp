@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "core/DateText.h"
@@ -26,7 +27,8 @@ std::vector<std::string> shown(const std::vector<Listed>& list) {
     std::vector<std::string> out;
     for (const Listed& l : list)
         out.push_back((l.number ? std::to_string(*l.number) : "-") + "@" +
-                      std::to_string(static_cast<int>(l.pickup)) + (l.copy ? "'" : ""));
+                      std::to_string(static_cast<int>(l.pickup)) + (l.copy ? "'" : "") +
+                      (l.copy > 1 ? std::to_string(l.copy) : ""));
     return out;
 }
 
@@ -58,6 +60,33 @@ TEST(NewOrdersOrder, EarliestPickupFirstAndOneCopyOfEachOrder) {
         std::vector<Listed> list;
         for (const Listed& l : c.inserted) newOrders::insertByPickup(list, l);
         EXPECT_EQ(shown(list), c.expected) << c.name;
+    }
+}
+
+TEST(NewOrdersOrder, AWholeAnswerAtOnceEndsAsInsertingItOrderByOrder) {
+    // Answers with repeated numbers, missing numbers and many equal pickup times, into lists
+    // that already hold some of them.
+    std::mt19937 random(20261223);
+    for (int round = 0; round < 300; ++round) {
+        // Each entry marked with where it came from, so equal-looking ones are told apart.
+        auto draw = [&random](int count, int from) {
+            std::vector<Listed> out;
+            for (int i = 0; i < count; ++i) {
+                const int number = static_cast<int>(random() % 12);
+                out.push_back({number == 0 ? std::optional<std::int64_t>() : number,
+                               static_cast<double>(random() % 5) * 100, from + i});
+            }
+            return out;
+        };
+        std::vector<Listed> one, all;
+        for (const Listed& l : draw(static_cast<int>(random() % 8), 2)) {
+            newOrders::insertByPickup(one, l);
+            newOrders::insertByPickup(all, l);
+        }
+        const std::vector<Listed> answer = draw(static_cast<int>(random() % 15), 50);
+        for (const Listed& l : answer) newOrders::insertByPickup(one, l);
+        newOrders::insertAllByPickup(all, answer);
+        ASSERT_EQ(shown(all), shown(one)) << "round " << round;
     }
 }
 

@@ -1,0 +1,66 @@
+// Pictures of one file shown alike share the sprite the renderer draws them from; a different
+// tint or size gets its own, and a shared sprite lasts only while something shows it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/headless/HeadlessRuntime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+TEST(PictureSprites, AlikePicturesShareOneSpriteAndDrawTheSame) {
+    HeadlessRuntime rt;
+    const std::string dir = ::testing::TempDir() + "/sprites";
+    QDir().mkpath(QString::fromStdString(dir));
+    QImage box(80, 24, QImage::Format_ARGB32);
+    box.fill(Qt::white);
+    QPainter(&box).fillRect(10, 5, 20, 10, Qt::darkCyan);
+    ASSERT_TRUE(box.save(QString::fromStdString(dir + "/box.png")));
+
+    auto row = [&](double y) {
+        auto image = display::newImage("box.png", dir);
+        image->setPosition(200, y);
+        rt.stage()->insert(image);
+        return image;
+    };
+    auto first = row(100), second = row(300), tinted = row(500), wider = row(700);
+    tinted->setTint(Color{1, 0, 0, 1});
+    wider->setScale(1.5, 1);
+    const Device& d = rt.device();
+    QImage frame(d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&frame);
+        render::renderTree(p, *rt.stage(), d);
+    }
+    ASSERT_TRUE(first->renderCache());
+    EXPECT_EQ(first->renderCache(), second->renderCache());
+    EXPECT_NE(first->renderCache(), tinted->renderCache());
+    EXPECT_NE(first->renderCache(), wider->renderCache());
+    // Both rows show the same pixels at their places.
+    const int x = static_cast<int>(200 * d.scale), dy = static_cast<int>(200 * d.scale);
+    const int y = static_cast<int>((100 - d.originY) * d.scale);
+    EXPECT_EQ(frame.pixel(x, y), frame.pixel(x, y + dy));
+
+    // Once no picture shows it, a new one draws afresh.
+    std::weak_ptr<void> gone = first->renderCache();
+    first->removeSelf();
+    second->removeSelf();
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(gone.expired());
+    auto third = row(100);
+    {
+        QPainter p(&frame);
+        render::renderTree(p, *rt.stage(), d);
+    }
+    ASSERT_TRUE(third->renderCache());
+}
+
+}  // namespace
+}  // namespace engine
