@@ -62,10 +62,23 @@ std::string samplePhoto(const std::string& source) {
 HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {
     native::clearAlerts();
     native::setPhotoPicker(samplePhoto);
+    // Frames are drawn only to be timed; tests and the driver draw on request (shot).
+    if (frameLogOn())
+        loop_.setAfterFrame([this] {
+            if (!takeDisplayDirty()) return;
+            if (!frame_)
+                frame_ = std::make_unique<QImage>(device_.pixelWidth, device_.pixelHeight,
+                                                  QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(frame_.get());
+            render::renderTree(painter, *stage_, device_);
+            painter.end();
+            noteFrameDrawn();
+        });
 }
 
 HeadlessRuntime::~HeadlessRuntime() {
     native::setPhotoPicker(nullptr);
+    loop_.setAfterFrame(nullptr);
 }
 
 void HeadlessRuntime::pump() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
+
+class QImage;
 
 namespace engine {
 
@@ -37,6 +40,7 @@ class HeadlessRuntime : public Runtime {
   private:
     std::vector<std::string> opened_;
     std::vector<Overpaint> overpaints_;
+    std::unique_ptr<QImage> frame_;  // frames timed for the frame log
 };
 
 }  // namespace engine

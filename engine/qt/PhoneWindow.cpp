@@ -57,6 +57,8 @@ void PhoneWindow::paintEvent(QPaintEvent*) {
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(0, 0, d.pixelWidth, d.pixelHeight), frame);
+    painter.end();
+    rt_.noteFrameDrawn();
 }
 
 void PhoneWindow::mousePressEvent(QMouseEvent* e) {

@@ -1,5 +1,9 @@
 #include "engine/runtime/Runtime.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/core/UsageError.h"
 #include "engine/display/Image.h"
@@ -30,6 +34,8 @@ Runtime::Runtime(const RuntimeConfig& config, bool virtualClock)
     stage_->insert(top_);
     touches_ = std::make_unique<TouchDispatcher>(stage_);
     composer_ = std::make_unique<Composer>(sceneLayer_, device_, touches_.get());
+    const char* frameLog = std::getenv("QUILLORA_FRAME_LOG");
+    frameLog_ = frameLog && std::strcmp(frameLog, "1") == 0;
     markDisplayDirty();
 }
 
@@ -75,6 +81,15 @@ void Runtime::requestExit() {
     exitDispatched_ = true;
     system_.dispatchSystem({"applicationExit", ""});
     exitRequested_ = true;
+}
+
+void Runtime::noteFrameDrawn() {
+    ++framesDrawn_;
+    if (!frameLog_) return;
+    const std::string scene = composer_->getSceneName("current");
+    std::printf("frame %llu %s\n", static_cast<unsigned long long>(framesDrawn_),
+                scene.empty() ? "-" : scene.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace engine

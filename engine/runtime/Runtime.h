@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,11 @@ class Runtime {
     // Hands a URL to the system ("tel:", "sms:", "mailto:", http and https).
     virtual bool openURL(const std::string& url) = 0;
 
+    // With QUILLORA_FRAME_LOG=1 in the environment, every frame drawn prints "frame N SCENE" on
+    // standard output at once (the start and idle benchmarks in bench/process watch for it).
+    bool frameLogOn() const { return frameLog_; }
+    void noteFrameDrawn();
+
   protected:
     RuntimeConfig config_;
     EventLoop loop_;
@@ -72,6 +78,8 @@ class Runtime {
     SystemEvents system_;
     bool exitRequested_ = false;
     bool exitDispatched_ = false;
+    bool frameLog_ = false;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine

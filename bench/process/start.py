@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Whole-process start to the dashboard's first frame (stored token, development backend on
+loopback) against an empty Qt app that shows one 1080 x 1920 frame, run side by side.
+Budget: the app within 2 x the empty app's start plus the two round trips of the start (the
+globals and the signed-in user), measured here with a plain HTTP client.
+
+    bench/process/start.py [--runs 10] [--mode headless|window|both]
+
+Window mode runs under Xvfb (itself under xvfb-run when there is no display)."""
+
+import argparse
+import http.client
+import json
+import shutil
+import time
+import urllib.parse
+
+import procbench as pb
+
+
+def round_trips(server, runs):
+    """Medians, in seconds, of the two calls the start waits for, each on a new connection."""
+    u = urllib.parse.urlsplit(server.url)
+
+    def call(method, path, body=None, token=None):
+        headers = {"Content-Type": "application/x-www-form-urlencoded"}
+        if token:
+            headers["Authorization"] = "Bearer " + token
+        c = http.client.HTTPConnection(u.hostname, u.port)
+        t0 = time.monotonic()
+        c.request(method, path, body=body, headers=headers)
+        reply = c.getresponse().read()
+        spent = time.monotonic() - t0
+        c.close()
+        return spent, reply
+
+    _, reply = call("POST", "/api/v1/users/login",
+                    "email=guru%40demo.quillora&password=demo1234&source=DRIVER_APP")
+    token = json.loads(reply)["result"]["tokens"][0]["token"]
+    globals_ = [call("GET", "/api/global/getAllGlobals.php")[0] for _ in range(runs)]
+    me = [call("POST", "/api/v1/users/me", "", token)[0] for _ in range(runs)]
+    return pb.median(globals_), pb.median(me)
+
+
+def time_to(argv, env, predicate):
+    p = pb.Watched(argv, env)
+    try:
+        return p.wait_for(predicate, 60)
+    finally:
+        p.stop()
+
+
+def run_mode(server, data, window, runs):
+    env = pb.app_env(window)
+    empty_argv = [pb.EMPTY_QT_APP] + (["--window"] if window else [])
+    app_argv = [pb.APP, "--data-dir", data, "--server", server.url]
+    if not window:
+        app_argv.insert(1, "--headless")
+    empty, app = [], []
+    for _ in range(runs):  # side by side: one of each in turn
+        empty.append(time_to(empty_argv, env, lambda l: l == "frame 1"))
+        app.append(time_to(app_argv, env, pb.frame_of(pb.DASHBOARD)))
+    if None in empty or None in app:
+        return None
+    return pb.median(empty), pb.median(app), min(app), max(app)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--mode", choices=["headless", "window", "both"], default="both")
+    args = parser.parse_args()
+    if args.mode != "headless":
+        pb.need_display()
+    pb.check_built(pb.APP, pb.SERVER, pb.EMPTY_QT_APP)
+    server = pb.Server()
+    failed = False
+    data = None
+    try:
+        data = pb.data_dir(server, "guru@demo.quillora")
+        rt_globals, rt_me = round_trips(server, args.runs)
+        trips = rt_globals + rt_me
+        print(f"round trips: globals {rt_globals * 1000:.1f} ms, signed-in user "
+              f"{rt_me * 1000:.1f} ms (medians)")
+        modes = ["headless", "window"] if args.mode == "both" else [args.mode]
+        for mode in modes:
+            r = run_mode(server, data, mode == "window", args.runs)
+            if r is None:
+                print(f"  {mode:8} FAILED: a run drew no frame of the dashboard")
+                failed = True
+                continue
+            empty, app, lo, hi = r
+            budget = 2 * empty + trips
+            ok = app <= budget
+            failed |= not ok
+            print(f"  {mode:8} app {app * 1000:6.1f} ms (runs {lo * 1000:.0f}-{hi * 1000:.0f}), "
+                  f"empty Qt app {empty * 1000:5.1f} ms, ratio {app / empty:4.1f} x, budget "
+                  f"{budget * 1000:.1f} ms: {'within' if ok else 'OVER'}")
+    finally:
+        server.close()
+        if data:
+            shutil.rmtree(data, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
