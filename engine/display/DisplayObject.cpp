@@ -3,14 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/Damage.h"
+
 namespace engine {
 
 namespace {
 bool displayDirty = true;
+std::function<void()>& changeHandler() {
+    static std::function<void()> fn;
+    return fn;
 }
+void noteDisplayChange() {
+    displayDirty = true;
+    if (auto& fn = changeHandler()) fn();
+}
+}  // namespace
 
 void markDisplayDirty() {
-    displayDirty = true;
+    damage::everything();
+    noteDisplayChange();
 }
 bool takeDisplayDirty() {
     const bool d = displayDirty;
@@ -20,53 +31,74 @@ bool takeDisplayDirty() {
 bool isDisplayDirty() {
     return displayDirty;
 }
+void setDisplayChangeHandler(std::function<void()> fn) {
+    changeHandler() = std::move(fn);
+}
 
 DisplayObject::~DisplayObject() = default;
 
+void DisplayObject::changed() {
+    if (damage::tracking()) damage::objectChanged(*this);
+    noteDisplayChange();
+}
+
+// Setters change only what differs: a value set again to what it is costs no frame.
 void DisplayObject::setX(double v) {
+    if (x_ == v) return;
+    changed();
     x_ = v;
-    markDisplayDirty();
 }
 void DisplayObject::setY(double v) {
+    if (y_ == v) return;
+    changed();
     y_ = v;
-    markDisplayDirty();
 }
 void DisplayObject::setPosition(double x, double y) {
+    if (x_ == x && y_ == y) return;
+    changed();
     x_ = x;
     y_ = y;
-    markDisplayDirty();
 }
 void DisplayObject::setAnchor(double ax, double ay) {
+    if (anchorX_ == ax && anchorY_ == ay) return;
     anchorX_ = ax;
     anchorY_ = ay;
     invalidateRenderCache();
 }
 void DisplayObject::setXScale(double v) {
+    if (xScale_ == v) return;
+    changed();
     xScale_ = v;
-    markDisplayDirty();
 }
 void DisplayObject::setYScale(double v) {
+    if (yScale_ == v) return;
+    changed();
     yScale_ = v;
-    markDisplayDirty();
 }
 void DisplayObject::setScale(double sx, double sy) {
+    if (xScale_ == sx && yScale_ == sy) return;
+    changed();
     xScale_ = sx;
     yScale_ = sy;
-    markDisplayDirty();
 }
 void DisplayObject::setRotation(double degrees) {
+    if (rotation_ == degrees) return;
+    changed();
     rotation_ = degrees;
-    markDisplayDirty();
 }
 void DisplayObject::setAlpha(double v) {
-    alpha_ = std::clamp(v, 0.0, 1.0);
-    markDisplayDirty();
+    v = std::clamp(v, 0.0, 1.0);
+    if (alpha_ == v) return;
+    changed();
+    alpha_ = v;
 }
 void DisplayObject::setVisible(bool v) {
+    if (visible_ == v) return;
+    changed();
     visible_ = v;
-    markDisplayDirty();
 }
 void DisplayObject::setSize(double w, double h) {
+    if (width_ == w && height_ == h) return;
     width_ = w;
     height_ = h;
     invalidateRenderCache();
@@ -89,7 +121,6 @@ void DisplayObject::removeSelf() {
     auto keep = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->detach(this);
     didRemove();
-    markDisplayDirty();
 }
 
 void DisplayObject::didRemove() {
@@ -189,7 +220,7 @@ void Group::insert(std::size_t index, const ObjectRef& child) {
     child->parent_ = this;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
-    markDisplayDirty();
+    child->changed();
 }
 
 ObjectRef Group::child(std::size_t index) const {
@@ -204,9 +235,10 @@ void Group::detach(DisplayObject* c) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [c](const ObjectRef& r) { return r.get() == c; });
     if (it == children_.end()) return;
+    if (damage::tracking()) damage::objectLeaving(**it);
+    noteDisplayChange();
     (*it)->parent_ = nullptr;
     children_.erase(it);
-    markDisplayDirty();
 }
 
 void Group::moveChild(DisplayObject* c, bool front) {
@@ -214,12 +246,13 @@ void Group::moveChild(DisplayObject* c, bool front) {
                            [c](const ObjectRef& r) { return r.get() == c; });
     if (it == children_.end()) return;
     ObjectRef keep = *it;
+    if ((front ? children_.back() : children_.front()) == keep) return;  // already there
+    keep->changed();
     children_.erase(it);
     if (front)
         children_.push_back(keep);
     else
         children_.insert(children_.begin(), keep);
-    markDisplayDirty();
 }
 
 void Group::didRemove() {

@@ -37,10 +37,13 @@ struct TapEvent {
 using TouchListener = std::function<bool(const TouchEvent&)>;
 using TapListener = std::function<bool(const TapEvent&)>;
 
-// Marks the tree as changed so the runtime draws the next frame.
+// Marks the tree as changed so the runtime draws the next frame, all of the screen (objects
+// report their own changes, which redraw only where they were and are).
 void markDisplayDirty();
 bool takeDisplayDirty();
 bool isDisplayDirty();
+// Called on every change of the display (a runtime that draws asks its loop for a frame).
+void setDisplayChangeHandler(std::function<void()> fn);
 
 // A node of the display tree. Objects are owned by their parent group (shared pointers), so a
 // holder that keeps a reference can still ask whether the object has been removed.
@@ -147,12 +150,22 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::shared_ptr<void>& renderCache() const { return renderCache_; }
     void invalidateRenderCache() {
         renderCache_.reset();
-        markDisplayDirty();
+        changed();
     }
+
+    // Engine-private: where the object was last drawn, in the pixels of a drawing that keeps
+    // it (the window's), and whether the damage record holds the object.
+    struct DrawState {
+        Rect area;
+        bool queued = false;
+    };
+    DrawState& drawState() const { return drawState_; }
 
   protected:
     friend class Group;
     virtual void didRemove();
+    // Records a change of how or where the object is drawn.
+    void changed();
     double width_ = 0, height_ = 0;
 
   private:
@@ -162,6 +175,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     bool visible_ = true, hitTestable_ = false, removed_ = false;
     Group* parent_ = nullptr;
     mutable std::shared_ptr<void> renderCache_;
+    mutable DrawState drawState_;
     std::uint64_t nextListener_ = 1;
     std::vector<std::pair<std::uint64_t, TouchListener>> touchListeners_;
     std::vector<std::pair<std::uint64_t, TapListener>> tapListeners_;

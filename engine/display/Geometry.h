@@ -25,6 +25,13 @@ struct Rect {
     bool intersects(const Rect& o) const {
         return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
     }
+    // The common part (an empty rectangle when they do not meet).
+    Rect intersected(const Rect& o) const {
+        if (!intersects(o)) return {};
+        const double l = std::max(x, o.x), t = std::max(y, o.y);
+        return {l, t, std::min(right(), o.right()) - l, std::min(bottom(), o.bottom()) - t};
+    }
+    Rect inflated(double d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
 };
 
 // The smallest rectangle holding every point (an empty one for no points).

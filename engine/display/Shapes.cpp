@@ -6,15 +6,20 @@
 namespace engine {
 
 void Shape::setFill(const Paint& p) {
+    if (fill_ == p) return;
     fill_ = p;
     invalidateRenderCache();
 }
 void Shape::setStrokeWidth(double w) {
+    if (strokeWidth_ == w) return;
+    changed();  // a wider stroke draws beyond the old area
     strokeWidth_ = w;
     invalidateRenderCache();
 }
 void Shape::setStrokeColor(double r, double g, double b, double a) {
-    strokeColor_ = {r, g, b, a};
+    const Color c{r, g, b, a};
+    if (strokeColor_ == c) return;
+    strokeColor_ = c;
     invalidateRenderCache();
 }
 Rect Shape::box() const {
@@ -35,6 +40,7 @@ bool RoundedRectShape::hitTestLocal(Point p) const {
 }
 
 void CircleShape::setRadius(double r) {
+    if (radius_ == r) return;
     radius_ = r;
     width_ = height_ = r * 2;
     invalidateRenderCache();
@@ -48,7 +54,9 @@ bool CircleShape::hitTestLocal(Point p) const {
 }
 
 namespace {
-Rect boundsOf(const std::vector<Point>& pts) { return engine::boundsOf(pts.data(), pts.size()); }
+Rect boundsOf(const std::vector<Point>& pts) {
+    return engine::boundsOf(pts.data(), pts.size());
+}
 }  // namespace
 
 PolygonShape::PolygonShape(std::vector<Point> vertices) : Shape(Kind::Polygon) {
@@ -95,7 +103,7 @@ void LineShape::append(Point p) {
     const Rect b = boundsOf(points_);
     width_ = b.w;
     height_ = b.h;
-    markDisplayDirty();
+    changed();
 }
 
 Rect LineShape::localBounds() const {

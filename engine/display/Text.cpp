@@ -24,24 +24,30 @@ void Text::setText(const std::string& t) {
     invalidateRenderCache();
 }
 void Text::setFont(const FontSpec& f) {
+    if (font_.name == f.name && font_.size == f.size) return;
     font_ = f;
     measured_ = false;
     invalidateRenderCache();
 }
 void Text::setFontSize(double s) {
+    if (font_.size == s) return;
     font_.size = s;
     measured_ = false;
     invalidateRenderCache();
 }
 void Text::setColor(double r, double g, double b, double a) {
-    color_ = {r, g, b, a};
+    const Color c{r, g, b, a};
+    if (color_ == c) return;
+    color_ = c;
     invalidateRenderCache();
 }
 void Text::setAlign(const std::string& a) {
+    if (align_ == a) return;
     align_ = a;
     invalidateRenderCache();
 }
 void Text::setWrapSize(double w, double h) {
+    if (wrapWidth_ == w && wrapHeight_ == h) return;
     wrapWidth_ = w;
     wrapHeight_ = h;
     measured_ = false;

@@ -13,6 +13,7 @@
 #include "engine/native/Alerts.h"
 #include "engine/native/NativePainter.h"
 #include "engine/native/Photos.h"
+#include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Paths.h"
 #include "engine/transition/Transition.h"
@@ -62,22 +63,20 @@ std::string samplePhoto(const std::string& source) {
 HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {
     native::clearAlerts();
     native::setPhotoPicker(samplePhoto);
-    // Frames are drawn only to be timed; tests and the driver draw on request (shot).
-    if (frameLogOn())
+    // Frames are drawn, as the window draws them, only to be timed; tests and the driver draw
+    // on request (shot).
+    if (frameLogOn()) {
+        frame_ = std::make_unique<render::FrameBuffer>();
+        setDisplayChangeHandler([this] { loop_.requestFrame(); });
         loop_.setAfterFrame([this] {
-            if (!takeDisplayDirty()) return;
-            if (!frame_)
-                frame_ = std::make_unique<QImage>(device_.pixelWidth, device_.pixelHeight,
-                                                  QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(frame_.get());
-            render::renderTree(painter, *stage_, device_);
-            painter.end();
-            noteFrameDrawn();
+            if (takeDisplayDirty() && !frame_->update(*stage_, device_).isEmpty()) noteFrameDrawn();
         });
+    }
 }
 
 HeadlessRuntime::~HeadlessRuntime() {
     native::setPhotoPicker(nullptr);
+    if (frame_) setDisplayChangeHandler(nullptr);
     loop_.setAfterFrame(nullptr);
 }
 

@@ -7,9 +7,11 @@
 
 #include "engine/runtime/Runtime.h"
 
-class QImage;
-
 namespace engine {
+
+namespace render {
+class FrameBuffer;
+}
 
 // The runtime without a window: a virtual clock that tests and the driver advance, URLs handed
 // to the system recorded, the screen rendered offscreen to PNG on request, and a photo library
@@ -40,7 +42,7 @@ class HeadlessRuntime : public Runtime {
   private:
     std::vector<std::string> opened_;
     std::vector<Overpaint> overpaints_;
-    std::unique_ptr<QImage> frame_;  // frames timed for the frame log
+    std::unique_ptr<render::FrameBuffer> frame_;  // frames timed for the frame log
 };
 
 }  // namespace engine

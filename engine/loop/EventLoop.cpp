@@ -1,6 +1,7 @@
 #include "engine/loop/EventLoop.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -12,10 +13,7 @@ std::int64_t steadyNs() {
 }
 }  // namespace
 
-EventLoop::EventLoop(bool virtualClock) : virtual_(virtualClock), startNs_(steadyNs()) {
-    frameTimer_ = schedule(
-        kFrameIntervalMs, kFrameIntervalMs, 0, [this](int) { onFrame(); }, true);
-}
+EventLoop::EventLoop(bool virtualClock) : virtual_(virtualClock), startNs_(steadyNs()) {}
 
 EventLoop::~EventLoop() = default;
 
@@ -68,14 +66,35 @@ void EventLoop::post(std::function<void()> fn) {
 ListenerId EventLoop::addFrameListener(std::function<void(double)> fn) {
     const ListenerId id = nextListener_++;
     frameListeners_.emplace(id, std::move(fn));
+    scheduleFrame();
     return id;
 }
 
 void EventLoop::removeFrameListener(ListenerId id) {
     frameListeners_.erase(id);
+    // The frame already scheduled still runs: its after-frame work may be wanted.
 }
 
-void EventLoop::onFrame() {
+void EventLoop::requestFrame() {
+    frameWanted_ = true;
+    scheduleFrame();
+}
+
+void EventLoop::scheduleFrame() {
+    if (frameTimer_ || inFrame_) return;  // a frame running now schedules its successor
+    // The next grid time not run yet, at or after now (the grid keeps frame times the same
+    // whether or not frames ran in between).
+    auto index = static_cast<std::int64_t>(std::ceil(now() / kFrameIntervalMs - 1e-9));
+    if (index <= lastFrame_) index = lastFrame_ + 1;
+    const double delay = static_cast<double>(index) * kFrameIntervalMs - now();
+    frameTimer_ = schedule(
+        delay, 0, 1, [this, index](int) { onFrame(index); }, true);
+}
+
+void EventLoop::onFrame(std::int64_t index) {
+    inFrame_ = true;
+    lastFrame_ = index;
+    frameWanted_ = false;
     // Copy ids first: listeners may add or remove listeners while they run.
     std::vector<ListenerId> ids;
     ids.reserve(frameListeners_.size());
@@ -87,7 +106,12 @@ void EventLoop::onFrame() {
         auto fn = it->second;  // keep alive if the listener removes itself
         fn(t);
     }
+    // What the listeners changed is drawn now; only a change made while drawing asks again.
+    frameWanted_ = false;
     if (afterFrame_) afterFrame_();
+    inFrame_ = false;
+    frameTimer_ = 0;
+    if (!frameListeners_.empty() || frameWanted_) scheduleFrame();
 }
 
 double EventLoop::nextDue() const {

@@ -39,10 +39,14 @@ class EventLoop {
     // Queues fn as an event at the current time, after events already due.
     void post(std::function<void()> fn);
 
-    // Per-frame listeners, called at 30 fps with the loop time.
+    // Per-frame listeners, called at 30 fps with the loop time. Frames fall on a fixed grid of
+    // the frame interval from the loop's start, and they run only while there is a listener or
+    // a frame was asked for: a loop with nothing moving sleeps.
     ListenerId addFrameListener(std::function<void(double nowMs)> fn);
     void removeFrameListener(ListenerId id);
     std::size_t frameListenerCount() const { return frameListeners_.size(); }
+    // Asks for one frame on the grid (the display changed and wants drawing).
+    void requestFrame();
     // Called after the frame listeners of every frame (the runtime draws here).
     void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
@@ -76,8 +80,8 @@ class EventLoop {
     TimerId schedule(double delayMs, double interval, int repeats, std::function<void(int)> fn,
                      bool frameTick);
     bool runOne(double limit);
-    void ensureFrameTimer();
-    void onFrame();
+    void scheduleFrame();
+    void onFrame(std::int64_t index);
 
     bool virtual_;
     double virtualNow_ = 0;
@@ -89,7 +93,9 @@ class EventLoop {
     std::map<TimerId, Key> keyOf_;
     std::map<ListenerId, std::function<void(double)>> frameListeners_;
     ListenerId nextListener_ = 1;
-    TimerId frameTimer_ = 0;
+    TimerId frameTimer_ = 0;      // the next frame, while one is scheduled
+    std::int64_t lastFrame_ = 0;  // grid index of the last frame run
+    bool frameWanted_ = false, inFrame_ = false;
     std::function<void()> afterFrame_;
     std::function<void()> wake_;
     bool running_ = false;

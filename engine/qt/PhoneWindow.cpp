@@ -3,9 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -42,23 +41,40 @@ QPointF PhoneWindow::contentToWindow(const Point& p) const {
     return {r.x() + px * r.width() / d.pixelWidth, r.y() + py * r.height() / d.pixelHeight};
 }
 
-void PhoneWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(32, 32, 36));
+void PhoneWindow::drawFrame() {
+    const QRect changed = frame_.update(*rt_.stage(), rt_.device());
+    if (changed.isEmpty()) return;
+    frameToShow_ = true;
+    update(toWindow(changed));
+}
+
+QRect PhoneWindow::toWindow(const QRect& pixels) const {
     const Device& d = rt_.device();
     const QRectF r = screenRect();
-    painter.translate(r.topLeft());
-    painter.scale(r.width() / d.pixelWidth, r.height() / d.pixelHeight);
-    // The renderer resets the transform; draw through an image-sized device instead.
-    QImage frame(d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&frame);
-        render::renderTree(p, *rt_.stage(), d);
+    const double sx = r.width() / d.pixelWidth, sy = r.height() / d.pixelHeight;
+    const QRectF w(r.x() + pixels.x() * sx, r.y() + pixels.y() * sy, pixels.width() * sx,
+                   pixels.height() * sy);
+    // Smooth scaling reads a pixel beyond each edge.
+    return w.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void PhoneWindow::paintEvent(QPaintEvent* e) {
+    if (frame_.image().isNull()) {  // shown before the loop's first frame
+        frame_.update(*rt_.stage(), rt_.device());
+        frameToShow_ = true;
     }
+    QPainter painter(this);
+    painter.setClipRegion(e->region());
+    const QRectF r = screenRect();
+    // The bars beside the phone screen, where the window's shape differs from it.
+    const QRegion bars = QRegion(rect()) - QRegion(r.toAlignedRect());
+    for (const QRect& bar : bars.intersected(e->region()))
+        painter.fillRect(bar, QColor(32, 32, 36));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRectF(0, 0, d.pixelWidth, d.pixelHeight), frame);
+    painter.drawImage(r, frame_.image());
     painter.end();
-    rt_.noteFrameDrawn();
+    if (frameToShow_) rt_.noteFrameDrawn();
+    frameToShow_ = false;
 }
 
 void PhoneWindow::mousePressEvent(QMouseEvent* e) {
@@ -106,7 +122,7 @@ void PhoneWindow::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void PhoneWindow::resizeEvent(QResizeEvent*) {
-    markDisplayDirty();
+    update();  // the kept frame, scaled to the new size
 }
 
 void PhoneWindow::closeEvent(QCloseEvent* e) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "engine/render/FrameBuffer.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class PhoneWindow : public QWidget {
     QRectF screenRect() const;  // where the phone screen is drawn inside the window
     QPointF contentToWindow(const Point& p) const;
     Runtime& rt() const { return rt_; }
+    // Draws what changed into the kept frame and asks Qt to repaint that part of the window.
+    void drawFrame();
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -29,8 +32,11 @@ class PhoneWindow : public QWidget {
     void resizeEvent(QResizeEvent*) override;
 
   private:
+    QRect toWindow(const QRect& pixels) const;
     Runtime& rt_;
+    render::FrameBuffer frame_;
     bool pressed_ = false;
+    bool frameToShow_ = false;  // drawn but not painted on the window yet
 };
 
 }  // namespace engine

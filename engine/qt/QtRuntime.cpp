@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
@@ -24,10 +25,16 @@ class QtRuntime::Pump {
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { run(); });
     }
+    // Sleeps until the next event is due; with nothing scheduled it sleeps until something is
+    // (the loop calls wake when an event is scheduled earlier than any before it).
     void wake() {
         const double due = rt_.loop().nextDue();
-        const double wait = due < 0 ? 100 : std::max(0.0, due - rt_.loop().now());
-        timer_.start(static_cast<int>(wait));
+        if (due < 0) {
+            timer_.stop();
+            return;
+        }
+        // Rounded up: a timer that fires early only finds nothing due and sleeps again.
+        timer_.start(static_cast<int>(std::ceil(std::max(0.0, due - rt_.loop().now()))));
     }
     void run() {
         rt_.loop().runDue();
@@ -60,9 +67,10 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     });
     pump_ = std::make_unique<Pump>(*this);
     loop_.setWakeHandler([this] { pump_->wake(); });
+    setDisplayChangeHandler([this] { loop_.requestFrame(); });
     loop_.setAfterFrame([this] {
         if (takeDisplayDirty()) {
-            window_->update();
+            window_->drawFrame();
             webPages_->sync();
             native_->sync();
         }
@@ -70,6 +78,7 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
 }
 
 QtRuntime::~QtRuntime() {
+    setDisplayChangeHandler(nullptr);
     loop_.setWakeHandler(nullptr);
     loop_.setAfterFrame(nullptr);
     native::setPhotoPicker(nullptr);

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/display/Damage.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageData.h"
 #include "engine/display/QtFonts.h"
@@ -253,35 +254,62 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
 
 }  // namespace
 
-void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
-                  double parentAlpha, const QRectF& viewport, Stats& stats) {
-    if (!obj.isVisible()) return;
+namespace {
+
+Rect toRect(const QRectF& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// keep: each object's drawn area is kept for damage tracking (a drawing into a kept frame).
+void draw(QPainter& painter, const DisplayObject& obj, const QTransform& parent, double parentAlpha,
+          const QRectF& viewport, Stats& stats, bool keep) {
     const double alpha = parentAlpha * obj.alpha();
-    if (alpha <= 0) return;
+    if (!obj.isVisible() || alpha <= 0) {
+        if (keep) obj.drawState().area = {};
+        return;
+    }
     const QTransform t = toQ(obj.localTransform()) * parent;
     if (obj.isGroup()) {
         const auto& g = static_cast<const Group&>(obj);
+        Rect area;
         if (obj.kind() == DisplayObject::Kind::Container) {
             const Rect c = static_cast<const Container&>(obj).clipRect();
             const QRectF clip(c.x, c.y, c.w, c.h);
-            if (!t.mapRect(clip).intersects(viewport)) {
+            const QRectF onScreen = t.mapRect(clip);
+            if (!onScreen.intersects(viewport)) {
                 ++stats.culled;
+                if (keep) obj.drawState().area = toRect(onScreen).inflated(damage::kEdgeMargin);
                 return;
             }
             painter.save();
             painter.setTransform(t);
             painter.setClipRect(clip, Qt::IntersectClip);
-            for (const auto& child : g.children())
-                renderObject(painter, *child, t, alpha, viewport, stats);
+            for (const auto& child : g.children()) {
+                draw(painter, *child, t, alpha, viewport, stats, keep);
+                if (keep) area = area.united(child->drawState().area);
+            }
             painter.restore();
+            if (keep)
+                obj.drawState().area =
+                    area.intersected(toRect(onScreen).inflated(damage::kEdgeMargin));
         } else {
-            for (const auto& child : g.children())
-                renderObject(painter, *child, t, alpha, viewport, stats);
+            for (const auto& child : g.children()) {
+                draw(painter, *child, t, alpha, viewport, stats, keep);
+                if (keep) area = area.united(child->drawState().area);
+            }
+            if (keep) obj.drawState().area = area;
         }
         return;
     }
     const Rect lb = obj.localBounds();
-    if (!t.mapRect(QRectF(lb.x, lb.y, lb.w, lb.h)).intersects(viewport)) {
+    const QRectF onScreen = t.mapRect(QRectF(lb.x, lb.y, lb.w, lb.h));
+    if (keep) {
+        const double stroke = obj.isShape() ? static_cast<const Shape&>(obj).strokeWidth() / 2 : 0;
+        obj.drawState().area = toRect(t.mapRect(QRectF(lb.x - stroke, lb.y - stroke,
+                                                       lb.w + 2 * stroke, lb.h + 2 * stroke)))
+                                   .inflated(damage::kEdgeMargin);
+    }
+    if (!onScreen.intersects(viewport)) {
         ++stats.culled;
         return;
     }
@@ -301,20 +329,42 @@ void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform&
     drawContent(painter, obj);
 }
 
-Stats renderTree(QPainter& painter, const Group& root, const Device& device) {
+Stats drawTree(QPainter& painter, const Group& root, const Device& device, const QRectF& area,
+               bool keep) {
     Stats stats;
     painter.resetTransform();
     painter.setOpacity(1);
-    painter.fillRect(QRectF(0, 0, device.pixelWidth, device.pixelHeight), Qt::black);
+    if (keep) painter.setClipRect(area);  // a part of a kept frame
+    painter.fillRect(area, Qt::black);
+    draw(painter, root, contentToPixels(device), 1, area, stats, keep);
+    painter.setClipping(false);
+    painter.resetTransform();
+    painter.setOpacity(1);
+    return stats;
+}
+
+}  // namespace
+
+QTransform contentToPixels(const Device& device) {
     // content -> pixels: (p - origin) * scale
     QTransform content;
     content.scale(device.scale, device.scale);
     content.translate(-device.originX, -device.originY);
-    const QRectF viewport(0, 0, device.pixelWidth, device.pixelHeight);
-    renderObject(painter, root, content, 1, viewport, stats);
-    painter.resetTransform();
-    painter.setOpacity(1);
-    return stats;
+    return content;
+}
+
+void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
+                  double parentAlpha, const QRectF& viewport, Stats& stats) {
+    draw(painter, obj, parent, parentAlpha, viewport, stats, false);
+}
+
+Stats renderTree(QPainter& painter, const Group& root, const Device& device) {
+    return drawTree(painter, root, device, QRectF(0, 0, device.pixelWidth, device.pixelHeight),
+                    false);
+}
+
+Stats renderArea(QPainter& painter, const Group& root, const Device& device, const QRect& area) {
+    return drawTree(painter, root, device, QRectF(area), true);
 }
 
 }  // namespace engine::render

@@ -17,6 +17,11 @@ struct Stats {
 // Draws root (content coordinates) onto a painter whose device is pixelWidth x pixelHeight,
 // letterboxed as the device says. The background is cleared to black first.
 Stats renderTree(QPainter& painter, const Group& root, const Device& device);
+// The same inside area (pixels) only, over what the device already shows there; every object
+// keeps where it was drawn, for damage tracking (see engine/display/Damage.h).
+Stats renderArea(QPainter& painter, const Group& root, const Device& device, const QRect& area);
+// The device's content coordinates -> pixels.
+QTransform contentToPixels(const Device& device);
 
 // Draws one subtree with the painter's current transform as the content transform.
 void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,

@@ -24,13 +24,21 @@ struct Manager {
     Handle next = 1;
     std::map<Handle, Tween> tweens;
 
+    // The frame listener lives only while a tween runs, so a still screen has no frames.
     void attach() {
-        EventLoop* l = &engine::loop();
-        if (generation == loopGeneration() && listener) return;
-        tweens.clear();  // tweens of an earlier loop cannot run any more
-        loop = l;
-        generation = loopGeneration();
-        listener = loop->addFrameListener([this](double now) { step(now); });
+        if (generation != loopGeneration()) {
+            tweens.clear();  // tweens of an earlier loop cannot run any more
+            listener = 0;
+            loop = &engine::loop();
+            generation = loopGeneration();
+        }
+        if (!listener) listener = loop->addFrameListener([this](double now) { step(now); });
+    }
+
+    void detachWhenIdle() {
+        if (!tweens.empty() || !listener) return;
+        if (generation == loopGeneration() && hasLoop()) loop->removeFrameListener(listener);
+        listener = 0;
     }
 
     static void apply(DisplayObject& o, const Tween& tw, double k) {
@@ -82,6 +90,7 @@ struct Manager {
             }
         }
         for (Handle h : done) tweens.erase(h);
+        detachWhenIdle();
         for (auto& c : completions) c();
     }
 };
@@ -126,9 +135,11 @@ Handle from(const ObjectRef& obj, Params params) {
 }
 void cancel(Handle h) {
     manager().tweens.erase(h);
+    manager().detachWhenIdle();
 }
 void cancelAll() {
     manager().tweens.clear();
+    manager().detachWhenIdle();
 }
 bool isRunning(Handle h) {
     return manager().tweens.count(h) != 0;

@@ -100,6 +100,7 @@ void ScrollView::moveContent(double x, double y) {
     if (x == content_->x() && y == content_->y()) return;
     content_->setPosition(x, y);
     contentMoved();
+    if (contentListener) contentListener();
 }
 
 void ScrollView::setContentPosition(double x, double y) {

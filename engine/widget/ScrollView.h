@@ -89,6 +89,9 @@ class ScrollView : public Container {
     void stopMotion();
 
     ScrollListener listener;
+    // Called after every change of the content position (a drag, coasting, an animation or a
+    // set): what follows the scroll moves only when the scroll does.
+    std::function<void()> contentListener;
     std::string id;
 
   protected:

@@ -108,8 +108,6 @@ void DashboardView::show(engine::Phase phase, const engine::SceneParams&) {
         bar_->top_txt->setText(globalUserModel->firstname().value_or("") + " " +
                                globalUserModel->lastname().value_or(""));
     requestNewOrders();
-    if (!frameCheck_)
-        frameCheck_ = engine::loop().addFrameListener([this](double now) { checkGesture(now); });
 }
 
 void DashboardView::hide(engine::Phase phase) {
@@ -117,13 +115,16 @@ void DashboardView::hide(engine::Phase phase) {
         showing_ = false;
         return;
     }
-    if (frameCheck_) engine::loop().removeFrameListener(frameCheck_);
-    frameCheck_ = 0;
-    pressTime_.reset();
+    endPress();
 }
 
 void DashboardView::destroy() {
     *alive_ = false;
+    endPress();
+}
+
+void DashboardView::endPress() {
+    pressTime_.reset();
     if (frameCheck_ && engine::hasLoop()) engine::loop().removeFrameListener(frameCheck_);
     frameCheck_ = 0;
 }
@@ -183,22 +184,26 @@ bool DashboardView::onBarTouch(const engine::TouchEvent& e) {
     auto& touches = engine::Runtime::current().touches();
     if (e.phase == "began") {
         pressTime_ = engine::loop().now();
+        // Frames are watched only while the bar is held.
+        if (!frameCheck_)
+            frameCheck_ =
+                engine::loop().addFrameListener([this](double now) { checkGesture(now); });
         touches.setFocus(bar_.get(), e.id);
         return true;
     }
     if (e.phase == "moved") {
-        if (e.y > barBottom_ + kGestureSlideLimit) pressTime_.reset();
+        if (e.y > barBottom_ + kGestureSlideLimit) endPress();
         return true;
     }
     // Lifted or lost.
-    pressTime_.reset();
+    endPress();
     touches.setFocus(nullptr, e.id);
     return true;
 }
 
 void DashboardView::checkGesture(double now) {
     if (!pressTime_ || now - *pressTime_ <= kGestureMs) return;
-    pressTime_.reset();
+    endPress();
     std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Debug", "Display debug info?", {"No", "Yes"},
                               [this, alive](const engine::AlertEvent& e) {

@@ -55,6 +55,8 @@ class DashboardView : public engine::Scene {
     void requestTutorials();
     bool onBarTouch(const engine::TouchEvent& e);
     void checkGesture(double now);
+    // The bar is no longer held: the hold gesture stops watching frames.
+    void endPress();
 
     GuideController guide_;
     std::vector<Tile> tiles_;

@@ -8,7 +8,6 @@
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
 #include "core/ScreenMetrics.h"
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/native/System.h"
@@ -214,13 +213,14 @@ void WelcomeView::show(engine::Phase phase, const engine::SceneParams&) {
     fade.alpha = 1;
     fade.onComplete = [this] {
         logoFade_ = 0;
-        follow_ = engine::loop().setTimer(10, 0, [this](int) {
-            const double a = fadeForOffset(scroll_->getContentPosition().y);
-            logo_->setAlpha(a);
-            tagline_->setAlpha(a);
-        });
+        following_ = true;
+        followScroll();
     };
     logoFade_ = engine::transition::to(logo_, fade);
+    // Moves with the scroll only: a still screen has nothing to update.
+    scroll_->contentListener = [this] {
+        if (following_) followScroll();
+    };
     engine::widget::ScrollToOptions back;
     back.y = 0;
     back.time = 300;
@@ -228,7 +228,7 @@ void WelcomeView::show(engine::Phase phase, const engine::SceneParams&) {
 }
 
 void WelcomeView::hide(engine::Phase phase) {
-    // The fade-following timer only runs while the screen is shown.
+    // The logo follows the scroll only while the screen is shown.
     if (phase == engine::Phase::Will) stopFollowing();
 }
 
@@ -236,13 +236,14 @@ void WelcomeView::destroy() {
     stopFollowing();
 }
 
-bool WelcomeView::isFollowingScroll() const {
-    return follow_ != 0 && engine::hasLoop() && engine::loop().isPending(follow_);
+void WelcomeView::followScroll() {
+    const double a = fadeForOffset(scroll_->getContentPosition().y);
+    logo_->setAlpha(a);
+    tagline_->setAlpha(a);
 }
 
 void WelcomeView::stopFollowing() {
     if (logoFade_) engine::transition::cancel(logoFade_);
     logoFade_ = 0;
-    if (follow_ && engine::hasLoop()) engine::loop().cancel(follow_);
-    follow_ = 0;
+    following_ = false;
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/composer/Scene.h"
-#include "engine/loop/EventLoop.h"
 #include "engine/transition/Transition.h"
 #include "engine/widget/ScrollView.h"
 
@@ -24,15 +23,16 @@ class WelcomeView : public engine::Scene {
     const std::shared_ptr<engine::widget::ScrollView>& scrollView() const { return scroll_; }
     const engine::ObjectRef& logo() const { return logo_; }
     const engine::ObjectRef& tagline() const { return tagline_; }
-    // Whether the fade-following timer runs now.
-    bool isFollowingScroll() const;
+    // Whether the logo and the tagline follow the scroll now (after the fade-in, while shown).
+    bool isFollowingScroll() const { return following_; }
 
   private:
     void stopFollowing();
+    void followScroll();
 
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     engine::ObjectRef logo_, tagline_, band_, ready_;
     double bandTop_ = 0;
     engine::transition::Handle logoFade_ = 0;
-    engine::TimerId follow_ = 0;
+    bool following_ = false;
 };

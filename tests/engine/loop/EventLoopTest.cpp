@@ -73,6 +73,55 @@ TEST(EventLoop, FramesRunAtThirtyPerSecond) {
     EXPECT_EQ(frames, 30);
 }
 
+TEST(EventLoop, FramesRunOnlyWhileSomethingWantsThemAndStayOnTheGrid) {
+    EventLoop loop(true);
+    EXPECT_LT(loop.nextDue(), 0) << "a new loop sleeps";
+    std::vector<double> times;
+    int drawn = 0;
+    loop.setAfterFrame([&] { ++drawn; });
+    const engine::ListenerId id = loop.addFrameListener([&](double t) { times.push_back(t); });
+    loop.advance(100);
+    loop.removeFrameListener(id);
+    loop.advance(1000);
+    EXPECT_EQ(times.size(), 3u);
+    EXPECT_EQ(drawn, 4) << "the frame scheduled before the removal still runs";
+    EXPECT_LT(loop.nextDue(), 0) << "no listener: no frames";
+    // One frame for one request, at the next grid time.
+    loop.requestFrame();
+    loop.requestFrame();
+    loop.advance(1010);
+    EXPECT_EQ(drawn, 5);
+    // After a pause, frames fall on the same grid as before it.
+    loop.addFrameListener([&](double t) { times.push_back(t); });
+    loop.advance(70);
+    ASSERT_EQ(times.size(), 5u);
+    EXPECT_NEAR(times[3], 64 * EventLoop::kFrameIntervalMs, 1e-6);
+    EXPECT_NEAR(times[4], 65 * EventLoop::kFrameIntervalMs, 1e-6);
+}
+
+TEST(EventLoop, OnlyAChangeMadeWhileDrawingAsksForAnotherFrame) {
+    EventLoop loop(true);
+    int drawn = 0;
+    bool askWhileDrawing = false;
+    loop.setAfterFrame([&] {
+        ++drawn;
+        if (askWhileDrawing) loop.requestFrame();
+        askWhileDrawing = false;
+    });
+    engine::ListenerId id = 0;
+    id = loop.addFrameListener([&](double) {
+        loop.requestFrame();  // a last change, drawn in this very frame
+        loop.removeFrameListener(id);
+    });
+    loop.advance(1000);
+    EXPECT_EQ(drawn, 1);
+    askWhileDrawing = true;
+    loop.requestFrame();
+    loop.advance(1000);
+    EXPECT_EQ(drawn, 3) << "what changed while drawing is drawn in the next frame";
+    EXPECT_LT(loop.nextDue(), 0);
+}
+
 TEST(EventLoop, VirtualClockMovesOnlyWhenAdvanced) {
     EventLoop loop(true);
     EXPECT_EQ(loop.now(), 0);

@@ -39,8 +39,10 @@ TEST(Tweens, ReachExactEndValuesAndEaseAtMidpoint) {
     // inQuad at half time has covered a quarter of the way (frames land on whole steps).
     EXPECT_NEAR(r->x(), 75, 8);
     EXPECT_FALSE(done);
+    EXPECT_EQ(rt.loop().frameListenerCount(), 1u);
     rt.advance(600);
     EXPECT_TRUE(done);
+    EXPECT_EQ(rt.loop().frameListenerCount(), 0u) << "no tween: no frames";
     EXPECT_DOUBLE_EQ(r->x(), 300);
     EXPECT_DOUBLE_EQ(r->alpha(), 0.25);
     EXPECT_DOUBLE_EQ(r->rotation(), 90);
@@ -82,4 +84,5 @@ TEST(Tweens, DelayCancelAndRemovedObjectStop) {
     EXPECT_DOUBLE_EQ(a->x(), 0);
     EXPECT_FALSE(completed);
     EXPECT_EQ(transition::runningCount(), 0u);
+    EXPECT_EQ(rt.loop().frameListenerCount(), 0u);
 }

@@ -159,3 +159,21 @@ TEST_F(GuideScreens, APageThatFailsShowsErrorAndStaysForRefresh) {
     EXPECT_FALSE(page->webView());
     EXPECT_LT(rt->loop().frameListenerCount(), listeners);
 }
+
+// A screen at rest schedules nothing: no frame, no timer (a phone sleeps while nothing moves).
+TEST_F(AppScreens, WelcomeDashboardAndGuideScheduleNothingAtRest) {
+    DevServer server;
+    start(server.baseUrl());
+    auto expectAtRest = [&](const std::string& scene) {
+        rt->advance(1000);  // the screen's own fades and scrolls end
+        EXPECT_EQ(current(), scene);
+        EXPECT_EQ(rt->loop().frameListenerCount(), 0u) << scene;
+        EXPECT_LT(rt->loop().nextDue(), 0) << scene << ": something is still scheduled";
+    };
+    expectAtRest(kWelcomeScene);
+    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    go(kDashboardScene);
+    expectAtRest(kDashboardScene);
+    go(GuideView::kSceneName, kFromDashboard);
+    expectAtRest(GuideView::kSceneName);
+}

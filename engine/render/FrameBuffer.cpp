@@ -1,0 +1,45 @@
+#include "engine/render/FrameBuffer.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "engine/display/Damage.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+
+FrameBuffer::FrameBuffer() {
+    damage::setTracking(true);
+}
+
+FrameBuffer::~FrameBuffer() {
+    damage::setTracking(false);
+}
+
+QRect FrameBuffer::update(const Group& root, const Device& device) {
+    const QRect screen(0, 0, device.pixelWidth, device.pixelHeight);
+    const QTransform q = contentToPixels(device);
+    const Transform toPixels{q.m11(), q.m12(), q.m21(), q.m22(), q.dx(), q.dy()};
+    damage::Area changed =
+        damage::take(root, toPixels, {0, 0, 1.0 * screen.width(), 1.0 * screen.height()});
+    if (image_.size() != screen.size()) {
+        image_ = QImage(screen.size(), QImage::Format_ARGB32_Premultiplied);
+        changed.all = true;
+    }
+    QRect area = screen;
+    if (!changed.all) {
+        if (changed.rect.empty()) return {};
+        // Whole pixels holding every pixel the change touches.
+        const int left = static_cast<int>(std::floor(changed.rect.x));
+        const int top = static_cast<int>(std::floor(changed.rect.y));
+        const int right = static_cast<int>(std::ceil(changed.rect.right()));
+        const int bottom = static_cast<int>(std::ceil(changed.rect.bottom()));
+        area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(screen);
+        if (area.isEmpty()) return {};
+    }
+    QPainter painter(&image_);
+    renderArea(painter, root, device, area);
+    return area;
+}
+
+}  // namespace engine::render
