@@ -161,7 +161,7 @@ TEST_F(GuideScreens, APageThatFailsShowsErrorAndStaysForRefresh) {
 }
 
 // A screen at rest schedules nothing: no frame, no timer (a phone sleeps while nothing moves).
-TEST_F(AppScreens, WelcomeDashboardAndGuideScheduleNothingAtRest) {
+TEST_F(GuideScreens, WelcomeDashboardAndGuideScheduleNothingAtRest) {
     DevServer server;
     start(server.baseUrl());
     auto expectAtRest = [&](const std::string& scene) {
@@ -174,6 +174,6 @@ TEST_F(AppScreens, WelcomeDashboardAndGuideScheduleNothingAtRest) {
     ASSERT_TRUE(signIn("guru@demo.quillora"));
     go(kDashboardScene);
     expectAtRest(kDashboardScene);
-    go(GuideView::kSceneName, kFromDashboard);
-    expectAtRest(GuideView::kSceneName);
+    go(kGuideScene, kFromDashboard);
+    expectAtRest(kGuideScene);
 }
