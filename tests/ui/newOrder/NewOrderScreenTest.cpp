@@ -1,5 +1,7 @@
 // The new-order screen against the development backend: accepting, declining with a reason,
 // the alerts and ways back, the map, and what one tap sends.
+#include <algorithm>
+
 #include "Services/OrdersApi.h"
 #include "_support/OrderFixture.h"
 #include "core/SceneNames.h"
@@ -11,6 +13,7 @@
 #include "ui/newOrder/CancelationPopup.h"
 #include "ui/newOrder/OrderView.h"
 #include "ui/newOrder/TextItem.h"
+#include "ui/newOrders/ordersView.h"
 
 namespace ordertest {
 namespace {
@@ -164,8 +167,50 @@ TEST_F(NewOrderScreen, DecliningWithAReasonOrWithTypedTextSendsItAsChosen) {
         EXPECT_EQ(current(), kNewOrdersScene);
         EXPECT_EQ(alertTitle(), "");
     }
-    // All three now carry the mark on the list.
-    EXPECT_EQ(run("expect-text Declined"), "");
+    // All three now carry the mark on the list, and the one declined before them still does.
+    auto* list = dynamic_cast<newOrders::ordersView*>(rt->composer().getScene(kNewOrdersScene));
+    ASSERT_TRUE(list);
+    std::vector<std::int64_t> marked;
+    for (const BatchOrder& o : list->list()->data())
+        if (o.model().declined()) marked.push_back(o.id().value_or(-1));
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked,
+              (std::vector<std::int64_t>{kNewRush, kNewJane, kNewDeclinedByGuru, kNewHotel}));
+}
+
+TEST_F(NewOrderScreen, AnAnswerThatComesAfterTheProviderLeftChangesNothing) {
+    struct Case {
+        std::string name;
+        std::string send;
+        std::string path;
+    } cases[] = {
+        {"accept", "tap acceptBtn.png\nsettle\nalert Yes", "orders/assignprovider"},
+        {"decline", "tap declineBtn.png\nsettle\ntap \"Schedule conflict\"\nwait 200",
+         "orders/decline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A slow answer: the provider is back on the list before it arrives.
+        stop();
+        ownBackend({"--fault", "delay=300,only=" + c.path});
+        startAs("guru@demo.quillora");
+        open(kNewJane);
+        const std::size_t before = logSize();
+        EXPECT_EQ(run(c.send), "");
+        ASSERT_TRUE(screen()->busy());
+        // While it is under way, neither button sends anything more.
+        screen()->accept();
+        screen()->decline();
+        EXPECT_EQ(alertTitle(), "");
+        EXPECT_FALSE(ui::currentPopupView());
+        EXPECT_EQ(run("tap backIcn@3x.png"), "");
+        EXPECT_EQ(current(), kNewOrdersScene);
+        rt->settle();
+        EXPECT_EQ(sentTo(c.path, before).size(), 1u);
+        EXPECT_EQ(alertTitle(), "");
+        EXPECT_EQ(current(), kNewOrdersScene);
+        EXPECT_FALSE(engine::native::activityIndicatorOn());
+    }
 }
 
 TEST_F(NewOrderScreen, AnOrderDeclinedEarlierOffersOnlyTheWayBack) {
@@ -220,6 +265,11 @@ TEST_F(NewOrderScreen, ThePickupIsMarkedOnTheMapWhichHidesUnderPopups) {
     auto delivery = screen()->rows("delivery")->getItem<newOrder::TextItem>("delivery");
     ASSERT_TRUE(delivery->image());
     EXPECT_EQ(run("tap declineBtn.png\nsettle"), "");
+    EXPECT_FALSE(map.isVisible());
+    EXPECT_EQ(run("back\nsettle"), "");
+    EXPECT_TRUE(map.isVisible());
+    // The free-text popup takes the reasons' place: the map stays hidden until it is gone.
+    EXPECT_EQ(run("tap declineBtn.png\nsettle\ntap Other\nsettle"), "");
     EXPECT_FALSE(map.isVisible());
     EXPECT_EQ(run("back\nsettle"), "");
     EXPECT_TRUE(map.isVisible());

@@ -135,6 +135,7 @@ TEST_F(OrderScreenTest, AnotherProvidersOrderIsUnavailableAndLeadsToTheDashboard
 
 TEST_F(OrderScreenTest, AnAdminOpensAnOrderAcceptedByAnotherProvider) {
     startAs("admin@demo.quillora");
+    standIn(kMyOrdersScene);
     rt->openWithURL("vellomar://orders/" + std::to_string(kTraineeWaiting));
     rt->settle();
     EXPECT_EQ(alertTitle(), "");
@@ -144,6 +145,9 @@ TEST_F(OrderScreenTest, AnAdminOpensAnOrderAcceptedByAnotherProvider) {
     EXPECT_EQ(screen()->model()->provider_id(), kTrainee);
     EXPECT_EQ(run("expect-text \"Order #24\"\nexpect-text \"Status\"\nexpect-text Ticket"), "");
     EXPECT_EQ(screen()->returnScene(), kMyOrdersScene);
+    // The back button leads there.
+    EXPECT_EQ(run("tap backIcn@3x.png\nsettle"), "");
+    EXPECT_EQ(current(), kMyOrdersScene);
 }
 
 TEST_F(OrderScreenTest, AnOrderNobodyAcceptedGoesToTheNewOrderScreen) {
