@@ -1,12 +1,7 @@
 #include "Services/API.h"
 
-#include <regex>
-
-#include <cctype>
-
 #include "Services/RequestCorrector.h"
 #include "config.h"
-#include "core/NumberText.h"
 #include "core/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,65 +10,6 @@
 namespace {
 
 constexpr double kCannedDelayMs = 10;
-const char* const kMask = "********";
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool isSecretKey(std::string_view key) {
-    const std::string k = lower(key);
-    return k.find("password") != std::string::npos || k.find("token") != std::string::npos ||
-           k == "authorization";
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// Form decoding of a key, to recognise password fields however they are spelled.
-std::string formDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-template <class Fn>
-void forEachPair(std::string_view body, Fn fn) {
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        std::size_t end = body.find('&', start);
-        if (end == std::string_view::npos) end = body.size();
-        std::string_view pair = body.substr(start, end - start);
-        const std::size_t eq = pair.find('=');
-        fn(pair.substr(0, eq),
-           eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
-        start = end + 1;
-    }
-}
-
-bool bodyHasPassword(std::string_view body) {
-    bool found = false;
-    forEachPair(body, [&found](std::string_view key, std::string_view) {
-        if (lower(formDecode(key)).find("password") != std::string::npos) found = true;
-    });
-    return found;
-}
 
 // The callback form's decoding: anything but a JSON object becomes a failure envelope.
 nlohmann::json decodeReply(const std::string& text) {
@@ -133,81 +69,12 @@ std::string envelopeFailureText(const nlohmann::json& envelope) {
     return "Unknown error";
 }
 
-std::string formValueText(const nlohmann::json& value) {
-    if (value.is_null()) return "";
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "";
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number()) return numberToText(value.get<double>());
-    return engine::json::encode(value);
-}
-
 nlohmann::json unknownErrorEnvelope() {
     return {{"status", -1}, {"message", "Unknown error"}};
 }
 
 nlohmann::json connectionErrorRecord() {
     return {{"status", -1}, {"errorMessage", "Connection Error"}, {"message", "Connection Error"}};
-}
-
-std::string formEncode(std::string_view text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((std::isalnum(c) && c < 0x80) || c == '*' || c == '-' || c == '.' || c == '_') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-std::string maskedBody(std::string_view body) {
-    std::string out;
-    bool first = true;
-    forEachPair(body, [&](std::string_view key, std::string_view value) {
-        if (!first) out += '&';
-        first = false;
-        out += key;
-        out += '=';
-        out += isSecretKey(formDecode(key)) ? std::string_view(kMask) : value;
-    });
-    return body.empty() ? std::string() : out;
-}
-
-nlohmann::json maskedJson(nlohmann::json value) {
-    if (value.is_object()) {
-        for (auto& [key, member] : value.items()) {
-            // Whatever a secret holds (a text, a list of tokens, a record) is shown masked.
-            if (isSecretKey(key) && !member.is_null())
-                member = kMask;
-            else
-                member = maskedJson(std::move(member));
-        }
-    } else if (value.is_array()) {
-        for (auto& element : value) element = maskedJson(std::move(element));
-    }
-    return value;
-}
-
-std::string maskedText(std::string_view text) {
-    engine::json::Decoded decoded = engine::json::decode(text);
-    if (!decoded.ok) {
-        // Not JSON: secrets can still stand as "key=value" pairs or after "Bearer ".
-        static const std::regex pair(
-            R"re(([A-Za-z_]*(?:password|token|authorization)[A-Za-z_]*)=[^&\s"']*)re",
-            std::regex::icase);
-        std::string out = std::regex_replace(std::string(text), pair, std::string("$1=") + kMask);
-        const std::size_t at = lower(out).find("bearer ");
-        if (at != std::string::npos) out = out.substr(0, at + 7) + kMask;
-        return out;
-    }
-    return engine::json::encode(maskedJson(std::move(decoded.value)));
 }
 
 API::API() {
@@ -227,19 +94,6 @@ Headers API::getHeaders(Headers headers) {
 Headers& API::addBearerAuth(Headers& headers, const std::optional<std::string>& token) {
     if (token && !token->empty()) headers["Authorization"] = "Bearer " + *token;
     return headers;
-}
-
-std::string API::generateBody(const nlohmann::json& fields) {
-    std::string body;
-    if (!fields.is_object()) return body;
-    for (const auto& [key, value] : fields.items()) {
-        if (value.is_null()) continue;
-        if (!body.empty()) body += '&';
-        body += formEncode(key);
-        body += '=';
-        body += formEncode(formValueText(value));
-    }
-    return body;
 }
 
 bool API::credentialsAllowed(const std::string& url, const Headers& headers,

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/FormCodec.h"
+#include "Services/SecretMask.h"
 #include "engine/net/Http.h"
 #include "engine/rx/Observable.h"
 
@@ -69,18 +71,6 @@ nlohmann::json unknownErrorEnvelope();
 // {"status": -1, "errorMessage": "Connection Error", "message": "Connection Error"}.
 nlohmann::json connectionErrorRecord();
 
-// Form encoding of one key or value (as HTML forms do): ASCII letters, digits and "*-._" stay,
-// space becomes "+", every other byte becomes %XX. Line feeds stay line feeds.
-std::string formEncode(std::string_view text);
-// A field value as text: false "", true "true", numbers with at most 14 significant digits,
-// texts as they are, records and lists as JSON text, null "".
-std::string formValueText(const nlohmann::json& value);
-
-// Masks password fields, tokens and Authorization values for the debug log.
-std::string maskedBody(std::string_view body);
-nlohmann::json maskedJson(nlohmann::json value);
-std::string maskedText(std::string_view text);
-
 class API {
   public:
     API();
@@ -96,10 +86,8 @@ class API {
     static Headers getHeaders(Headers headers = {});
     // Sets "Authorization" to "Bearer " + token when a non-empty token is given.
     static Headers& addBearerAuth(Headers& headers, const std::optional<std::string>& token);
-    // Form body of a field table, each key and value form-encoded and joined with "&". Absent
-    // (null) fields are left out, false is sent empty, true as "true", numbers with at most 14
-    // significant digits; records and lists are sent as their JSON text.
-    static std::string generateBody(const nlohmann::json& fields);
+    // The form body of a field table (formBody).
+    static std::string generateBody(const nlohmann::json& fields) { return formBody(fields); }
 
     RequestId makeRequest(const std::string& url, const std::string& method,
                           const std::string& body, const Headers& headers, TextCallback callback);

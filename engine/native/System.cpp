@@ -1,5 +1,7 @@
 #include "engine/native/System.h"
 
+#include "engine/core/AsciiText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -47,11 +49,6 @@ GroupRef buildIndicator(Runtime& rt) {
     return g;
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 }  // namespace
 
 void setActivityIndicator(bool on) {
@@ -88,7 +85,8 @@ bool activityIndicatorOn() {
 
 bool openURL(const std::string& url) {
     const auto colon = url.find(':');
-    const std::string scheme = colon == std::string::npos ? "" : lower(url.substr(0, colon));
+    const std::string scheme =
+        colon == std::string::npos ? "" : text::toLowerAscii(url.substr(0, colon));
     static const char* allowed[] = {"http", "https", "tel", "sms", "mailto"};
     if (std::none_of(std::begin(allowed), std::end(allowed),
                      [&](const char* a) { return scheme == a; })) {
@@ -104,15 +102,11 @@ bool showSMSPopup(const std::vector<std::string>& to, const std::string& body) {
     for (std::size_t i = 0; i < to.size(); ++i) url += (i ? "," : "") + to[i];
     if (!body.empty()) {
         url += "?body=";
-        static const char* hex = "0123456789ABCDEF";
         for (unsigned char c : body) {
-            if (std::isalnum(c)) {
+            if (std::isalnum(c))
                 url += static_cast<char>(c);
-            } else {
-                url += '%';
-                url += hex[c >> 4];
-                url += hex[c & 15];
-            }
+            else
+                text::appendPercentEscape(url, c);
         }
     }
     return openURL(url);

@@ -1,5 +1,7 @@
 #include "engine/net/Http.h"
 
+#include "engine/core/AsciiText.h"
+
 #include "engine/core/Engine.h"
 #include "engine/net/Transport.h"
 #include "engine/storage/Files.h"
@@ -43,17 +45,11 @@ RequestId start(Listener listener) {
     return id;
 }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 Headers withContentType(Headers headers, const std::string& contentType) {
     if (contentType.empty()) return headers;
     for (auto it = headers.begin(); it != headers.end();)
-        it = equalsIgnoringCase(it->first, "Content-Type") ? headers.erase(it) : std::next(it);
+        it = text::equalsIgnoringAsciiCase(it->first, "Content-Type") ? headers.erase(it)
+                                                                      : std::next(it);
     headers["Content-Type"] = contentType;
     return headers;
 }

@@ -1,5 +1,7 @@
 #include "core/Utils.h"
 
+#include "engine/core/AsciiText.h"
+
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/crypto/Json.h"
@@ -80,14 +82,9 @@ std::vector<double> getRGBcolor(std::string_view hex, std::optional<double> alph
 namespace {
 
 std::string percentEncode(std::string_view text, bool spaceAsPlus) {
-    static const char* const hexDigits = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
-    auto encodeByte = [&out](unsigned char c) {
-        out.push_back('%');
-        out.push_back(hexDigits[c >> 4]);
-        out.push_back(hexDigits[c & 15]);
-    };
+    auto encodeByte = [&out](unsigned char c) { engine::text::appendPercentEscape(out, c); };
     for (char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
         if (c == '\n') {
@@ -161,9 +158,5 @@ void p(const nlohmann::json& value) {
 }
 
 std::string toLowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return engine::text::toLowerAscii(text);
 }

@@ -17,6 +17,7 @@
 #include "Services/UserApi.h"
 #include "config.h"
 #include "core/Globals.h"
+#include "engine/core/AsciiText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/keystore/Keystore.h"
@@ -64,42 +65,13 @@ class ServiceState {
     config::Settings saved_;
 };
 
-inline int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // How a server reads a form body or a query: pairs split at "&" and "=", then decoded.
 inline std::map<std::string, std::string> parseForm(const std::string& body) {
-    auto decode = [](const std::string& t) {
-        std::string out;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '+') {
-                out += ' ';
-            } else if (t[i] == '%' && i + 2 < t.size() && hexDigit(t[i + 1]) >= 0 &&
-                       hexDigit(t[i + 2]) >= 0) {
-                out += static_cast<char>(hexDigit(t[i + 1]) * 16 + hexDigit(t[i + 2]));
-                i += 2;
-            } else {
-                out += t[i];
-            }
-        }
-        return out;
-    };
     std::map<std::string, std::string> out;
     if (body.empty()) return out;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        std::size_t end = body.find('&', start);
-        if (end == std::string::npos) end = body.size();
-        const std::string pair = body.substr(start, end - start);
-        const std::size_t eq = pair.find('=');
-        out[decode(pair.substr(0, eq))] =
-            eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
-        start = end + 1;
-    }
+    engine::text::forEachFormPair(body, [&out](std::string_view key, std::string_view value) {
+        out[engine::text::formDecode(key)] = engine::text::formDecode(value);
+    });
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/UsageError.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
@@ -16,13 +17,6 @@ using engine::UsageError;
 using nlohmann::json;
 
 namespace {
-
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (l >= 'a' && l <= 'f') return 10 + (l - 'a');
-    return std::nullopt;
-}
 
 // A number shown as text the way the app joins numbers into texts.
 std::string textOf(const json& v) {
@@ -85,9 +79,10 @@ engine::Color UIBuilder::parseColor(const json& hex, std::optional<double> alpha
     if (s.size() - prefix != 6) return black;
     double c[3];
     for (int i = 0; i < 3; ++i) {
-        auto hi = hexDigit(s[prefix + 2 * i]), lo = hexDigit(s[prefix + 2 * i + 1]);
-        if (!hi || !lo) return black;
-        c[i] = (*hi * 16 + *lo) / 255.0;
+        const int hi = engine::text::hexDigitValue(s[prefix + 2 * i]);
+        const int lo = engine::text::hexDigitValue(s[prefix + 2 * i + 1]);
+        if (hi < 0 || lo < 0) return black;
+        c[i] = (hi * 16 + lo) / 255.0;
     }
     return {c[0], c[1], c[2], a};
 }

@@ -1,5 +1,7 @@
 #include "ui/welcome/WelcomeView.h"
 
+#include "engine/core/AsciiText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -22,11 +24,6 @@ const engine::Color kBrandText = ui::hexColor("#005F86");
 
 void openDemoRequestPage() {
     engine::native::openURL(config::settings().demoRequestPage);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The white rounded buttons of the welcome pages; the action runs in the "ended" phase.
@@ -173,9 +170,10 @@ void WelcomeView::create(const engine::SceneParams&) {
         y = titleBottom + 20 + b.getCurrentObject()->contentHeight() + 100;
     }
 
-    auto site = whiteButton("LEARN MORE AT " + upper(config::settings().webDomain), w - 200, 22,
-                            {"system-bold", static_cast<double>(fontSize)},
-                            [] { engine::native::openURL(config::settings().webSite); });
+    auto site =
+        whiteButton("LEARN MORE AT " + engine::text::toUpperAscii(config::settings().webDomain),
+                    w - 200, 22, {"system-bold", static_cast<double>(fontSize)},
+                    [] { engine::native::openURL(config::settings().webSite); });
     site->setPosition(cx, y + 50);
     b.gotoRoot().add(site);
     y += 100 + 100;

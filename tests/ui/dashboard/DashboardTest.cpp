@@ -6,6 +6,7 @@
 
 #include "_support/RunningApp.h"
 #include "core/SceneNames.h"
+#include "core/Utils.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "ui/dashboard/DashboardView.h"
@@ -72,7 +73,7 @@ TEST_F(DashboardScreen, AUserWhoseViewsHideEveryTileSeesAnEmptyDashboard) {
     nlohmann::json views;
     for (const auto& t : DashboardView::tileTable()) {
         std::string key = t.tag;
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        key = toLowerAscii(key);
         views[key] = 0;
     }
     globalUserModel = std::make_shared<UserModel>(
