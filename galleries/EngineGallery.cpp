@@ -40,6 +40,19 @@ class Gallery : public Scene {
   public:
     void create(const SceneParams&) override {
         const Device& d = Runtime::current().device();
+        addBackdrop(d);
+        double y = d.originY + d.statusBarHeight + 140;
+        y = addShapes(y) + 130;
+        y = addGradients(y) + 130;
+        y = addTexts(y);
+        y = addImages(y) + 130;
+        y = addTweensAndTouches(y);
+        addFieldAndAlert(y + 130);
+        addWidgetRow(d.originY + d.actualHeight - 50);
+    }
+
+    // The page and the title bar.
+    void addBackdrop(const Device& d) {
         const double left = d.originX, top = d.originY, w = d.actualWidth, h = d.actualHeight;
         auto bg = display::newRect(w, h);
         bg->setAnchor(0, 0);
@@ -56,8 +69,10 @@ class Gallery : public Scene {
             label(view(), "Engine gallery", 0, 0, 40, rgb(255, 255, 255), "SFUIText-Medium");
         title->setAnchor(0.5, 0.5);
         title->setPosition(d.content.width / 2.0, top + d.statusBarHeight + 50);
+    }
 
-        double y = top + d.statusBarHeight + 140;
+    // A rectangle, a rounded one, a circle, a star and a line.
+    double addShapes(double y) {
         label(view(), "Shapes", 40, y, 30, rgb(102, 102, 102), "system-bold");
         y += 50;
         auto rect = display::newRect(120, 90);
@@ -85,8 +100,11 @@ class Gallery : public Scene {
         line->setStrokeWidth(6);
         line->setStrokeColor(0.2, 0.2, 0.2);
         view()->insert(line);
+        return y;
+    }
 
-        y += 130;
+    // A rounded rectangle per gradient direction.
+    double addGradients(double y) {
         label(view(), "Gradients", 40, y, 30, rgb(102, 102, 102), "system-bold");
         y += 50;
         const char* dirs[] = {"down", "up", "left", "right"};
@@ -99,8 +117,11 @@ class Gallery : public Scene {
             auto t = label(view(), dirs[i], 40 + i * 180 + 75, y + 45, 26, rgb(255, 255, 255));
             t->setAnchor(0.5, 0.5);
         }
+        return y;
+    }
 
-        y += 130;
+    // Two fonts and a wrapped text; returns the y under them.
+    double addTexts(double y) {
         label(view(), "Texts", 40, y, 30, rgb(102, 102, 102), "system-bold");
         y += 50;
         label(view(), "System font 27", 40, y, 27, rgb(0, 0, 0));
@@ -115,7 +136,11 @@ class Gallery : public Scene {
         wrapped->setPosition(40, y);
         view()->insert(wrapped);
         y += wrapped->height() + 30;
+        return y;
+    }
 
+    // Shipped pictures on a dark band.
+    double addImages(double y) {
         label(view(), "Images", 40, y, 30, rgb(102, 102, 102), "system-bold");
         y += 50;
         // Pictures on a dark band, since the logo and spinner are white.
@@ -140,8 +165,11 @@ class Gallery : public Scene {
         }
         if (placed == 0)
             label(view(), "(no pictures built yet)", 60, y + 25, 26, rgb(255, 255, 255));
+        return y;
+    }
 
-        y += 130;
+    // A spinning square, a ball to drag and a button that counts taps and opens an overlay.
+    double addTweensAndTouches(double y) {
         label(view(), "Tweens and touches", 40, y, 30, rgb(102, 102, 102), "system-bold");
         y += 60;
         spinner_ = display::newRoundedRect(80, 80, 10);
@@ -188,8 +216,7 @@ class Gallery : public Scene {
             Runtime::current().composer().showOverlay("gallery.overlay", o);
             return true;
         });
-        addFieldAndAlert(y + 130);
-        addWidgetRow(top + h - 50);
+        return y;
     }
 
     // A switch and a button that opens the widget overlay, along the bottom edge.

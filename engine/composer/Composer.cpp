@@ -121,50 +121,40 @@ void Composer::runEffect(const std::string& effect, double time, const GroupRef&
         }
         tween(in, pi);
     };
-    if (effect == "slideLeft") {
-        slide(w, 0, true);
-    } else if (effect == "slideRight") {
-        slide(-w, 0, true);
-    } else if (effect == "slideUp") {
-        slide(0, h, true);
-    } else if (effect == "slideDown") {
-        slide(0, -h, true);
-    } else if (effect == "fromRight") {
-        slide(w, 0, false);
-    } else if (effect == "fromLeft") {
-        slide(-w, 0, false);
-    } else if (effect == "fromBottom") {
-        slide(0, h, false);
-    } else if (effect == "fromTop") {
-        slide(0, -h, false);
-    } else if (effect == "crossFade") {
-        in->setAlpha(0);
-        transition::Params pi;
-        pi.time = time;
-        pi.alpha = 1;
-        pi.onComplete = finish;
-        if (out) {
-            transition::Params po;
-            po.time = time;
-            po.alpha = 0;
-            tween(out, po);
+    // The slides: where the new scene starts, in screen sizes, and whether the old one moves
+    // out the other way (slide) or stays under it (from).
+    struct Slide {
+        const char* name;
+        double dx, dy;
+        bool moveOut;
+    };
+    static const Slide kSlides[] = {
+        {"slideLeft", 1, 0, true},   {"slideRight", -1, 0, true}, {"slideUp", 0, 1, true},
+        {"slideDown", 0, -1, true},  {"fromRight", 1, 0, false},  {"fromLeft", -1, 0, false},
+        {"fromBottom", 0, 1, false}, {"fromTop", 0, -1, false},
+    };
+    for (const Slide& s : kSlides)
+        if (effect == s.name) {
+            slide(s.dx * w, s.dy * h, s.moveOut);
+            return;
         }
-        tween(in, pi);
-    } else {  // "fade" and anything else: out, then in
-        in->setAlpha(0);
-        transition::Params pi;
-        pi.time = time / 2;
-        pi.delay = out ? time / 2 : 0;
-        pi.alpha = 1;
-        pi.onComplete = finish;
-        if (out) {
-            transition::Params po;
-            po.time = time / 2;
-            po.alpha = 0;
-            tween(out, po);
-        }
-        tween(in, pi);
+    // The fades: "crossFade" fades both at once; "fade" (and any other name) fades the old
+    // scene out, then the new one in.
+    const bool cross = effect == "crossFade";
+    const double part = cross ? time : time / 2;
+    in->setAlpha(0);
+    transition::Params pi;
+    pi.time = part;
+    pi.delay = !cross && out ? time / 2 : 0;
+    pi.alpha = 1;
+    pi.onComplete = finish;
+    if (out) {
+        transition::Params po;
+        po.time = part;
+        po.alpha = 0;
+        tween(out, po);
     }
+    tween(in, pi);
 }
 
 bool Composer::gotoScene(const std::string& name, const SceneOptions& options) {

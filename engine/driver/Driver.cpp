@@ -1,6 +1,5 @@
 #include "engine/driver/Driver.h"
 
-#include <QDir>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -9,6 +8,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "engine/driver/DriverCommands.h"
 #include "engine/driver/NativeHooks.h"
 #include "engine/headless/HeadlessRuntime.h"
 
@@ -170,172 +170,13 @@ void Driver::tapAt(double x, double y) {
     rt_.advance(50);
 }
 
-std::string Driver::run(const std::vector<std::string>& w, std::string& info) {
-    const std::string& cmd = w[0];
-    auto need = [&](std::size_t n) { return w.size() >= n + 1; };
-    auto number = [](const std::string& s, double& v) {
-        try {
-            std::size_t used = 0;
-            v = std::stod(s, &used);
-            return used == s.size();
-        } catch (...) {
-            return false;
-        }
-    };
-    auto nativeMissing = [&](const char* what) {
-        return std::string(what) + " is not available: this build has no native views and alerts";
-    };
-
-    if (cmd == "wait") {
-        double ms;
-        if (!need(1) || !number(w[1], ms) || ms < 0) return "wait needs a number of milliseconds";
-        rt_.advance(ms);
-        return "";
-    }
-    if (cmd == "settle") {
-        if (!rt_.settle()) return "did not settle: requests or timers are still running";
-        return "";
-    }
-    if (cmd == "tap") {
-        if (!need(1)) return "tap needs a text";
-        DisplayObject* o = findShowing(w[1]);
-        if (!o) return "nothing on screen shows \"" + w[1] + "\"";
-        const Rect b = o->contentTransform().mapRect(o->localBounds());
-        tapAt(b.x + b.w / 2, b.y + b.h / 2);
-        return "";
-    }
-    if (cmd == "tap-at") {
-        double x, y;
-        if (!need(2) || !number(w[1], x) || !number(w[2], y)) return "tap-at needs X Y";
-        tapAt(x, y);
-        return "";
-    }
-    if (cmd == "drag") {
-        double x1, y1, x2, y2, ms = 300;
-        if (!need(4) || !number(w[1], x1) || !number(w[2], y1) || !number(w[3], x2) ||
-            !number(w[4], y2))
-            return "drag needs X1 Y1 X2 Y2 [MS]";
-        if (w.size() > 5 && !number(w[5], ms)) return "drag: MS must be a number";
-        const int id = ++touchId_;
-        rt_.touch("began", x1, y1, id);
-        const int steps = std::max(2, static_cast<int>(ms / EventLoop::kFrameIntervalMs));
-        for (int i = 1; i <= steps; ++i) {
-            rt_.advance(ms / steps);
-            const double t = static_cast<double>(i) / steps;
-            rt_.touch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
-        }
-        rt_.touch("ended", x2, y2, id);
-        rt_.advance(50);
-        return "";
-    }
-    if (cmd == "type") {
-        if (!need(2)) return "type needs FIELD TEXT";
-        if (!native_.type) return nativeMissing("type");
-        const std::string r = native_.type(w[1], w[2]);
-        rt_.advance(10);
-        return r;
-    }
-    if (cmd == "submit") {
-        if (!need(1)) return "submit needs FIELD";
-        if (!native_.submit) return nativeMissing("submit");
-        const std::string r = native_.submit(w[1]);
-        rt_.advance(10);
-        return r;
-    }
-    if (cmd == "alert") {
-        if (!need(1)) return "alert needs BUTTON";
-        if (!native_.pressAlertButton) return nativeMissing("alert");
-        const std::string r = native_.pressAlertButton(w[1]);
-        rt_.advance(50);
-        return r;
-    }
-    if (cmd == "expect-alert") {
-        if (!need(1)) return "expect-alert needs TITLE";
-        if (!native_.topAlertTitle) return nativeMissing("expect-alert");
-        const std::string t = native_.topAlertTitle();
-        if (t != w[1])
-            return "expected alert \"" + w[1] + "\", " +
-                   (t.empty() ? "no alert is shown" : "the alert is \"" + t + "\"");
-        return "";
-    }
-    if (cmd == "back") {
-        const bool consumed = rt_.key("back", "down") | rt_.key("back", "up");
-        rt_.advance(50);
-        if (rt_.exitRequested())
-            info = "the app was left";
-        else if (!consumed)
-            info = "not consumed";
-        return "";
-    }
-    if (cmd == "suspend") {
-        rt_.suspend();
-        rt_.advance(10);
-        return "";
-    }
-    if (cmd == "resume") {
-        rt_.resume();
-        rt_.advance(10);
-        return "";
-    }
-    if (cmd == "exit") {
-        rt_.requestExit();
-        return "";
-    }
-    if (cmd == "link") {
-        if (!need(1)) return "link needs a URL";
-        rt_.openWithURL(w[1]);
-        rt_.advance(10);
-        return "";
-    }
-    if (cmd == "expect-scene") {
-        if (!need(1)) return "expect-scene needs a NAME";
-        const std::string cur = rt_.composer().getSceneName("current");
-        if (cur != w[1])
-            return "expected scene " + w[1] + ", current scene is " + (cur.empty() ? "none" : cur);
-        return "";
-    }
-    if (cmd == "expect-text" || cmd == "expect-no-text") {
-        if (!need(1)) return cmd + " needs a TEXT";
-        const bool found = anyTextContains(w[1]);
-        if (cmd == "expect-text" && !found) return "no visible text shows \"" + w[1] + "\"";
-        if (cmd == "expect-no-text" && found) return "a visible text shows \"" + w[1] + "\"";
-        return "";
-    }
-    if (cmd == "expect-object" || cmd == "expect-no-object") {
-        if (!need(1)) return cmd + " needs a NAME";
-        const bool found = anyObjectNamed(w[1]);
-        if (cmd == "expect-object" && !found) return "no visible object is named \"" + w[1] + "\"";
-        if (cmd == "expect-no-object" && found) return "a visible object is named \"" + w[1] + "\"";
-        return "";
-    }
-    if (cmd == "expect-url") {
-        if (!need(1)) return "expect-url needs a PREFIX";
-        const auto& urls = rt_.openedURLs();
-        if (urls.empty()) return "no URL was handed to the system";
-        if (urls.back().rfind(w[1], 0) != 0) return "the last URL was " + urls.back();
-        return "";
-    }
-    if (cmd == "shot") {
-        if (!need(1)) return "shot needs a NAME";
-        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
-            return "shot NAME must be a plain file name";
-        const std::string dir = shotsDir_.empty() ? "." : shotsDir_;
-        QDir().mkpath(QString::fromStdString(dir));
-        const std::string path = dir + "/" + w[1] + ".png";
-        if (!rt_.shot(path)) return "could not write " + path;
-        info = path;
-        return "";
-    }
-    if (cmd == "dump") {
-        const Device& d = rt_.device();
-        const Rect screen{d.originX, d.originY, d.actualWidth, d.actualHeight};
-        visitVisible(*rt_.stage(), 1, screen,
-                     [&](const DisplayObject& o) { out_ << "  " << describe(o) << "\n"; });
-        if (native_.dump)
-            for (const auto& l : native_.dump()) out_ << "  " << l << "\n";
-        return "";
-    }
-    return "unknown command " + cmd;
+void Driver::printVisible() {
+    const Device& d = rt_.device();
+    const Rect screen{d.originX, d.originY, d.actualWidth, d.actualHeight};
+    visitVisible(*rt_.stage(), 1, screen,
+                 [&](const DisplayObject& o) { out_ << "  " << describe(o) << "\n"; });
+    if (native_.dump)
+        for (const auto& l : native_.dump()) out_ << "  " << l << "\n";
 }
 
 int Driver::runText(const std::string& script) {
@@ -357,7 +198,7 @@ int Driver::runText(const std::string& script) {
             return 1;
         }
         std::string info;
-        const std::string failure = run(words, info);
+        const std::string failure = runCommand(*this, words, info);
         if (!failure.empty()) {
             out_ << "FAIL line " << n << ": " << failure << std::endl;
             return 1;

@@ -49,9 +49,11 @@ class Driver {
     bool anyObjectNamed(const std::string& name) const;
 
   private:
-    // Returns "" on success or the failure message; info gets extra output.
-    std::string run(const std::vector<std::string>& words, std::string& info);
+    friend struct DriverCommands;  // the commands' table (DriverCommands.cpp)
+
     void tapAt(double x, double y);
+    // The dump command: the visible tree, one object a line, then the native views.
+    void printVisible();
 
     HeadlessRuntime& rt_;
     std::ostream& out_;

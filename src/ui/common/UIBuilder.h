@@ -81,6 +81,7 @@ class UIBuilder {
     UIBuilder& fill(const engine::Paint& paint);
     UIBuilder& fill(const nlohmann::json& paintRecord);  // null = no fill
     UIBuilder& fillColor(double r, double g, double b, double a = 1);
+    UIBuilder& fillColor(const engine::Color& c) { return fillColor(c.r, c.g, c.b, c.a); }
     UIBuilder& fillColorRGB(const nlohmann::json& hex, std::optional<double> alpha = std::nullopt);
     UIBuilder& strokeWidth(double w);
     UIBuilder& strokeColor(double r, double g, double b, double a = 1);
@@ -89,6 +90,7 @@ class UIBuilder {
     UIBuilder& text(const nlohmann::json& value);
     UIBuilder& textSize(double size);
     UIBuilder& textColor(double r, double g, double b, double a = 1);
+    UIBuilder& textColor(const engine::Color& c) { return textColor(c.r, c.g, c.b, c.a); }
     UIBuilder& textColorRGB(const nlohmann::json& hex, std::optional<double> alpha = std::nullopt);
     UIBuilder& onTap(const std::function<bool(const engine::TapEvent&)>& action);
     UIBuilder& onTap(const std::function<void()>& action);

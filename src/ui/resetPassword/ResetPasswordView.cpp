@@ -17,23 +17,27 @@
 
 namespace CE = ui::CElements;
 
-void ResetPasswordView::create(const engine::SceneParams&) {
-    refreshScreenMetrics();
-    const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
-    const double statusBar = engine::Runtime::current().device().statusBarHeight;
+namespace {
 
-    ui::UIBuilder b;
-    b.setRoot(view());
-    ui::addLoginBackdrop(b, ui::CoverFit::Fit);
+// The reset screen's colours, over the sign-in backdrop.
+const engine::Color kTitleText = {1, 1, 1, 0.9};
+const engine::Color kLabelText = {1, 1, 1, 0.7};
+const engine::Color kQuestionText = {1, 1, 1, 0.6};
+const engine::Color kSignUp = {1, 1, 1, 1}, kSignUpPressed = {1, 1, 1, 0.5};
 
-    // The back button's images, as an event button that acts when the touch ends.
+double statusBar() {
+    return engine::Runtime::current().device().statusBarHeight;
+}
+
+// The top: the back button (to the login screen), the logo and the title.
+void addHeader(ui::UIBuilder& b) {
     engine::widget::ImageButtonOptions back;
     back.defaultFile = "images/Create Order/backIcn@3x.png";
     back.overFile = "images/Create Order/backIcnOVER@3x.png";
     back.width = 55;
     back.height = 55;
-    back.left = left + 55;
-    back.top = top + statusBar + 10;
+    back.left = screenLeft + 55;
+    back.top = screenTop + statusBar() + 10;
     back.onEvent = [](const engine::TouchEvent& e) {
         if (e.phase != "ended") return;
         kbdown();
@@ -45,20 +49,59 @@ void ResetPasswordView::create(const engine::SceneParams&) {
         .addImage("new-images/qvs_logo_light.png")
         .fitX(300)
         .anchor(1, 0)
-        .position(left + w - 70, top + statusBar + 20);
-
+        .position(screenLeft + screenWidth - 70, screenTop + statusBar() + 20);
     b.gotoRoot()
         .addText("PASSWORD RESET", "system-bold", 45)
         .anchor(0.5, 0)
-        .position(centerX, top + 220)
-        .textColor(1, 1, 1, 0.9);
+        .position(centerX, screenTop + 220)
+        .textColor(kTitleText);
+}
 
+// "DON'T HAVE AN ACCOUNT?  SIGN UP", centred as a pair near the bottom.
+void addSignUpRow(ui::UIBuilder& b) {
+    auto question = engine::display::newText("DON'T HAVE AN ACCOUNT?", {mainFont, 28});
+    question->setColor(kQuestionText.r, kQuestionText.g, kQuestionText.b, kQuestionText.a);
+    engine::widget::LabelButtonOptions signup;
+    signup.label = "SIGN UP";
+    signup.labelColor = {kSignUp, kSignUpPressed};
+    signup.font = {"system", 28};
+    signup.onEvent = [](const engine::TouchEvent& e) {
+        if (e.phase == "ended") engine::native::openURL(config::settings().demoRequestPage);
+    };
+    auto signupButton = engine::widget::newLabelButton(signup);
+    const double gap = 14;
+    const double pairWidth = question->width() + gap + signupButton->labelText()->width();
+    const double rowY = screenTop + screenHeight - 70;
+    question->setAnchor(0, 0.5);
+    question->setPosition(centerX - pairWidth / 2, rowY);
+    b.gotoRoot().add(question);
+    signupButton->setPosition(
+        centerX - pairWidth / 2 + question->width() + gap + signupButton->labelText()->width() / 2,
+        rowY);
+    b.gotoRoot().add(signupButton);
+}
+
+}  // namespace
+
+void ResetPasswordView::create(const engine::SceneParams&) {
+    refreshScreenMetrics();
+    ui::UIBuilder b;
+    b.setRoot(view());
+    ui::addLoginBackdrop(b, ui::CoverFit::Fit);
+    addHeader(b);
+    addEmailForm(b);
+    addSignUpRow(b);
+}
+
+// The form: the e-mail label, field and line, the support address and the reset button.
+void ResetPasswordView::addEmailForm(ui::UIBuilder& b) {
+    const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
     const double labelY = top + h * 0.3;
     b.gotoRoot()
         .addText("EMAIL", mainFont, 32)
         .anchor(0, 0)
         .position(left + 66, labelY)
-        .textColor(1, 1, 1, 0.7);
+        .textColor(kLabelText);
 
     email_ = CE::getLoginEmailField([this](const engine::InputEvent& e) {
         if (e.phase == "submitted") askForConfirmation();
@@ -75,13 +118,12 @@ void ResetPasswordView::create(const engine::SceneParams&) {
         .fitX(w - 140)
         .anchor(0, 0)
         .position(left + 70, lineY);
-
     b.gotoRoot()
         .addText("For additional support please email " + config::settings().supportEmail, mainFont,
                  32, w - 140, 200)
         .anchor(0, 0)
         .position(left + 70, lineY + 250)
-        .textColor(1, 1, 1, 0.7);
+        .textColor(kLabelText);
 
     engine::widget::ImageButtonOptions reset;
     reset.defaultFile = "images/Login/resetPwdBtn@3x.png";
@@ -92,28 +134,6 @@ void ResetPasswordView::create(const engine::SceneParams&) {
     auto resetButton = engine::widget::newImageButton(reset);
     b.gotoRoot().add(resetButton).fitX(w - 140);
     resetButton->setPosition(centerX, top + h * 0.78 + resetButton->contentHeight() / 2);
-
-    // "DON'T HAVE AN ACCOUNT?  SIGN UP", centred as a pair near the bottom.
-    auto question = engine::display::newText("DON'T HAVE AN ACCOUNT?", {mainFont, 28});
-    question->setColor(1, 1, 1, 0.6);
-    engine::widget::LabelButtonOptions signup;
-    signup.label = "SIGN UP";
-    signup.labelColor = {{1, 1, 1, 1}, {1, 1, 1, 0.5}};
-    signup.font = {"system", 28};
-    signup.onEvent = [](const engine::TouchEvent& e) {
-        if (e.phase == "ended") engine::native::openURL(config::settings().demoRequestPage);
-    };
-    auto signupButton = engine::widget::newLabelButton(signup);
-    const double gap = 14;
-    const double pairWidth = question->width() + gap + signupButton->labelText()->width();
-    const double rowY = top + h - 70;
-    question->setAnchor(0, 0.5);
-    question->setPosition(centerX - pairWidth / 2, rowY);
-    b.gotoRoot().add(question);
-    signupButton->setPosition(
-        centerX - pairWidth / 2 + question->width() + gap + signupButton->labelText()->width() / 2,
-        rowY);
-    b.gotoRoot().add(signupButton);
 }
 
 void ResetPasswordView::show(engine::Phase phase, const engine::SceneParams&) {

@@ -10,6 +10,10 @@
 #include "engine/composer/Scene.h"
 #include "engine/native/NativeField.h"
 
+namespace ui {
+class UIBuilder;
+}
+
 class ResetPasswordView : public engine::Scene {
   public:
     void create(const engine::SceneParams& params) override;
@@ -25,6 +29,8 @@ class ResetPasswordView : public engine::Scene {
     const std::shared_ptr<engine::NativeField>& emailField() const { return email_; }
 
   private:
+    void addEmailForm(ui::UIBuilder& b);
+
     std::shared_ptr<engine::NativeField> email_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

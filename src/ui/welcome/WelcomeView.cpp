@@ -20,7 +20,13 @@
 
 namespace {
 
-const engine::Color kBrandText = ui::hexColor("#005F86");
+// The welcome screen's colours.
+const engine::Color kBrandText = ui::hexColor("#005F86");  // labels of the white buttons
+const engine::Color kCoverBlue = ui::hexColor("#4864EF");  // under the cover picture
+const engine::Color kBand = ui::hexColor("#282828", 0.7);  // behind the first page
+const engine::Color kPageText = {1, 1, 1, 1};
+const engine::Color kFeatureRule = {1, 1, 1, 0.5};
+const engine::Color kReadyText = {0.9, 0.9, 0.9, 0.6};
 
 void openDemoRequestPage() {
     engine::native::openURL(config::settings().demoRequestPage);
@@ -46,19 +52,14 @@ std::shared_ptr<engine::widget::Button> whiteButton(const std::string& label, do
     return engine::widget::newShapeButton(o);
 }
 
-}  // namespace
-
-double WelcomeView::fadeForOffset(double contentY) {
-    return std::clamp(1 - (-contentY) / 400, 0.0, 1.0);
+ui::UIBuilder& pageText(ui::UIBuilder& b, const std::string& text, double size, double width = 0) {
+    return b.gotoRoot().addText(text, "system", size, width).anchor(0, 0).textColor(kPageText);
 }
 
-void WelcomeView::create(const engine::SceneParams&) {
-    refreshScreenMetrics();
+// Behind the scroll view, fixed: the cover under its gradient, the logo and the tagline.
+void addBackdrop(ui::UIBuilder& b, engine::ObjectRef& logo, engine::ObjectRef& tagline) {
     const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
-
-    ui::UIBuilder b;
-    b.setRoot(view());
-    b.addRect(w, h).anchor(0, 0).position(left, top).fillColorRGB("#4864EF");
+    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(kCoverBlue);
     b.gotoRoot().addImage("new-images/qv-cover.png").fitXY(w, 2 * h).position(centerX, centerY);
     b.gotoRoot()
         .addRect(w, h)
@@ -72,34 +73,31 @@ void WelcomeView::create(const engine::SceneParams&) {
         .anchor(0.5, 0)
         .position(centerX, top + 120)
         .setTag("logo");
-    logo_ = b.getCurrentObject();
+    logo = b.getCurrentObject();
     b.gotoRoot()
         .addImage("new-images/washAndFoldText.png")
         .fitXY(w - 150, h)
         .position(centerX, centerY - 100)
         .setTag("tagline");
-    tagline_ = b.getCurrentObject();
+    tagline = b.getCurrentObject();
+}
 
+std::shared_ptr<engine::widget::ScrollView> newPagesScroll() {
     engine::widget::ScrollViewOptions so;
-    so.left = left;
-    so.top = top;
-    so.width = w;
-    so.height = h;
+    so.left = screenLeft;
+    so.top = screenTop;
+    so.width = screenWidth;
+    so.height = screenHeight;
     so.hideBackground = true;
     so.horizontalScrollDisabled = true;
-    scroll_ = engine::widget::newScrollView(so);
-    scroll_->id = "welcomeScroll";
-    view()->insert(scroll_);
+    auto scroll = engine::widget::newScrollView(so);
+    scroll->id = "welcomeScroll";
+    return scroll;
+}
 
-    // Inside the scroll view, x and y count from the screen's top-left corner.
-    const double cx = w / 2;
-    b.setRoot(scroll_->content());
-
-    // First page.
-    bandTop_ = h - 300;
-    b.addRect(w, 300).anchor(0, 0).position(0, bandTop_).fillColorRGB("#282828", 0.7);
-    band_ = b.getCurrentObject();
-
+// The first page's foot: log in and sign up side by side, "Learn More" under them.
+void addFirstPageButtons(ui::UIBuilder& b, std::function<void()> learnMore) {
+    const double w = screenWidth, h = screenHeight, cx = w / 2;
     engine::widget::ImageButtonOptions lo;
     lo.defaultFile = "images/Welcome/login@3x.png";
     lo.overFile = "images/Welcome/loginOVER@3x.png";
@@ -119,22 +117,16 @@ void WelcomeView::create(const engine::SceneParams&) {
     signup->setPosition(cx + 30 + signup->contentWidth() / 2,
                         h - 158 - signup->contentHeight() / 2);
 
-    auto learnMore = whiteButton("Learn More", w - 113, 19, {"system", fontSize + 10.0}, [this, h] {
-        engine::widget::ScrollToOptions to;
-        to.y = -h;
-        scroll_->scrollToPosition(to);
-    });
-    learnMore->setPosition(cx, h - 125 + 50);
-    b.gotoRoot().add(learnMore);
+    auto more =
+        whiteButton("Learn More", w - 113, 19, {"system", fontSize + 10.0}, std::move(learnMore));
+    more->setPosition(cx, h - 125 + 50);
+    b.gotoRoot().add(more);
+}
 
-    // Second page.
-    b.gotoRoot()
-        .addText("Key Features", "system", 45)
-        .anchor(0.5, 0)
-        .position(cx, h + 100)
-        .textColor(1, 1, 1);
-    double y = h + 100 + b.getCurrentObject()->contentHeight() + 125;
-
+// The second page's three features from y on, each an icon, a title over a rule and a line of
+// text. Returns the y under the last one.
+double addFeatures(ui::UIBuilder& b, double y) {
+    const double w = screenWidth;
     struct Feature {
         const char* icon;
         double boxW, boxH;
@@ -151,25 +143,23 @@ void WelcomeView::create(const engine::SceneParams&) {
     };
     for (const Feature& f : features) {
         b.gotoRoot().addImage(f.icon).fitXY(f.boxW, f.boxH).anchor(1, 0).position(140, y);
-        b.gotoRoot()
-            .addText(f.title, "system", 35, w - 250)
-            .anchor(0, 0)
-            .position(175, y)
-            .textColor(1, 1, 1);
+        pageText(b, f.title, 35, w - 250).position(175, y);
         const double titleBottom = y + b.getCurrentObject()->contentHeight();
         auto rule = engine::display::newRect(w - 100 - 175, 2);
         rule->setAnchor(0, 0);
         rule->setPosition(175, titleBottom + 6);
-        rule->setFillColor(1, 1, 1, 0.5);
+        rule->setFillColor(kFeatureRule.r, kFeatureRule.g, kFeatureRule.b, kFeatureRule.a);
         b.gotoRoot().add(rule);
-        b.gotoRoot()
-            .addText(f.description, "system", 30, w - 250)
-            .anchor(0, 0)
-            .position(175, titleBottom + 20)
-            .textColor(1, 1, 1);
+        pageText(b, f.description, 30, w - 250).position(175, titleBottom + 20);
         y = titleBottom + 20 + b.getCurrentObject()->contentHeight() + 100;
     }
+    return y;
+}
 
+// The second page's foot from y on: the web site's button, then "Ready to start?" with the demo
+// request beside it. Returns the "Ready to start?" text.
+engine::ObjectRef addSecondPageFoot(ui::UIBuilder& b, double y) {
+    const double w = screenWidth, cx = w / 2;
     auto site =
         whiteButton("LEARN MORE AT " + engine::text::toUpperAscii(config::settings().webDomain),
                     w - 200, 22, {"system-bold", static_cast<double>(fontSize)},
@@ -182,9 +172,9 @@ void WelcomeView::create(const engine::SceneParams&) {
         .addText("Ready to start?", mainFont, 28)
         .anchor(0.5, 0)
         .position(cx - 120, y)
-        .textColor(0.9, 0.9, 0.9, 0.6)
+        .textColor(kReadyText)
         .setTag("ready");
-    ready_ = b.getCurrentObject();
+    engine::ObjectRef ready = b.getCurrentObject();
 
     engine::widget::LabelButtonOptions demo;
     demo.label = "REQUEST A DEMO";
@@ -192,9 +182,41 @@ void WelcomeView::create(const engine::SceneParams&) {
     demo.font = {"system", 28};
     demo.onRelease = [](const engine::TouchEvent&) { openDemoRequestPage(); };
     auto demoButton = engine::widget::newLabelButton(demo);
-    demoButton->setPosition(cx - 120 + ready_->contentWidth() / 2 + 20 + demoButton->width() / 2,
-                            y + ready_->contentHeight() / 2);
+    demoButton->setPosition(cx - 120 + ready->contentWidth() / 2 + 20 + demoButton->width() / 2,
+                            y + ready->contentHeight() / 2);
     b.gotoRoot().add(demoButton);
+    return ready;
+}
+
+}  // namespace
+
+double WelcomeView::fadeForOffset(double contentY) {
+    return std::clamp(1 - (-contentY) / 400, 0.0, 1.0);
+}
+
+void WelcomeView::create(const engine::SceneParams&) {
+    refreshScreenMetrics();
+    const double w = screenWidth, h = screenHeight;
+    ui::UIBuilder b;
+    b.setRoot(view());
+    addBackdrop(b, logo_, tagline_);
+    scroll_ = newPagesScroll();
+    view()->insert(scroll_);
+
+    // Inside the scroll view, x and y count from the screen's top-left corner.
+    b.setRoot(scroll_->content());
+    bandTop_ = h - 300;
+    b.addRect(w, 300).anchor(0, 0).position(0, bandTop_).fillColor(kBand);
+    band_ = b.getCurrentObject();
+    addFirstPageButtons(b, [this, h] {
+        engine::widget::ScrollToOptions to;
+        to.y = -h;
+        scroll_->scrollToPosition(to);
+    });
+
+    pageText(b, "Key Features", 45).anchor(0.5, 0).position(w / 2, h + 100);
+    const double featuresTop = h + 100 + b.getCurrentObject()->contentHeight() + 125;
+    ready_ = addSecondPageFoot(b, addFeatures(b, featuresTop));
 }
 
 void WelcomeView::show(engine::Phase phase, const engine::SceneParams&) {

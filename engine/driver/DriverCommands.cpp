@@ -1,0 +1,222 @@
+#include "engine/driver/DriverCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/headless/HeadlessRuntime.h"
+
+namespace engine {
+
+using Words = std::vector<std::string>;
+
+// Every driver command: its name, how many words it needs after the name, what its usage
+// message says it needs, whether it touches the screen (refused while an alert is open, as on
+// a phone), and what it does. A handler returns "" on success, usage() for bad arguments, or
+// its own failure message.
+struct DriverCommands {
+    struct Command {
+        const char* name;
+        std::size_t arguments;
+        const char* needs;
+        bool touchesScreen;
+        std::string (*run)(Driver& d, const Command& self, const Words& w, std::string& info);
+
+        std::string usage() const { return std::string(name) + " needs " + needs; }
+    };
+
+    static const std::vector<Command>& table();
+    static const Command* find(const std::string& name);
+
+    static bool number(const std::string& s, double& v) {
+        try {
+            std::size_t used = 0;
+            v = std::stod(s, &used);
+            return used == s.size();
+        } catch (...) {
+            return false;
+        }
+    }
+    static std::string nativeMissing(const std::string& what) {
+        return what + " is not available: this build has no native views and alerts";
+    }
+
+    static std::string wait(Driver& d, const Command& self, const Words& w, std::string&) {
+        double ms;
+        if (!number(w[1], ms) || ms < 0) return self.usage();
+        d.rt_.advance(ms);
+        return "";
+    }
+    static std::string settle(Driver& d, const Command&, const Words&, std::string&) {
+        if (!d.rt_.settle()) return "did not settle: requests or timers are still running";
+        return "";
+    }
+    static std::string tap(Driver& d, const Command&, const Words& w, std::string&) {
+        DisplayObject* o = d.findShowing(w[1]);
+        if (!o) return "nothing on screen shows \"" + w[1] + "\"";
+        const Rect b = o->contentTransform().mapRect(o->localBounds());
+        d.tapAt(b.x + b.w / 2, b.y + b.h / 2);
+        return "";
+    }
+    static std::string tapAt(Driver& d, const Command& self, const Words& w, std::string&) {
+        double x, y;
+        if (!number(w[1], x) || !number(w[2], y)) return self.usage();
+        d.tapAt(x, y);
+        return "";
+    }
+    static std::string drag(Driver& d, const Command& self, const Words& w, std::string&) {
+        double x1, y1, x2, y2, ms = 300;
+        if (!number(w[1], x1) || !number(w[2], y1) || !number(w[3], x2) || !number(w[4], y2))
+            return self.usage();
+        if (w.size() > 5 && !number(w[5], ms)) return "drag: MS must be a number";
+        const int id = ++d.touchId_;
+        d.rt_.touch("began", x1, y1, id);
+        const int steps = std::max(2, static_cast<int>(ms / EventLoop::kFrameIntervalMs));
+        for (int i = 1; i <= steps; ++i) {
+            d.rt_.advance(ms / steps);
+            const double t = static_cast<double>(i) / steps;
+            d.rt_.touch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
+        }
+        d.rt_.touch("ended", x2, y2, id);
+        d.rt_.advance(50);
+        return "";
+    }
+    static std::string type(Driver& d, const Command& self, const Words& w, std::string&) {
+        if (!d.native_.type) return nativeMissing(self.name);
+        const std::string r = d.native_.type(w[1], w[2]);
+        d.rt_.advance(10);
+        return r;
+    }
+    static std::string submit(Driver& d, const Command& self, const Words& w, std::string&) {
+        if (!d.native_.submit) return nativeMissing(self.name);
+        const std::string r = d.native_.submit(w[1]);
+        d.rt_.advance(10);
+        return r;
+    }
+    static std::string alert(Driver& d, const Command& self, const Words& w, std::string&) {
+        if (!d.native_.pressAlertButton) return nativeMissing(self.name);
+        const std::string r = d.native_.pressAlertButton(w[1]);
+        d.rt_.advance(50);
+        return r;
+    }
+    static std::string expectAlert(Driver& d, const Command& self, const Words& w, std::string&) {
+        if (!d.native_.topAlertTitle) return nativeMissing(self.name);
+        const std::string t = d.native_.topAlertTitle();
+        if (t == w[1]) return "";
+        return "expected alert \"" + w[1] + "\", " +
+               (t.empty() ? "no alert is shown" : "the alert is \"" + t + "\"");
+    }
+    static std::string back(Driver& d, const Command&, const Words&, std::string& info) {
+        const bool consumed = d.rt_.key("back", "down") | d.rt_.key("back", "up");
+        d.rt_.advance(50);
+        if (d.rt_.exitRequested())
+            info = "the app was left";
+        else if (!consumed)
+            info = "not consumed";
+        return "";
+    }
+    static std::string suspend(Driver& d, const Command&, const Words&, std::string&) {
+        d.rt_.suspend();
+        d.rt_.advance(10);
+        return "";
+    }
+    static std::string resume(Driver& d, const Command&, const Words&, std::string&) {
+        d.rt_.resume();
+        d.rt_.advance(10);
+        return "";
+    }
+    static std::string exit(Driver& d, const Command&, const Words&, std::string&) {
+        d.rt_.requestExit();
+        return "";
+    }
+    static std::string link(Driver& d, const Command&, const Words& w, std::string&) {
+        d.rt_.openWithURL(w[1]);
+        d.rt_.advance(10);
+        return "";
+    }
+    static std::string expectScene(Driver& d, const Command&, const Words& w, std::string&) {
+        const std::string cur = d.rt_.composer().getSceneName("current");
+        if (cur == w[1]) return "";
+        return "expected scene " + w[1] + ", current scene is " + (cur.empty() ? "none" : cur);
+    }
+    static std::string expectText(Driver& d, const Command&, const Words& w, std::string&) {
+        if (d.anyTextContains(w[1])) return "";
+        return "no visible text shows \"" + w[1] + "\"";
+    }
+    static std::string expectNoText(Driver& d, const Command&, const Words& w, std::string&) {
+        if (!d.anyTextContains(w[1])) return "";
+        return "a visible text shows \"" + w[1] + "\"";
+    }
+    static std::string expectObject(Driver& d, const Command&, const Words& w, std::string&) {
+        if (d.anyObjectNamed(w[1])) return "";
+        return "no visible object is named \"" + w[1] + "\"";
+    }
+    static std::string expectNoObject(Driver& d, const Command&, const Words& w, std::string&) {
+        if (!d.anyObjectNamed(w[1])) return "";
+        return "a visible object is named \"" + w[1] + "\"";
+    }
+    static std::string expectUrl(Driver& d, const Command&, const Words& w, std::string&) {
+        const auto& urls = d.rt_.openedURLs();
+        if (urls.empty()) return "no URL was handed to the system";
+        if (urls.back().rfind(w[1], 0) != 0) return "the last URL was " + urls.back();
+        return "";
+    }
+    static std::string shot(Driver& d, const Command&, const Words& w, std::string& info) {
+        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+            return "shot NAME must be a plain file name";
+        const std::string dir = d.shotsDir_.empty() ? "." : d.shotsDir_;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::string path = dir + "/" + w[1] + ".png";
+        if (!d.rt_.shot(path)) return "could not write " + path;
+        info = path;
+        return "";
+    }
+    static std::string dump(Driver& d, const Command&, const Words&, std::string&) {
+        d.printVisible();
+        return "";
+    }
+};
+
+const std::vector<DriverCommands::Command>& DriverCommands::table() {
+    using C = DriverCommands;
+    static const std::vector<Command> commands = {
+        {"wait", 1, "a number of milliseconds", false, C::wait},
+        {"settle", 0, "", false, C::settle},
+        {"tap", 1, "a text", true, C::tap},
+        {"tap-at", 2, "X Y", true, C::tapAt},
+        {"drag", 4, "X1 Y1 X2 Y2 [MS]", true, C::drag},
+        {"type", 2, "FIELD TEXT", false, C::type},
+        {"submit", 1, "FIELD", false, C::submit},
+        {"alert", 1, "BUTTON", false, C::alert},
+        {"expect-alert", 1, "TITLE", false, C::expectAlert},
+        {"back", 0, "", false, C::back},
+        {"suspend", 0, "", false, C::suspend},
+        {"resume", 0, "", false, C::resume},
+        {"exit", 0, "", false, C::exit},
+        {"link", 1, "a URL", false, C::link},
+        {"expect-scene", 1, "a NAME", false, C::expectScene},
+        {"expect-text", 1, "a TEXT", false, C::expectText},
+        {"expect-no-text", 1, "a TEXT", false, C::expectNoText},
+        {"expect-object", 1, "a NAME", false, C::expectObject},
+        {"expect-no-object", 1, "a NAME", false, C::expectNoObject},
+        {"expect-url", 1, "a PREFIX", false, C::expectUrl},
+        {"shot", 1, "a NAME", false, C::shot},
+        {"dump", 0, "", false, C::dump},
+    };
+    return commands;
+}
+
+const DriverCommands::Command* DriverCommands::find(const std::string& name) {
+    for (const Command& c : table())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string runCommand(Driver& driver, const Words& words, std::string& info) {
+    const DriverCommands::Command* command = DriverCommands::find(words[0]);
+    if (!command) return "unknown command " + words[0];
+    if (words.size() < command->arguments + 1) return command->usage();
+    return command->run(driver, *command, words, info);
+}
+
+}  // namespace engine
