@@ -40,8 +40,7 @@ void registerOrderScreen(engine::Composer& composer) {
     composer.registerScene(kOrderScene, [] { return std::make_unique<OrderView>(orderTabs()); });
     composer.registerScene(kNewOrdersScene,
                            [] { return std::make_unique<newOrders::ordersView>(); });
-    composer.registerScene(newOrder::OrderView::kSceneName,
-                           [] { return std::make_unique<newOrder::OrderView>(); });
+    composer.registerScene(kNewOrderScene, [] { return std::make_unique<newOrder::OrderView>(); });
 }
 
 }  // namespace

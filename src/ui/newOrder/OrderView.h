@@ -31,7 +31,6 @@ namespace newOrder {
 
 class OrderView : public ui::AppScene {
   public:
-    static inline const std::string kSceneName = kNewOrderScene;
     static constexpr double kMapHeight = 350;
 
     void create(const engine::SceneParams& params) override;

@@ -26,8 +26,7 @@ class NewOrderScreen : public OrderScreens {
         ownBackend();
     }
     newOrder::OrderView* screen() const {
-        return dynamic_cast<newOrder::OrderView*>(
-            rt->composer().getScene(newOrder::OrderView::kSceneName));
+        return dynamic_cast<newOrder::OrderView*>(rt->composer().getScene(kNewOrderScene));
     }
     // Opens the order as the new orders list does.
     void open(int id) {
