@@ -25,8 +25,8 @@ double OrderHead::textLeft() const {
     return 30 + kIconWidth + 30;
 }
 
-std::shared_ptr<engine::Text> OrderHead::addLine(const engine::FontSpec& font,
-                                                 engine::Color color, bool wrapped) {
+std::shared_ptr<engine::Text> OrderHead::addLine(const engine::FontSpec& font, engine::Color color,
+                                                 bool wrapped) {
     const double wrap = ui::screen().screenWidth - textLeft() - 30;
     auto t = engine::display::newText("", font, wrapped ? wrap : 0, 0, "left");
     t->setColor(color.r, color.g, color.b);
