@@ -1,16 +1,8 @@
 #include "core/ShortText.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/core/AsciiText.h"
 
 namespace {
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool looksLikeHtml(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -19,7 +11,7 @@ bool looksLikeHtml(std::string_view text) {
 
 // The text between the tags, the contents of script and style blocks left out.
 std::string withoutTags(std::string_view html) {
-    const std::string lower = lowered(html);
+    const std::string lower = engine::text::toLowerAscii(html);
     std::string out;
     size_t i = 0;
     while (i < html.size()) {
@@ -68,7 +60,7 @@ std::string shortened(std::string_view text, std::size_t maxBytes) {
 
 std::string replyGist(std::string_view reply, std::size_t maxBytes) {
     if (!looksLikeHtml(reply)) return shortened(collapsedSpace(reply), maxBytes);
-    const std::string lower = lowered(reply);
+    const std::string lower = engine::text::toLowerAscii(reply);
     const size_t title = lower.find("<title");
     if (title != std::string::npos) {
         const size_t start = lower.find('>', title);
