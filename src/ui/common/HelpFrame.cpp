@@ -8,6 +8,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/native/NativeField.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/common/topbar.h"
@@ -21,10 +22,7 @@ std::string helpButtonImage(const std::string& imageName) {
 HelpFrame::HelpFrame(const engine::GroupRef& parent, const std::string& title) {
     refreshScreenMetrics();
     const ScreenMetrics s = screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(hexColor("#EAEAEA")));
+    auto bg = addScreenBackground(nullptr, hexColor("#EAEAEA"));
     bg->addTapListener([](const engine::TapEvent&) {
         engine::native::setKeyboardFocus(nullptr);
         return true;

@@ -12,6 +12,7 @@
 #include "models/UserModel.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/guide/TutorialView.h"
@@ -50,11 +51,7 @@ void GuideView::forgetLists() {
 
 void GuideView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
 
     const double barBottom = s.statusBarHeight + 100;
     list_ = ui::guide::ItemsList::create(s.screenLeft, barBottom, s.screenWidth,

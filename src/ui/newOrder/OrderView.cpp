@@ -11,6 +11,7 @@
 #include "models/UserModel.h"
 #include "models/UserRules.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
@@ -41,11 +42,7 @@ std::string OrderView::confirmationText(const OrderModel& order) {
 
 void OrderView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
 
     const double barBottom = s.statusBarHeight + 100;
     map_ = ui::CMapView::create(s.screenWidth, kMapHeight);

@@ -13,6 +13,7 @@
 #include "models/UserRules.h"
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/order/OrderAccess.h"
@@ -43,11 +44,7 @@ std::string OrderView::titleFor(const engine::SceneParams& params) {
 
 void OrderView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::hexColor("#EAEAEA")));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
 
     const double barBottom = s.statusBarHeight + 100;
     bar_ = ui::topbar::create(view());
