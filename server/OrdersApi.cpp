@@ -131,9 +131,13 @@ json updateOrder(Call& call) {
         int to = statusNumber(*status);
         if (to == 0) throw ApiFailure("Unknown status \"" + *status + "\".");
         if (to >= 5) throw ApiFailure("Use finalize or cancel to close an order.");
-        if (to <= row.statusNum) throw ApiFailure("An order's status only moves forward.");
-        call.db.run("UPDATE orders SET status = ? WHERE id = ?", *status, row.id);
-        systemNote(call, row.id, "Status changed to " + *status + ".");
+        if (to < row.statusNum) throw ApiFailure("An order's status only moves forward.");
+        // The order already there: a step sent again after its answer was lost (a timeout) is
+        // answered as done, so the app's retry succeeds instead of being refused.
+        if (to > row.statusNum) {
+            call.db.run("UPDATE orders SET status = ? WHERE id = ?", *status, row.id);
+            systemNote(call, row.id, "Status changed to " + *status + ".");
+        }
         changed = true;
     }
     for (const char* key : {"pickup_time", "dropoff_time"}) {

@@ -283,6 +283,16 @@ TEST_F(ServerOrdersTest, StatusMovesForwardOnlyOnOpenOrdersOfTheHolder) {
     EXPECT_EQ(moved["result"]["status"], "Pickup Complete");
     EXPECT_EQ(moved["result"]["order_status"]["allow_cancelation"], false);
     EXPECT_EQ(order(seed::kGuruWaiting, guru)["order_status"]["name"], "Pickup Complete");
+    // The same step again (a retry whose first answer was lost) is answered as done, once.
+    json again = update(seed::kGuruWaiting, "Pickup Complete");
+    ASSERT_TRUE(isOk(again)) << again.dump();
+    EXPECT_EQ(again["result"]["status"], "Pickup Complete");
+    const json notes =
+        call("orders/notes", {{"order_id", std::to_string(seed::kGuruWaiting)}}, guru);
+    int stepNotes = 0;
+    for (const json& n : notes["result"])
+        if (n.value("note", "") == "Status changed to Pickup Complete.") ++stepNotes;
+    EXPECT_EQ(stepNotes, 1);
     EXPECT_EQ(message(update(seed::kGuruWaiting, "Waiting for pickup")),
               "An order's status only moves forward.");
     EXPECT_EQ(message(update(seed::kGuruWaiting, "Finalized")),
