@@ -1,131 +1,20 @@
-// Every flow of the app that talks to the server, run under each fault the development backend
-// can inject (a dropped connection, a reply that is not JSON, HTTP 500, a reply later than the
-// request timeout) and then, in the same run, with the fault lifted: the app shows the error its
-// screen promises, never reports the failure as a success, keeps what the provider typed, and
-// the same action then succeeds.
+// The rows of the fault matrix for the start, the sign-in, the dashboard, the guide and the
+// support screens, and the test that runs every row of every table under every fault.
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <unistd.h>
+#include <cctype>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "_support/RunningApp.h"
+#include "FaultMatrix.h"
 #include "core/SceneNames.h"
-#include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "engine/native/WebView.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/WebViewScene.h"
 #include "ui/dashboard/DashboardView.h"
-#include "ui/guide/GuideView.h"
 #include "ui/guide/ItemsList.h"
 #include "ui/login/LoginView.h"
 
-namespace fs = std::filesystem;
-
+namespace faultmatrix {
 namespace {
-
-enum class Fault { Drop, Garbage, Status500, Late };
-
-struct FaultCase {
-    Fault fault;
-    const char* name;
-    std::string list;  // the backend's fault list, without "only"
-};
-
-// The app gives up on a request after kTimeoutSeconds; the late reply comes after kLateMs.
-constexpr const char* kTimeoutSeconds = "1";
-constexpr int kLateMs = 1500;
-
-const std::vector<FaultCase>& faults() {
-    static const std::vector<FaultCase> list = {
-        {Fault::Drop, "drop", "drop=1"},
-        {Fault::Garbage, "garbage", "garbage=1"},
-        {Fault::Status500, "status500", "status500=1"},
-        {Fault::Late, "late", "delay=" + std::to_string(kLateMs)},
-    };
-    return list;
-}
-
-class FaultMatrix;
-
-// One flow: how to get to it, the action that talks to the server, what must show when that
-// action fails under the fault, and what must show once the same action (retry) has succeeded.
-struct Flow {
-    std::string name;
-    // The calls the fault hits: the backend's "only" (an API path fragment, or a page path
-    // starting with "/").
-    std::string calls;
-    std::function<void(FaultMatrix&)> arrange;
-    std::function<void(FaultMatrix&)> act;
-    std::function<void(FaultMatrix&, Fault)> expectFailed;
-    // The same action again, after the fault is lifted (as the provider would repeat it).
-    std::function<void(FaultMatrix&)> retry;
-    std::function<void(FaultMatrix&)> expectDone;
-};
-
-const std::vector<Flow>& flows();
-
-// Test names and failure messages show the row and the fault by name.
-void PrintTo(const Flow& flow, std::ostream* os) {
-    *os << flow.name;
-}
-void PrintTo(const FaultCase& fault, std::ostream* os) {
-    *os << fault.name;
-}
-
-class FaultMatrix : public quillora::test::RunningApp,
-                    public ::testing::WithParamInterface<std::tuple<Flow, FaultCase>> {
-  public:
-    // The rows of the table drive the app through these.
-    using RunningApp::alertTitle;
-    using RunningApp::current;
-    using RunningApp::go;
-    using RunningApp::run;
-
-    void SetUp() override {
-        RunningApp::SetUp();
-        // One folder for all the cases' shots; each run its own data folder.
-        suite = "fault-matrix";
-        data = fs::temp_directory_path() /
-               ("qv-fault-matrix-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
-        fs::remove_all(data);
-        GuideView::forgetLists();
-        control = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-    }
-    void TearDown() override {
-        RunningApp::TearDown();
-        GuideView::forgetLists();
-    }
-
-    // Changes the backend's faults while both run.
-    void setFaults(const std::string& list) {
-        httplib::Result r = control->Post("/control/faults", httplib::Params{{"faults", list}});
-        ASSERT_TRUE(r && r->status == 200) << "control call failed for " << list;
-    }
-
-    void startApp() { start(server.baseUrl(), {{"request_timeout", kTimeoutSeconds}}); }
-    void signInWithoutFaults(const std::string& email = "guru@demo.quillora") {
-        ASSERT_TRUE(signIn(email)) << "sign-in without faults failed";
-    }
-    template <class T>
-    T* scene() const {
-        return dynamic_cast<T*>(rt->composer().currentScene());
-    }
-    std::string alertMessage() const {
-        const auto* a = engine::native::topAlert();
-        return a ? a->message : "";
-    }
-
-    static inline int runs = 0;
-    quillora::test::DevServer server{{"--control"}};
-    std::unique_ptr<httplib::Client> control;
-};
 
 long newOrdersBadge(FaultMatrix& m) {
     auto* d = m.scene<DashboardView>();
@@ -291,21 +180,16 @@ TEST_P(FaultMatrix, FailsTruthfullyThenSucceedsOnceTheFaultIsLifted) {
     const auto& [flow, fault] = GetParam();
     flow.arrange(*this);
     if (HasFatalFailure()) return;
+    const std::size_t before = answered(flow.calls);
     setFaults(fault.list + ",only=" + flow.calls);
     flow.act(*this);
     flow.expectFailed(*this, fault.fault);
     EXPECT_EQ(run(std::string("shot ") + flow.name + "-" + fault.name + "\n"), "");
     if (HasFatalFailure()) return;
+    if (fault.fault == Fault::Late) awaitAnswered(flow.calls, before + 1);
     setFaults("");
     flow.retry(*this);
     flow.expectDone(*this);
-}
-
-std::string caseName(const ::testing::TestParamInfo<FaultMatrix::ParamType>& info) {
-    std::string name = std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, FaultMatrix,
@@ -314,3 +198,12 @@ INSTANTIATE_TEST_SUITE_P(Flows, FaultMatrix,
                          caseName);
 
 }  // namespace
+
+std::string caseName(const ::testing::TestParamInfo<FaultMatrix::ParamType>& info) {
+    std::string name = std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+}  // namespace faultmatrix
