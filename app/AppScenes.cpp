@@ -4,6 +4,8 @@
 #include "engine/composer/Composer.h"
 #include "ui/addressInput/InputPopup.h"
 #include "ui/availability/AvailabilityView.h"
+#include "ui/clients/ClientsView.h"
+#include "ui/clients/addOrder/AddOrderView.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/WebViewScene.h"
 #include "ui/dashboard/DashboardView.h"
@@ -65,4 +67,6 @@ void registerAppScenes(engine::Composer& composer) {
     composer.registerScene(kAvailabilityScene, [] { return std::make_unique<AvailabilityView>(); });
     composer.registerScene(kWalletScene, [] { return std::make_unique<WalletView>(); });
     composer.registerScene(kProfileScene, [] { return std::make_unique<ProfileView>(); });
+    composer.registerScene(kClientsScene, [] { return std::make_unique<ClientsView>(); });
+    composer.registerScene(kAddOrderScene, [] { return std::make_unique<AddOrderView>(); });
 }

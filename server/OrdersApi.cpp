@@ -166,6 +166,22 @@ json updateOrder(Call& call) {
     return freshOrder(call, row.id);
 }
 
+// The office hands out the orders a provider creates for a commercial account (a hotel, an
+// office): the provider who created one may not take it themselves; an admin may.
+void refuseOfficeAssignment(Call& call, const OrderRow& row) {
+    if (!row.createdBy || call.caller().isAdmin) return;
+    const bool commercial =
+        call.db
+            .scalar("SELECT 1 FROM customers WHERE id = ? AND commercial_account_id != 1",
+                    row.customerId)
+            .has_value();
+    if (commercial) {
+        throw ApiFailure(
+            "Orders for commercial accounts are assigned by the office. Please call the office "
+            "to take this order.");
+    }
+}
+
 json assignProvider(Call& call) {
     int64_t orderId = call.id("order_id");
     int64_t providerId = call.id("provider_id");
@@ -179,6 +195,7 @@ json assignProvider(Call& call) {
     }
     if (!canWork(call.caller(), row)) throw ApiFailure("You do not have access to this order.");
     if (row.statusNum != 1) throw ApiFailure("This order can no longer be accepted.");
+    refuseOfficeAssignment(call, row);
     call.db.run("UPDATE orders SET provider_id = ? WHERE id = ? AND provider_id = 0", providerId,
                 orderId);
     systemNote(call, orderId, "Accepted by " + call.caller().name() + ".");

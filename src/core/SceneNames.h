@@ -20,6 +20,7 @@ inline const std::string kNewOrderScene = "src.ui.newOrder.OrderView";
 inline const std::string kMyOrdersScene = "src.ui.myOrders.ordersView";
 inline const std::string kOrderScene = "src.ui.order.OrderView";
 inline const std::string kClientsScene = "src.ui.clients.ClientsView";
+inline const std::string kAddOrderScene = "src.ui.clients.addOrder.AddOrderView";
 inline const std::string kAvailabilityScene = "src.ui.availability.AvailabilityView";
 inline const std::string kWalletScene = "src.ui.wallet.WalletView";
 inline const std::string kProfileScene = "src.ui.profile.ProfileView";

@@ -445,6 +445,23 @@ TEST_F(ServerOrdersTest, OrderForAClientIsCreatedThenAcceptedOrCancelled) {
                           {{"order_id", std::to_string(second["result"]["order_id"].get<int>())},
                            {"reason", "Assign error (system)"}},
                           guru)));
+    // An order created for a commercial account is the office's to hand out: the provider
+    // cannot take it, and its creator may still cancel it.
+    json hotel = call("orders/new",
+                      {{"user_id", std::to_string(seed::kLi)},
+                       {"location_id", "1"},
+                       {"pickup_time", "1900000000"}},
+                      guru);
+    ASSERT_TRUE(isOk(hotel)) << hotel.dump();
+    const std::string hotelId = std::to_string(hotel["result"]["order_id"].get<int>());
+    EXPECT_EQ(
+        message(call("orders/assignprovider",
+                     {{"order_id", hotelId}, {"provider_id", std::to_string(seed::kGuru)}}, guru)),
+        "Orders for commercial accounts are assigned by the office. Please call the "
+        "office to take this order.");
+    EXPECT_EQ(order(std::stoi(hotelId), guru)["provider"]["id"], 0);
+    EXPECT_TRUE(
+        isOk(call("orders/cancel", {{"order_id", hotelId}, {"reason", "Assign error"}}, guru)));
     // Suspended clients, strangers and other locations are refused.
     EXPECT_EQ(message(call("orders/new",
                            {{"user_id", std::to_string(seed::kMaria)},

@@ -8,10 +8,10 @@
 namespace ui {
 
 std::shared_ptr<SearchField> SearchField::create(const std::string& hint, Listener listener,
-                                                 bool focus) {
+                                                 bool focus, double width) {
     auto s = std::make_shared<SearchField>();
     s->name = "SearchField";
-    auto box = engine::display::newRoundedRect(kWidth, kHeight, 24);
+    auto box = engine::display::newRoundedRect(width, kHeight, 24);
     box->setFillColor(1, 1, 1);
     box->setStrokeWidth(2);
     box->setStrokeColor(0.85, 0.85, 0.85);
@@ -19,10 +19,10 @@ std::shared_ptr<SearchField> SearchField::create(const std::string& hint, Listen
     if (auto icon = engine::display::newImage("images/search.png")) {
         icon->setScale(0.55);
         icon->setAlpha(0.5);
-        icon->setPosition(-kWidth / 2 + 40, 0);
+        icon->setPosition(-width / 2 + 40, 0);
         s->insert(icon);
     }
-    s->field_ = engine::native::newTextField(30, 0, 170, std::ceil(32 * 1.5));
+    s->field_ = engine::native::newTextField(30, 0, width - 80, std::ceil(32 * 1.5));
     s->field_->fontSize = 32;
     s->field_->placeholder = hint;
     s->field_->inputType = "default";

@@ -15,8 +15,9 @@ namespace ui {
 class SearchField : public engine::Group {
   public:
     using Listener = std::function<void(const engine::InputEvent&)>;
+    // width: the box's width (the field inside it is 80 narrower).
     static std::shared_ptr<SearchField> create(const std::string& hint, Listener listener,
-                                               bool focus);
+                                               bool focus, double width = kWidth);
 
     void setHint(const std::string& text);
     // The native field floats above everything, so screens hide it while they are hidden.

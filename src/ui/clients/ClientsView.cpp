@@ -1,0 +1,168 @@
+#include "ui/clients/ClientsView.h"
+
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "core/UtilsActions.h"
+#include "engine/native/Alerts.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "ui/clients/ClientRules.h"
+#include "ui/clients/ListItem.h"
+#include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+
+using nlohmann::json;
+
+void ClientsView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    const double barBottom = s.statusBarHeight + 100;
+    buildList(barBottom + 10);
+
+    bar_ = ui::topbar::create(view(), kTitle);
+    // The title moves left to make room for the search field.
+    bar_->top_txt->setAnchor(0, 0.5);
+    bar_->top_txt->setX(s.screenLeft + 130);
+    back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+
+    std::weak_ptr<bool> alive = alive_;
+    search_ = ui::SearchField::create(
+        kSearchHint,
+        [this, alive](const engine::InputEvent& e) {
+            auto a = alive.lock();
+            if (!a || !*a) return;
+            if (e.phase == "ended") applySearch(search_->field()->text());
+            // The return key drops the keyboard, which ends the editing.
+            if (e.phase == "submitted") {
+                if (engine::native::keyboardFocus() == search_->field().get())
+                    engine::native::setKeyboardFocus(nullptr);
+                else
+                    applySearch(search_->field()->text());
+            }
+        },
+        false, kSearchWidth);
+    search_->setPosition(s.screenRight - kSearchWidth / 2 - 20, s.statusBarHeight + 50);
+    view()->insert(search_);
+}
+
+void ClientsView::buildList(double top) {
+    const ui::ScreenMetrics s = ui::screen();
+    ui::ListStyle style;
+    style.height = (s.screenWidth + 30) * 0.303;
+    style.color = {{1, 1, 1, 0}, {1, 1, 1, 0}};
+    ui::ListOptions options;
+    options.empty_hint = "No clients found";
+    options.has_lines = false;
+    ui::RowModule row;
+    std::weak_ptr<bool> alive = alive_;
+    ui::clients::ListItem::Actions actions;
+    actions.addOrder = [this, alive](const ClientModel& c) {
+        if (auto a = alive.lock(); a && *a) addOrder(c);
+    };
+    actions.text = textClient;
+    actions.call = callClient;
+    row.build = [actions](const engine::GroupRef& group, const json& item, ui::RowSize size) {
+        ui::clients::ListItem::build(group, ClientModel(item), size, actions);
+    };
+    list_ = ui::SimpleList::create({s.screenLeft, top, s.screenWidth, s.screenBottom - top},
+                                   std::move(style), std::move(options), std::move(row));
+    list_->id = "clientsList";
+    view()->insert(list_);
+}
+
+void ClientsView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = true;
+    search_->onShow();
+    load();
+}
+
+void ClientsView::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        showing_ = false;
+        // The answer of a load under way is no longer waited for.
+        ++generation_;
+        engine::native::setActivityIndicator(false);
+        return;
+    }
+    search_->onHide();
+}
+
+void ClientsView::load() {
+    clients_.clear();
+    if (!globalUserModel) return;
+    const std::uint64_t generation = ++generation_;
+    auto current = [this, generation] { return showing_ && generation == generation_; };
+    std::weak_ptr<bool> alive = alive_;
+    engine::native::setActivityIndicator(true);
+    controller_.getClientsList(
+        *globalUserModel,
+        [this, alive, current](const std::vector<ClientModel>& clients, RequestId) {
+            if (auto a = alive.lock(); !a || !*a || !current()) return;
+            engine::native::setActivityIndicator(false);
+            clients_ = clients;
+            showClients(clients_);
+        },
+        [this, alive, current](const std::string& message, RequestId) {
+            if (auto a = alive.lock(); !a || !*a || !current()) return;
+            engine::native::setActivityIndicator(false);
+            const std::uint64_t shown = generation_;
+            engine::native::showAlert("Error", message, {"Ok"},
+                                      [this, alive, shown](const engine::AlertEvent&) {
+                                          auto a = alive.lock();
+                                          if (a && *a && showing_ && shown == generation_)
+                                              gotoScene(kDashboardScene);
+                                      });
+        });
+}
+
+void ClientsView::showClients(const std::vector<ClientModel>& clients) {
+    json items = json::array();
+    for (const ClientModel& c : clients) items.push_back(c.toRecord());
+    list_->setData(items);
+}
+
+void ClientsView::applySearch(const std::string& text) {
+    showClients(ui::clients::matchingClients(clients_, text));
+}
+
+void ClientsView::addOrder(const ClientModel& client) {
+    using ui::clients::AddOrderStep;
+    switch (ui::clients::addOrderStep(client)) {
+        case AddOrderStep::Open:
+            openAddOrder(client);
+            return;
+        case AddOrderStep::Suspended:
+            engine::native::showAlert("Client Suspended", ui::clients::suspendedMessage(client),
+                                      {"Got it"});
+            return;
+        case AddOrderStep::Weekly:
+            engine::native::showAlert("Weekly Client", ui::clients::weeklyMessage(client),
+                                      {"Go Back", "Continue"},
+                                      [client](const engine::AlertEvent& e) {
+                                          if (e.action == "clicked" && e.index == 2)
+                                              openAddOrder(client);
+                                      });
+            return;
+        case AddOrderStep::Nothing:
+            return;
+    }
+}
+
+void ClientsView::openAddOrder(const ClientModel& client) {
+    engine::SceneOptions options;
+    options.params = {{"clientModel", client.toRecord()}};
+    gotoScene(kAddOrderScene, options);
+}
+
+void ClientsView::textClient(const ClientModel& client) {
+    if (auto phone = client.phone()) Utils::sendSMS(*phone);
+}
+
+void ClientsView::callClient(const ClientModel& client) {
+    if (auto phone = client.phone()) Utils::makeCall(*phone);
+}
