@@ -3,6 +3,7 @@
 #include "core/SceneNames.h"
 #include "engine/composer/Composer.h"
 #include "ui/addressInput/InputPopup.h"
+#include "ui/allOrders/ordersView.h"
 #include "ui/availability/AvailabilityView.h"
 #include "ui/clients/ClientsView.h"
 #include "ui/clients/addOrder/AddOrderView.h"
@@ -12,6 +13,7 @@
 #include "ui/guide/GuideView.h"
 #include "ui/guide/TutorialView.h"
 #include "ui/login/LoginView.h"
+#include "ui/myOrders/ordersView.h"
 #include "ui/newOrder/OrderView.h"
 #include "ui/newOrders/ordersView.h"
 #include "ui/order/OrderView.h"
@@ -67,6 +69,9 @@ void registerAppScenes(engine::Composer& composer) {
     composer.registerScene(kAvailabilityScene, [] { return std::make_unique<AvailabilityView>(); });
     composer.registerScene(kWalletScene, [] { return std::make_unique<WalletView>(); });
     composer.registerScene(kProfileScene, [] { return std::make_unique<ProfileView>(); });
+    composer.registerScene(kMyOrdersScene, [] { return std::make_unique<myOrders::ordersView>(); });
+    composer.registerScene(kAllOrdersScene,
+                           [] { return std::make_unique<allOrders::ordersView>(); });
     composer.registerScene(kClientsScene, [] { return std::make_unique<ClientsView>(); });
     composer.registerScene(kAddOrderScene, [] { return std::make_unique<AddOrderView>(); });
 }

@@ -273,8 +273,10 @@ int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::R
             reply = envelopeFail("The server could not complete the request.");
         }
     }
-    // Only the envelope decides; the HTTP status stays 200 for refusals too.
-    res.set_content(dumpJson(reply), "application/json");
+    // Only the envelope decides; the HTTP status stays 200 for refusals too. With the charset
+    // named the library leaves the reply uncompressed: it would otherwise use brotli at its
+    // slowest setting whenever the client offers it, about 30 s for a list of 10,000 orders.
+    res.set_content(dumpJson(reply), "application/json; charset=utf-8");
     return 200;
 }
 

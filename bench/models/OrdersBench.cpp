@@ -96,6 +96,30 @@ void BM_BuildModelsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildModelsOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same reply as the order lists read it: the records located, the list's fields and the
+// search keys read, no model built.
+void BM_DecodeReplyIntoBatch(benchmark::State& state) {
+    const std::string text = replyText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto batch = OrderBatch::fromReply(text);
+        benchmark::DoNotOptimize(batch.get());
+    }
+    state.counters["reply_kB"] = static_cast<double>(text.size()) / 1024;
+}
+BENCHMARK(BM_DecodeReplyIntoBatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Heap held by a batch of 10,000 orders (the reply text itself released).
+void BM_HeapOf10kBatch(benchmark::State& state) {
+    const std::string text = replyText(10000);
+    for (auto _ : state) {
+        const double before = heapInUseMB();
+        auto batch = OrderBatch::fromReply(text);
+        state.counters["batch_MB"] = heapInUseMB() - before;
+        benchmark::DoNotOptimize(batch.get());
+    }
+}
+BENCHMARK(BM_HeapOf10kBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One address field as orders carry it: JSON text holding JSON text of the record.
 void BM_DecodeAddressText(benchmark::State& state) {
     const json record = orderRecord(7);

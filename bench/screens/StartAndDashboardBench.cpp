@@ -3,91 +3,16 @@
 // workspace screens and of the order screen's tabs.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <chrono>
-#include <filesystem>
-
-#include "_support/BuildDir.h"
-#include "_support/DevServer.h"
-#include "app/AppStart.h"
-#include "core/Globals.h"
+#include "bench/screens/BenchWorld.h"
 #include "core/Navigation.h"
-#include "engine/core/Log.h"
-#include "engine/headless/HeadlessRuntime.h"
-#include "engine/launcher/Launcher.h"
-#include "engine/native/Alerts.h"
-#include "engine/render/Renderer.h"
-#include "modules/auth/AuthModule.h"
 #include "modules/system/Routes.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/ticket/TicketTab.h"
 
-namespace fs = std::filesystem;
+using benchworld::World;
+using benchworld::world;
 
 namespace {
-
-struct World {
-    World() {
-        static int argc = 1;
-        static char n[] = "bench";
-        static char* argv[] = {n, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-        engine::log::setQuiet(true);
-        data = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        // Sign in once, so every measured start finds a stored token.
-        start();
-        rt->settle();  // the start ends at the welcome screen: nobody is signed in yet
-        bool ok = false;
-        AuthModule::getInstance().loginUser("guru@demo.quillora", "demo1234",
-                                            {.onLogin = [&] { ok = true; }});
-        rt->settle();
-        stop();
-        if (!ok) throw std::runtime_error("the demo provider could not sign in");
-    }
-    ~World() {
-        stop();
-        fs::remove_all(data);
-    }
-    void start() {
-        engine::RuntimeConfig cfg;
-        cfg.resourceDir = quillora::test::resourceDir();
-        rt = std::make_unique<engine::HeadlessRuntime>(cfg);
-        engine::LaunchOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        o.settings["server"] = server.baseUrl();
-        startQuillora(*rt, o);
-    }
-    void stop() {
-        rt.reset();
-        stopQuillora();
-        AuthModule::resetInstance();
-        resetGlobals();
-        engine::native::clearAlerts();
-    }
-    double drawFrame() {
-        const engine::Device& d = rt->device();
-        QImage frame(d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&frame);
-        const auto t0 = std::chrono::steady_clock::now();
-        engine::render::renderTree(p, *rt->stage(), d);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-            .count();
-    }
-    QGuiApplication* app;
-    quillora::test::DevServer server;
-    fs::path data;
-    std::unique_ptr<engine::HeadlessRuntime> rt;
-};
-
-World& world() {
-    static World w;
-    return w;
-}
 
 // Wall time from making the runtime to the dashboard's first frame: the globals request and the
 // sign-in with the stored token are the two round trips; timers of the app run on the virtual

@@ -1,13 +1,14 @@
 #pragma once
 
-// A JSON reply that holds a long list of records, read once by the fast reader and kept in its
-// form. A few named members of every record are at hand at once; a whole record becomes
-// nlohmann values only when it is asked for. For lists of which a screen needs a sort key of
-// every record but draws only the handful on screen (1,000 orders in a reply of 2 MB).
+// A JSON reply that holds a long list of records (1,000 orders in a reply of 2 MB, 10,000 in
+// 13 MB). The reply is read once by the fast reader: the records are located without being
+// built, then a few named members of each are read, and the rest of a record stays text until
+// it is asked for. Only the text (and those members) is kept, not a tree of every value, so a
+// long list costs about its own size in memory.
 //
-//   auto list = RecordList::read(text, "result", {"order_id", "pickup_time"});
+//   auto list = RecordList::read(text, "result", {"order_id", "/order_status/name"});
 //   list->rootMember("status");   // "ok"
-//   list->member(7, 1);           // record 7's pickup_time, or null
+//   list->member(7, 1);           // record 7's order_status name, or null
 //   list->record(7);              // the whole record 7
 
 #include <cstddef>

@@ -113,6 +113,20 @@ void TableView::deleteAllRows() {
     setContentPosition(0, 0);
 }
 
+void TableView::truncateRows(std::size_t count) {
+    if (count >= rows_.size()) return;
+    clearPending(true);
+    for (std::size_t i : std::set<std::size_t>(drawn_))
+        if (i >= count) dropRow(i);
+    if (pinned_ && *pinned_ >= count) {
+        pinnedGroup_->removeChildren();
+        pinned_.reset();
+    }
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(count), rows_.end());
+    relayout();
+    scheduleRefresh();
+}
+
 void TableView::reloadData() {
     for (std::size_t i : std::set<std::size_t>(drawn_)) dropRow(i);
     pinnedGroup_->removeChildren();

@@ -73,6 +73,9 @@ class TableView : public ScrollView {
     void insertRow(const RowOptions& row);
     void deleteRow(std::size_t index);
     void deleteAllRows();
+    // Keeps the first count rows and drops the others at once (a list that reuses its rows
+    // when it gets fewer items); the rows kept stay drawn.
+    void truncateRows(std::size_t count);
     // Drops every drawn row; the rows in view are drawn again.
     void reloadData();
     std::size_t getNumRows() const { return rows_.size(); }

@@ -5,19 +5,62 @@
 
 namespace {
 // The members every order needs at once, by position.
-enum Key : std::size_t { kId, kPickup, kDropoff, kStatusName };
+enum Key : std::size_t {
+    kId,
+    kPickup,
+    kDropoff,
+    kOrderStatusName,
+    kName,
+    kPickupEnd,
+    kDropoffEnd,
+    kStatus,
+    kSpecialRequest,
+    kFirstName,
+    kLastName,
+    kCommercialAccount,
+    kEmail,
+    kRating
+};
+
+std::optional<std::string> textOf(const nlohmann::json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
 }  // namespace
 
 std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text) {
     auto list = engine::json::RecordList::read(
-        text, "result", {"order_id", "pickup_time", "dropoff_time", "/order_status/name"});
+        text, "result",
+        {"order_id", "pickup_time", "dropoff_time", "/order_status/name", "name", "pickup_time_end",
+         "dropoff_time_end", "status", "special_request", "/customer/firstname",
+         "/customer/lastname", "/customer/commercial_account", "/customer/email",
+         "/review/driver_rating"});
     if (!list) return nullptr;
     std::shared_ptr<OrderBatch> batch(new OrderBatch());
     batch->list_ = std::move(list);
     batch->status_ = batch->list_->rootMember("status");
     batch->message_ = batch->list_->rootMember("message");
     batch->models_.resize(batch->list_->size());
+    batch->buildSearchKeys();
     return batch;
+}
+
+void OrderBatch::buildSearchKeys() {
+    searchKeys_.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+        const std::optional<std::string> texts[] = {name(i),
+                                                    textOf(list_->member(i, kStatus)),
+                                                    textOf(list_->member(i, kSpecialRequest)),
+                                                    textOf(list_->member(i, kFirstName)),
+                                                    textOf(list_->member(i, kLastName)),
+                                                    textOf(list_->member(i, kCommercialAccount)),
+                                                    textOf(list_->member(i, kEmail))};
+        searchKeys_.emplace_back(
+            std::initializer_list<const std::optional<std::string>*>{
+                &texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6]},
+            id(i), pickup_time(i), dropoff_time(i));
+    }
 }
 
 bool OrderBatch::isOk() const {
@@ -41,9 +84,38 @@ double OrderBatch::dropoff_time(std::size_t i) const {
 }
 
 std::optional<std::string> OrderBatch::order_status_name(std::size_t i) const {
-    const nlohmann::json& name = list_->member(i, kStatusName);
-    if (!name.is_string()) return std::nullopt;
-    return name.get<std::string>();
+    return textOf(list_->member(i, kOrderStatusName));
+}
+
+std::optional<std::string> OrderBatch::name(std::size_t i) const {
+    return textOf(list_->member(i, kName));
+}
+
+std::optional<double> OrderBatch::pickup_time_end(std::size_t i) const {
+    return toNumber(list_->member(i, kPickupEnd));
+}
+
+std::optional<double> OrderBatch::dropoff_time_end(std::size_t i) const {
+    return toNumber(list_->member(i, kDropoffEnd));
+}
+
+std::optional<int> OrderBatch::status_num(std::size_t i) const {
+    const auto name = order_status_name(i);
+    return name ? OrderModel::statusNumber(*name) : std::nullopt;
+}
+
+double OrderBatch::relevant_time(std::size_t i) const {
+    return relevantTime(pickup_time(i), dropoff_time(i), status_num(i));
+}
+
+std::optional<double> OrderBatch::rating(std::size_t i) const {
+    const nlohmann::json& rating = list_->member(i, kRating);
+    if (!rating.is_number()) return std::nullopt;
+    return rating.get<double>();
+}
+
+bool OrderBatch::matches(std::size_t i, const OrderSearchQuery& query) const {
+    return i < searchKeys_.size() && searchKeys_[i].matches(query);
 }
 
 const OrderModel& OrderBatch::model(std::size_t i) const {

@@ -3,7 +3,9 @@
 // The orders of one list reply (new orders, a provider's orders, a page of all orders), built
 // into models only when they are needed. A list screen sorts every order by its id and times,
 // which are at hand at once, and builds the whole model of the few rows it draws; so a reply of
-// 1,000 orders is on screen within a frame of its arrival.
+// 1,000 orders is on screen within a frame of its arrival. What a row of the provider's lists
+// draws (name, windows, status, rating) and what the search reads are at hand too, so those
+// lists never build a whole model (10,000 of them would not fit a phone's memory).
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,17 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
     double pickup_time(std::size_t i) const;
     double dropoff_time(std::size_t i) const;
     std::optional<std::string> order_status_name(std::size_t i) const;
+    std::optional<std::string> name(std::size_t i) const;
+    std::optional<double> pickup_time_end(std::size_t i) const;
+    std::optional<double> dropoff_time_end(std::size_t i) const;
+    // The number of order_status's name (OrderModel::statusNumber).
+    std::optional<int> status_num(std::size_t i) const;
+    // As OrderModel::get_relevant_time.
+    double relevant_time(std::size_t i) const;
+    // The client's rating of the order (the review's driver_rating), when there is one.
+    std::optional<double> rating(std::size_t i) const;
+    // As OrderModel::onSearch, from what was read of the record.
+    bool matches(std::size_t i, const OrderSearchQuery& query) const;
     // The whole model of order i, built on first use and kept.
     const OrderModel& model(std::size_t i) const;
     // How many models have been built (the rest are still records).
@@ -51,8 +64,10 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
 
   private:
     OrderBatch() = default;
+    void buildSearchKeys();
     std::shared_ptr<const engine::json::RecordList> list_;
     nlohmann::json status_, message_;
+    std::vector<OrderSearchKey> searchKeys_;
     mutable std::vector<std::unique_ptr<OrderModel>> models_;
 };
 
@@ -67,6 +82,13 @@ class BatchOrder {
     std::optional<std::string> order_status_name() const {
         return batch_->order_status_name(index_);
     }
+    std::optional<std::string> name() const { return batch_->name(index_); }
+    std::optional<double> pickup_time_end() const { return batch_->pickup_time_end(index_); }
+    std::optional<double> dropoff_time_end() const { return batch_->dropoff_time_end(index_); }
+    std::optional<int> get_status_num() const { return batch_->status_num(index_); }
+    double get_relevant_time() const { return batch_->relevant_time(index_); }
+    std::optional<double> rating() const { return batch_->rating(index_); }
+    bool onSearch(const OrderSearchQuery& query) const { return batch_->matches(index_, query); }
     const OrderModel& model() const { return batch_->model(index_); }
     std::size_t index() const { return index_; }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "core/DateText.h"
 #include "core/Utils.h"
 
 namespace {
@@ -35,11 +34,6 @@ constexpr std::array<const char*, 7> kSentNames = {
 
 bool isNestedField(std::string_view field) {
     return field == "orderitems" || field == "customer" || field == "promo" || field == "review";
-}
-
-void appendLower(std::string& out, const std::string& text) {
-    out.reserve(out.size() + text.size() + 1);
-    for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
 }
 
 }  // namespace
@@ -153,39 +147,17 @@ void OrderModel::afterFill(const std::vector<int>& touched) {
 }
 
 void OrderModel::rebuildSearchCache() {
-    searchText_.clear();
-    bool first = true;
-    auto add = [&](const std::optional<std::string>& text) {
-        if (!text) return;
-        if (!first) searchText_.push_back('\0');
-        first = false;
-        appendLower(searchText_, *text);
-    };
-    add(name());
-    add(status());
-    add(special_request());
-    if (customer_) {
-        add(customer_->firstname());
-        add(customer_->lastname());
-        add(customer_->commercial_account());
-        add(customer_->email());
-    }
-    // An empty query matches any present text; remember whether there is one.
-    if (first) searchText_.clear();
-    hasSearchText_ = !first;
-
-    auto monthDay = [](double time, signed char& month, signed char& day) {
-        month = -1;
-        day = 0;
-        // No time given (0): there is no date to match.
-        if (time == 0) return;
-        if (auto t = localTimeOf(time)) {
-            month = static_cast<signed char>(t->tm_mon);
-            day = static_cast<signed char>(t->tm_mday);
-        }
-    };
-    monthDay(pickup_time(), pickupMonth_, pickupDay_);
-    monthDay(dropoff_time(), dropoffMonth_, dropoffDay_);
+    const std::optional<std::string> texts[] = {
+        name(),
+        status(),
+        special_request(),
+        customer_ ? customer_->firstname() : std::nullopt,
+        customer_ ? customer_->lastname() : std::nullopt,
+        customer_ ? customer_->commercial_account() : std::nullopt,
+        customer_ ? customer_->email() : std::nullopt};
+    searchKey_ = OrderSearchKey(
+        {&texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6]}, id_,
+        pickup_time(), dropoff_time());
 }
 
 void OrderModel::setField(const std::string& field, nlohmann::json value) {
@@ -264,12 +236,13 @@ std::optional<int> OrderModel::get_status_num() const {
     return statusNumber(*name);
 }
 
+double relevantTime(double pickup, double dropoff, std::optional<int> statusNumber) {
+    if (dropoff == 0) return pickup;
+    return statusNumber && *statusNumber > 1 ? dropoff : pickup;
+}
+
 double OrderModel::get_relevant_time() const {
-    const double dropoff = dropoff_time();
-    if (dropoff == 0) return pickup_time();
-    auto status = get_status_num();
-    // An unknown status counts as not yet picked up.
-    return status && *status > 1 ? dropoff : pickup_time();
+    return relevantTime(pickup_time(), dropoff_time(), get_status_num());
 }
 
 std::string OrderModel::get_special_reuest() const {
@@ -285,36 +258,7 @@ bool OrderModel::onSearch(std::string_view query) const {
 }
 
 bool OrderModel::onSearch(const OrderSearchQuery& q) const {
-    if (hasSearchText_) {
-        if (!q.hasSeparator) {
-            if (searchText_.find(q.text) != std::string::npos) return true;
-        } else {
-            // The query holds the separator byte: compare piece by piece.
-            size_t start = 0;
-            while (start <= searchText_.size()) {
-                size_t end = searchText_.find('\0', start);
-                if (end == std::string::npos) end = searchText_.size();
-                if (std::string_view(searchText_).substr(start, end - start).find(q.text) !=
-                    std::string_view::npos) {
-                    return true;
-                }
-                start = end + 1;
-            }
-        }
-    }
-    if (q.number) {
-        if (id_ && static_cast<double>(*id_) == *q.number) return true;
-    }
-    auto monthIn = [&q](signed char month) {
-        return month >= 0 && q.monthIn[static_cast<size_t>(month)];
-    };
-    auto dayIn = [&q](signed char day) { return day > 0 && q.dayIn[static_cast<size_t>(day)]; };
-    const bool pMonth = monthIn(pickupMonth_);
-    const bool pDay = dayIn(pickupDay_);
-    const bool dMonth = monthIn(dropoffMonth_);
-    const bool dDay = dayIn(dropoffDay_);
-    return (pMonth && pDay) || (dMonth && dDay) || (pMonth && !q.hasDigit) ||
-           (pDay && !q.hasLetter) || (dMonth && !q.hasDigit) || (dDay && !q.hasLetter);
+    return searchKey_.matches(q);
 }
 
 std::string OrderModel::getCallLink() const {

@@ -16,6 +16,11 @@
 //
 // Status numbers: 1 waiting for pickup, 2 pickup complete, 3 in progress, 4 out for delivery,
 // 5 finalized, 6 complete, 7 cancelled. Below max_status_num an order is open.
+// The time order lists sort by: the delivery time once the order is picked up (status above 1),
+// the pickup time before that and for an order without a delivery time (0). An unknown status
+// counts as not yet picked up.
+double relevantTime(double pickup, double dropoff, std::optional<int> statusNumber);
+
 class OrderModel : public ModelObject {
   public:
     static constexpr int max_status_num = 5;
@@ -126,10 +131,6 @@ class OrderModel : public ModelObject {
     std::optional<PromoModel> promo_;
     std::optional<ReviewModel> review_;
 
-    // Lower-cased name, status, special request and customer texts, separated by '\0'.
-    std::string searchText_;
-    bool hasSearchText_ = false;
+    OrderSearchKey searchKey_;
     std::optional<std::int64_t> id_;
-    // Local month (0-11) and day (1-31) of the pickup and delivery times; -1 / 0 without one.
-    signed char pickupMonth_ = -1, pickupDay_ = 0, dropoffMonth_ = -1, dropoffDay_ = 0;
 };

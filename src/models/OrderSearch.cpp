@@ -1,5 +1,6 @@
 #include "models/OrderSearch.h"
 
+#include "core/DateText.h"
 #include "core/NumberText.h"
 
 namespace {
@@ -38,4 +39,73 @@ OrderSearchQuery::OrderSearchQuery(std::string_view lowerQuery)
             hasSeparator = true;
         }
     }
+}
+
+namespace {
+
+void appendLower(std::string& out, const std::string& text) {
+    out.reserve(out.size() + text.size() + 1);
+    for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+}
+
+void monthDay(double time, signed char& month, signed char& day) {
+    month = -1;
+    day = 0;
+    // No time given (0): there is no date to match.
+    if (time == 0) return;
+    if (auto t = localTimeOf(time)) {
+        month = static_cast<signed char>(t->tm_mon);
+        day = static_cast<signed char>(t->tm_mday);
+    }
+}
+
+}  // namespace
+
+OrderSearchKey::OrderSearchKey(std::initializer_list<const std::optional<std::string>*> texts,
+                               std::optional<std::int64_t> id, double pickup, double dropoff)
+    : id_(id) {
+    bool first = true;
+    for (const std::optional<std::string>* text : texts) {
+        if (!text || !*text) continue;
+        if (!first) text_.push_back('\0');
+        first = false;
+        appendLower(text_, **text);
+    }
+    // An empty query matches any present text; remember whether there is one.
+    hasText_ = !first;
+    monthDay(pickup, pickupMonth_, pickupDay_);
+    monthDay(dropoff, dropoffMonth_, dropoffDay_);
+}
+
+bool OrderSearchKey::matches(const OrderSearchQuery& q) const {
+    if (hasText_) {
+        if (!q.hasSeparator) {
+            if (text_.find(q.text) != std::string::npos) return true;
+        } else {
+            // The query holds the separator byte: compare piece by piece.
+            size_t start = 0;
+            while (start <= text_.size()) {
+                size_t end = text_.find('\0', start);
+                if (end == std::string::npos) end = text_.size();
+                if (std::string_view(text_).substr(start, end - start).find(q.text) !=
+                    std::string_view::npos) {
+                    return true;
+                }
+                start = end + 1;
+            }
+        }
+    }
+    if (q.number) {
+        if (id_ && static_cast<double>(*id_) == *q.number) return true;
+    }
+    auto monthIn = [&q](signed char month) {
+        return month >= 0 && q.monthIn[static_cast<size_t>(month)];
+    };
+    auto dayIn = [&q](signed char day) { return day > 0 && q.dayIn[static_cast<size_t>(day)]; };
+    const bool pMonth = monthIn(pickupMonth_);
+    const bool pDay = dayIn(pickupDay_);
+    const bool dMonth = monthIn(dropoffMonth_);
+    const bool dDay = dayIn(dropoffDay_);
+    return (pMonth && pDay) || (dMonth && dDay) || (pMonth && !q.hasDigit) ||
+           (pDay && !q.hasLetter) || (dMonth && !q.hasDigit) || (dDay && !q.hasLetter);
 }

@@ -8,10 +8,13 @@
 #include "engine/native/System.h"
 #include "engine/native/WebView.h"
 #include "modules/auth/AuthModule.h"
+#include "ui/allOrders/ordersView.h"
+#include "ui/clients/ClientsView.h"
 #include "ui/common/WebViewScene.h"
 #include "ui/dashboard/DashboardView.h"
 #include "ui/guide/ItemsList.h"
 #include "ui/login/LoginView.h"
+#include "ui/myOrders/ordersView.h"
 
 namespace faultmatrix {
 namespace {
@@ -131,6 +134,93 @@ const std::vector<Flow>& flows() {
                 EXPECT_FALSE(guide->list()->data().empty());
                 EXPECT_EQ(m.run("tap backIcn@3x.png\nsettle\n"), "");
                 EXPECT_EQ(m.current(), kDashboardScene);
+            },
+        },
+        {
+            "my-orders",
+            "orders/byprovider",
+            [](FaultMatrix& m) {
+                m.startApp();
+                m.signInWithoutFaults();
+                m.go(kDashboardScene);
+            },
+            [](FaultMatrix& m) { m.go(kMyOrdersScene); },
+            // The tab shows no orders, none made up; nothing else is said.
+            [](FaultMatrix& m, Fault) {
+                auto* screen = m.scene<myOrders::ordersView>();
+                ASSERT_NE(screen, nullptr) << m.current();
+                EXPECT_TRUE(screen->workingList().empty());
+                EXPECT_TRUE(screen->list().isVisible());
+                EXPECT_EQ(m.run("expect-text \"No order found\"\n"), "");
+                EXPECT_FALSE(engine::native::activityIndicatorOn());
+                EXPECT_EQ(m.alertTitle(), "");
+            },
+            [](FaultMatrix& m) {
+                EXPECT_EQ(m.run("tap backIcn@3x.png\nsettle\ntap \"My Orders\"\nsettle\n"), "");
+            },
+            [](FaultMatrix& m) {
+                auto* screen = m.scene<myOrders::ordersView>();
+                ASSERT_NE(screen, nullptr) << m.current();
+                EXPECT_FALSE(screen->list().data().empty());
+                EXPECT_EQ(m.run("expect-no-text \"No order found\"\n"), "");
+            },
+        },
+        {
+            "all-orders",
+            "orders/all",
+            [](FaultMatrix& m) {
+                m.startApp();
+                m.signInWithoutFaults("admin@demo.quillora");
+                m.go(kDashboardScene);
+            },
+            [](FaultMatrix& m) { m.go(kAllOrdersScene); },
+            // Only the load-more row; the page count does not move on.
+            [](FaultMatrix& m, Fault) {
+                auto* screen = m.scene<allOrders::ordersView>();
+                ASSERT_NE(screen, nullptr) << m.current();
+                EXPECT_TRUE(screen->list().data().empty());
+                EXPECT_EQ(screen->list().getNumRows(), 1u);
+                EXPECT_EQ(screen->pages().lastPage(), 0);
+                EXPECT_FALSE(screen->pages().waiting());
+                EXPECT_FALSE(engine::native::activityIndicatorOn());
+                EXPECT_EQ(m.alertTitle(), "");
+            },
+            [](FaultMatrix& m) { EXPECT_EQ(m.run("tap refreshBtn.png\nsettle\n"), ""); },
+            [](FaultMatrix& m) {
+                auto* screen = m.scene<allOrders::ordersView>();
+                ASSERT_NE(screen, nullptr) << m.current();
+                EXPECT_EQ(screen->list().data().size(), 20u);
+            },
+        },
+        {
+            "clients",
+            "users/recentclients",
+            [](FaultMatrix& m) {
+                m.startApp();
+                m.signInWithoutFaults();
+                m.go(kDashboardScene);
+            },
+            [](FaultMatrix& m) { m.go(kClientsScene); },
+            // The failure is told; closing it leads back to the dashboard.
+            [](FaultMatrix& m, Fault) {
+                auto* screen = m.scene<ClientsView>();
+                ASSERT_NE(screen, nullptr) << m.current();
+                EXPECT_TRUE(screen->clients().empty());
+                EXPECT_EQ(m.alertTitle(), "Error");
+                EXPECT_NE(m.alertMessage(), "");
+                EXPECT_FALSE(engine::native::activityIndicatorOn());
+            },
+            [](FaultMatrix& m) {
+                EXPECT_EQ(m.run("alert Ok\nsettle\nexpect-scene " + kDashboardScene +
+                                "\ntap Clients\nsettle\n"),
+                          "");
+            },
+            [](FaultMatrix& m) {
+                auto* screen = m.scene<ClientsView>();
+                ASSERT_NE(screen, nullptr) << m.current();
+                EXPECT_EQ(m.alertTitle(), "");
+                EXPECT_EQ(screen->clients().size(), 5u);
+                EXPECT_EQ(m.run("expect-text \"Jane Smith\"\n"), "");
             },
         },
         {

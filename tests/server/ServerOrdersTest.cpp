@@ -396,6 +396,18 @@ TEST_F(ServerOrdersTest, CancellingOnlyWhileAllowedAndTheReasonIsKept) {
               "Accept this order before cancelling it.");
 }
 
+TEST_F(ServerOrdersTest, ListsComeUncompressedWhateverTheClientOffers) {
+    // The app's HTTP stack offers brotli; compressing a long list that way takes seconds.
+    httplib::Headers headers = {{"Authorization", "Bearer " + guru},
+                                {"Accept-Encoding", "zstd, br, gzip, deflate"}};
+    auto reply = api.http().Post("/api/v1/orders/byprovider", headers, "provider_id=2",
+                                 "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->has_header("Content-Encoding"));
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_TRUE(isOk(json::parse(reply->body)));
+}
+
 TEST_F(ServerOrdersTest, AllOrdersComeTwentyToAPageHighestFirst) {
     std::string admin = api.login("admin@demo.quillora");
     std::vector<int> ids;

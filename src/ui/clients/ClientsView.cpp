@@ -30,21 +30,12 @@ void ClientsView::create(const engine::SceneParams&) {
     view()->insert(back_);
 
     std::weak_ptr<bool> alive = alive_;
-    search_ = ui::SearchField::create(
+    search_ = ui::SearchField::createApplying(
         kSearchHint,
-        [this, alive](const engine::InputEvent& e) {
-            auto a = alive.lock();
-            if (!a || !*a) return;
-            if (e.phase == "ended") applySearch(search_->field()->text());
-            // The return key drops the keyboard, which ends the editing.
-            if (e.phase == "submitted") {
-                if (engine::native::keyboardFocus() == search_->field().get())
-                    engine::native::setKeyboardFocus(nullptr);
-                else
-                    applySearch(search_->field()->text());
-            }
+        [this, alive](const std::string& text) {
+            if (auto a = alive.lock(); a && *a) applySearch(text);
         },
-        false, kSearchWidth);
+        kSearchWidth);
     search_->setPosition(s.screenRight - kSearchWidth / 2 - 20, s.statusBarHeight + 50);
     view()->insert(search_);
 }
@@ -86,7 +77,8 @@ void ClientsView::hide(engine::Phase phase) {
         showing_ = false;
         // The answer of a load under way is no longer waited for.
         ++generation_;
-        engine::native::setActivityIndicator(false);
+        if (loading_) engine::native::setActivityIndicator(false);
+        loading_ = false;
         return;
     }
     search_->onHide();
@@ -98,17 +90,20 @@ void ClientsView::load() {
     const std::uint64_t generation = ++generation_;
     auto current = [this, generation] { return showing_ && generation == generation_; };
     std::weak_ptr<bool> alive = alive_;
+    loading_ = true;
     engine::native::setActivityIndicator(true);
     controller_.getClientsList(
         *globalUserModel,
         [this, alive, current](const std::vector<ClientModel>& clients, RequestId) {
             if (auto a = alive.lock(); !a || !*a || !current()) return;
+            loading_ = false;
             engine::native::setActivityIndicator(false);
             clients_ = clients;
             showClients(clients_);
         },
         [this, alive, current](const std::string& message, RequestId) {
             if (auto a = alive.lock(); !a || !*a || !current()) return;
+            loading_ = false;
             engine::native::setActivityIndicator(false);
             const std::uint64_t shown = generation_;
             engine::native::showAlert("Error", message, {"Ok"},

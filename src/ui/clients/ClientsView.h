@@ -58,5 +58,6 @@ class ClientsView : public ui::AppScene {
     // Counts the loads: an answer to an earlier one changes nothing.
     std::uint64_t generation_ = 0;
     bool showing_ = false;
+    bool loading_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

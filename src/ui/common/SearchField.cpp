@@ -35,6 +35,26 @@ std::shared_ptr<SearchField> SearchField::create(const std::string& hint, Listen
     return s;
 }
 
+std::shared_ptr<SearchField> SearchField::createApplying(const std::string& hint, Apply apply,
+                                                         double width) {
+    auto holder = std::make_shared<std::weak_ptr<SearchField>>();
+    auto s = create(
+        hint,
+        [holder, apply = std::move(apply)](const engine::InputEvent& e) {
+            auto self = holder->lock();
+            if (!self || self->resetting_ || !apply) return;
+            if (e.phase == "ended") apply(self->field_->text());
+            if (e.phase != "submitted") return;
+            if (engine::native::keyboardFocus() == self->field_.get())
+                engine::native::setKeyboardFocus(nullptr);  // ends the editing, which applies
+            else
+                apply(self->field_->text());
+        },
+        false, width);
+    *holder = s;
+    return s;
+}
+
 void SearchField::setHint(const std::string& text) {
     field_->placeholder = text;
     engine::markDisplayDirty();
@@ -50,8 +70,10 @@ void SearchField::onHide() {
 }
 
 void SearchField::reset() {
+    resetting_ = true;
     if (engine::native::keyboardFocus() == field_.get()) engine::native::setKeyboardFocus(nullptr);
     field_->setText("");
+    resetting_ = false;
 }
 
 }  // namespace ui

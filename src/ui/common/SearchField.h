@@ -19,6 +19,13 @@ class SearchField : public engine::Group {
     static std::shared_ptr<SearchField> create(const std::string& hint, Listener listener,
                                                bool focus, double width = kWidth);
 
+    // A field whose search runs with the text when the editing ends or the return key is
+    // pressed (which drops the keyboard); typing alone searches nothing, and reset() clears
+    // the text without running it.
+    using Apply = std::function<void(const std::string& text)>;
+    static std::shared_ptr<SearchField> createApplying(const std::string& hint, Apply apply,
+                                                       double width = kWidth);
+
     void setHint(const std::string& text);
     // The native field floats above everything, so screens hide it while they are hidden.
     void onShow();
@@ -30,6 +37,7 @@ class SearchField : public engine::Group {
 
   private:
     std::shared_ptr<engine::NativeField> field_;
+    bool resetting_ = false;
 };
 
 }  // namespace ui

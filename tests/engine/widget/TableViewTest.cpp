@@ -207,3 +207,17 @@ TEST_F(TableViewTest, DeleteAndReload) {
     EXPECT_TRUE(touches.empty());
     EXPECT_THROW(table->rowParams(0), UsageError);
 }
+
+TEST_F(TableViewTest, TruncatingKeepsTheFirstRowsAndTheirDrawing) {
+    make(10000);
+    const std::size_t before = renders;
+    table->truncateRows(3);
+    rt.advance(1);
+    EXPECT_EQ(table->getNumRows(), 3u);
+    EXPECT_EQ(table->drawnRowCount(), 3u);
+    EXPECT_EQ(renders, before);  // the rows kept are not drawn again
+    EXPECT_DOUBLE_EQ(table->scrollHeight(), 3 * kRowHeight);
+    EXPECT_EQ(table->rowParams(2)["title"], "Row 2");
+    table->truncateRows(5);  // more than there are: nothing changes
+    EXPECT_EQ(table->getNumRows(), 3u);
+}

@@ -3,10 +3,10 @@
 // asked for.
 #include <gtest/gtest.h>
 
+#include "_support/WorkspaceFixture.h"
 #include "core/DateText.h"
 #include "ui/clients/ClientsView.h"
 #include "ui/clients/addOrder/AddOrderView.h"
-#include "workspace/WorkspaceFixture.h"
 
 namespace {
 

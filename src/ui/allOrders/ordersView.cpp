@@ -1,0 +1,95 @@
+#include "ui/allOrders/ordersView.h"
+
+#include "Services/OrdersApi.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "models/UserRules.h"
+#include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+
+using nlohmann::json;
+
+namespace allOrders {
+
+std::string ordersView::title() {
+    return "All " + getLanguageText("ORDER") + "s";
+}
+
+void ordersView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    ui::addScreenBackground(view(), ui::grey(0.95));
+    const double barBottom = s.statusBarHeight + 100;
+    list_ = ordersList::create(s.screenLeft, barBottom, s.screenWidth, s.screenBottom - barBottom);
+    std::weak_ptr<bool> alive = alive_;
+    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
+    list_->setMoreCallback([this, alive] {
+        if (auto a = alive.lock(); a && *a) loadMore();
+    });
+    view()->insert(list_);
+
+    bar_ = ui::topbar::create(view());
+    back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+    refresh_ = ui::CElements::getRefreshButton([this, alive] {
+        if (auto a = alive.lock(); a && *a) refresh();
+    });
+    refresh_->setPosition(s.screenRight - 60, s.statusBarHeight + 50);
+    view()->insert(refresh_);
+}
+
+void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = true;
+    bar_->top_txt->setText(title());
+    load(pages_.restart());
+    list_->scrollToY(0, 0);
+}
+
+void ordersView::hide(engine::Phase phase) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = false;
+    if (pages_.waiting()) engine::native::setActivityIndicator(false);
+    pages_.abandon();
+}
+
+void ordersView::refresh() {
+    load(pages_.restart());
+    list_->scrollToY(0, 0);
+}
+
+void ordersView::loadMore() {
+    if (auto request = pages_.next()) load(*request);
+}
+
+void ordersView::load(const PagedOrders::Request& request) {
+    engine::native::setActivityIndicator(true);
+    const auto site = globalUserModel ? globalUserModel->site_id() : std::nullopt;
+    std::weak_ptr<bool> alive = alive_;
+    OrdersApi::init().getAllOrders(
+        site ? json(*site) : json(), request.page,
+        RawReply{[this, alive, request](const std::string& text, RequestId) {
+            if (auto a = alive.lock(); a && *a) onAnswer(request, text);
+        }});
+}
+
+void ordersView::onAnswer(const PagedOrders::Request& request, const std::string& text) {
+    if (!showing_) return;
+    if (!pages_.arrive(request, OrderBatch::fromReply(text))) return;
+    engine::native::setActivityIndicator(false);
+    list_->setData(pages_.orders());
+}
+
+void ordersView::open(const BatchOrder& order) {
+    const auto id = order.id();
+    if (!id) return;
+    engine::SceneOptions options;
+    options.params = {{"scene", kSceneName}, {"order_id", *id}};
+    gotoScene(kOrderScene, options);
+}
+
+}  // namespace allOrders

@@ -1,0 +1,142 @@
+#include "ui/myOrders/ordersView.h"
+
+#include "Services/OrdersApi.h"
+#include "core/Globals.h"
+#include "core/Navigation.h"
+#include "engine/native/System.h"
+#include "models/UserModel.h"
+#include "models/UserRules.h"
+#include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
+#include "ui/common/Paints.h"
+#include "ui/common/Screen.h"
+#include "ui/myOrders/OrderTabs.h"
+
+using nlohmann::json;
+
+namespace myOrders {
+
+namespace {
+
+int rememberedTab() {
+    const json* tab = member(data_obj, "myorders_tab");
+    return tab && *tab == kHistoryTab ? kHistoryTab : kOpenTab;
+}
+
+}  // namespace
+
+std::string ordersView::title() {
+    if (serviceRequestMode()) return "My Requests";
+    return "My " + getLanguageText("ORDER") + "s";
+}
+
+void ordersView::create(const engine::SceneParams&) {
+    const ui::ScreenMetrics s = ui::screen();
+    ui::addScreenBackground(view(), ui::grey(0.95));
+    const double barBottom = s.statusBarHeight + 100;
+    const double listTop = barBottom + ListBar::kHeight;
+    list_ = ordersList::create(s.screenLeft, listTop, s.screenWidth, s.screenBottom - listTop);
+    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
+    view()->insert(list_);
+
+    tabBar_ = ListBar::create(
+        {[this] { showTab(kOpenTab, working_); }, [this] { showTab(kHistoryTab, working_); }});
+    tabBar_->setY(barBottom);
+    view()->insert(tabBar_);
+
+    bar_ = ui::topbar::create(view());
+    // The title moves left to make room for the search field.
+    bar_->top_txt->setAnchor(0, 0.5);
+    bar_->top_txt->setX(s.screenLeft + 130);
+    back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
+    back_->setY(s.statusBarHeight + 50);
+    view()->insert(back_);
+    buildSearch();
+}
+
+void ordersView::buildSearch() {
+    const ui::ScreenMetrics s = ui::screen();
+    std::weak_ptr<bool> alive = alive_;
+    search_ = ui::SearchField::createApplying("Search", [this, alive](const std::string& text) {
+        if (auto a = alive.lock(); a && *a) applySearch(text);
+    });
+    search_->setPosition(s.screenRight - ui::SearchField::kWidth / 2 - 20, s.statusBarHeight + 50);
+    view()->insert(search_);
+}
+
+void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = true;
+    bar_->top_txt->setText(title());
+    tabBar_->setLabels(ListBar::labels());
+    search_->onShow();
+    working_.clear();
+    selectTab(rememberedTab());
+    load();
+    list_->scrollToY(0, 0);
+}
+
+void ordersView::hide(engine::Phase phase) {
+    if (phase != engine::Phase::Will) return;
+    showing_ = false;
+    search_->reset();
+    search_->onHide();
+    // An answer that comes after the provider left is not waited for.
+    if (waiting_) engine::native::setActivityIndicator(false);
+    waiting_ = false;
+    ++generation_;
+}
+
+void ordersView::load() {
+    const std::uint64_t generation = ++generation_;
+    waiting_ = true;
+    engine::native::setActivityIndicator(true);
+    list_->setVisible(false);
+    const auto user = globalUserModel ? globalUserModel->id() : std::nullopt;
+    std::weak_ptr<bool> alive = alive_;
+    OrdersApi::init().getOrdersByProvider(
+        user ? json(*user) : json(),
+        RawReply{[this, alive, generation](const std::string& text, RequestId) {
+            if (auto a = alive.lock(); a && *a) onAnswer(generation, text);
+        }});
+}
+
+void ordersView::receive(const std::string& replyText) {
+    onAnswer(generation_, replyText);
+}
+
+void ordersView::onAnswer(std::uint64_t generation, const std::string& text) {
+    if (generation != generation_ || !showing_) return;
+    waiting_ = false;
+    engine::native::setActivityIndicator(false);
+    list_->setVisible(true);
+    const std::shared_ptr<OrderBatch> batch = OrderBatch::fromReply(text);
+    if (batch && batch->isOk()) working_ = myOrders::workingList(batch->orders());
+    selectTab(tabBar_->getTab());
+}
+
+void ordersView::selectTab(int tab) {
+    tabBar_->setTab(tab);
+}
+
+void ordersView::showTab(int tab, const std::vector<BatchOrder>& source) {
+    // Choosing a tab starts from the whole list; the search gives its own part.
+    if (&source == &working_) search_->reset();
+    data_obj["myorders_tab"] = tab;
+    list_->setData(tabOrders(tab, source));
+    list_->scrollToY(0, 0);
+}
+
+void ordersView::applySearch(const std::string& text) {
+    showTab(tabBar_->getTab(), searchOrders(working_, text));
+}
+
+void ordersView::open(const BatchOrder& order) {
+    const auto id = order.id();
+    if (!id) return;
+    engine::SceneOptions options;
+    options.params = {{"scene", kSceneName}, {"order_id", *id}};
+    gotoScene(kOrderScene, options);
+}
+
+}  // namespace myOrders

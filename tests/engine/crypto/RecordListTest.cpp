@@ -1,0 +1,64 @@
+// A long list reply read by locating its records: members by name and by pointer, the root's
+// other members, whole records on demand, and texts that are not what they seem.
+#include <gtest/gtest.h>
+
+#include "engine/crypto/JsonRecords.h"
+
+namespace {
+
+using engine::json::RecordList;
+using nlohmann::json;
+
+TEST(RecordList, MembersByNameAndPointerAndTheRestOnDemand) {
+    const std::string text = R"({"status":"ok", "count": 3, "meta": {"page": [0, 1]},
+        "result": [
+          {"order_id": 1, "customer": {"firstname": "Jane", "tags": ["a"]}, "x": "\u00e9\"q"},
+          "not a record", 7, [1, 2],
+          {"customer": "Jane", "order_id": 2},
+          {"order_id": 3, "order_id": 4}
+        ], "message": "fine"})";
+    auto list = RecordList::read(text, "result", {"order_id", "/customer/firstname", "missing"});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rootMember("status"), "ok");
+    EXPECT_EQ(list->rootMember("count"), 3);
+    EXPECT_EQ(list->rootMember("meta"), json::parse(R"({"page":[0,1]})"));
+    EXPECT_EQ(list->rootMember("message"), "fine");
+    EXPECT_TRUE(list->rootMember("nothing").is_null());
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ(list->member(0, 0), 1);
+    EXPECT_EQ(list->member(0, 1), "Jane");
+    EXPECT_TRUE(list->member(0, 2).is_null());
+    EXPECT_EQ(list->member(1, 0), 2);
+    EXPECT_TRUE(list->member(1, 1).is_null());  // the pointer meets a text, not a record
+    EXPECT_EQ(list->member(2, 0), 4);           // a repeated key keeps its last value
+    EXPECT_EQ(list->record(0)["x"], "\u00e9\"q");
+    EXPECT_EQ(list->record(0)["customer"]["tags"], json::array({"a"}));
+    EXPECT_TRUE(list->record(3).is_null());
+}
+
+TEST(RecordList, TextsThatAreNoObjectOrAreBrokenReadAsNothing) {
+    struct Case {
+        const char* text;
+        bool read;
+        std::size_t size;
+    } cases[] = {
+        {R"({"status":"ok"})", true, 0},
+        {R"({"result":{"order_id":1}})", true, 0},
+        {R"({"result":[]})", true, 0},
+        {R"([{"order_id":1}])", false, 0},
+        {R"("just text")", false, 0},
+        {R"({"result":[{"order_id":1}]} trailing)", false, 0},
+        {R"({"result":[{"order_id":1},)", false, 0},
+        {R"({"result":[{"order_id":1}]})", true, 1},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        auto list = RecordList::read(c.text, "result", {"order_id"});
+        EXPECT_EQ(static_cast<bool>(list), c.read) << c.text;
+        if (list) {
+            EXPECT_EQ(list->size(), c.size) << c.text;
+        }
+    }
+}
+
+}  // namespace
