@@ -108,6 +108,35 @@ void BM_DecodeReplyIntoBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeReplyIntoBatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// nlohmann-json's own reader walking the same reply with nothing built (every event dropped): the
+// least any reading through nlohmann-json costs, set against the batch above.
+struct DropEverything : nlohmann::json_sax<json> {
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+void BM_WalkReplyWithNlohmannSax(benchmark::State& state) {
+    const std::string text = replyText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DropEverything sax;
+        benchmark::DoNotOptimize(json::sax_parse(text, &sax));
+    }
+}
+BENCHMARK(BM_WalkReplyWithNlohmannSax)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // Heap held by a batch of 10,000 orders (the reply text itself released).
 void BM_HeapOf10kBatch(benchmark::State& state) {
     const std::string text = replyText(10000);
