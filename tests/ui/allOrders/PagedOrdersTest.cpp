@@ -6,8 +6,8 @@
 
 namespace {
 
-using nlohmann::json;
 using allOrders::PagedOrders;
+using nlohmann::json;
 
 std::shared_ptr<OrderBatch> page(const std::vector<int>& numbers, const char* status = "ok") {
     json list = json::array();

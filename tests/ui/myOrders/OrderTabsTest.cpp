@@ -57,7 +57,8 @@ TEST(MyOrdersWorkingList, LatestRelevantTimeFirstWithOneCopyOfEachOrder) {
          {1, 2}},
         {"records without a number are left out", {{0, "New", 100}, {2, "New", 50}}, {2}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ids(myOrders::workingList(reply(c.sent))), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(myOrders::workingList(reply(c.sent))), c.expected) << c.name;
 }
 
 TEST(MyOrdersTabs, OpenEarliestFirstHistoryLatestFirst) {
