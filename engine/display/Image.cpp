@@ -1,21 +1,52 @@
 #include "engine/display/Image.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QImageReader>
-#include <unordered_map>
+#include <cmath>
 
-#include "engine/display/ImageData.h"
+#include "engine/display/Picture.h"
 
 namespace engine {
 
-Image::Image(std::shared_ptr<const ImageData> data, std::string path)
-    : DisplayObject(Kind::Image), data_(std::move(data)), path_(std::move(path)) {
-    width_ = data_->pixels.width() / data_->factor;
-    height_ = data_->pixels.height() / data_->factor;
+Image::Image(std::shared_ptr<const picture::File> file, std::string path)
+    : DisplayObject(Kind::Image), file_(std::move(file)), path_(std::move(path)) {
+    width_ = file_->size.width() / file_->factor;
+    height_ = file_->size.height() / file_->factor;
+}
+
+double Image::factor() const {
+    return file_->factor;
+}
+
+namespace {
+QRect toQRect(const Rect& r) {
+    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+            static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h))};
+}
+}  // namespace
+
+Rect Image::sourceRect() const {
+    if (!crop_.empty()) return crop_;
+    return {0, 0, static_cast<double>(file_->size.width()),
+            static_cast<double>(file_->size.height())};
+}
+
+void Image::setCrop(const Rect& part) {
+    const QRect whole(QPoint(0, 0), file_->size);
+    const QRect cut = part.empty() ? QRect() : toQRect(part).intersected(whole);
+    const Rect crop{static_cast<double>(cut.x()), static_cast<double>(cut.y()),
+                    static_cast<double>(cut.width()), static_cast<double>(cut.height())};
+    if (crop.x == crop_.x && crop.y == crop_.y && crop.w == crop_.w && crop.h == crop_.h) return;
+    crop_ = crop;
+    const Rect shown = sourceRect();
+    setSize(shown.w / file_->factor, shown.h / file_->factor);
+    invalidateRenderCache();
+}
+
+std::shared_ptr<const QImage> Image::pixels(int width, int height) const {
+    return picture::pixels(*file_, QSize(width, height), crop_.empty() ? QRect() : toQRect(crop_));
 }
 
 void Image::setTint(std::optional<Color> tint) {
+    if (tint_ == tint) return;
     tint_ = tint;
     invalidateRenderCache();
 }
@@ -31,41 +62,6 @@ double& scaleFactor() {
     static double f = 1;
     return f;
 }
-// Decoded pictures by file, so screens that show the same picture again do not read it again.
-// A file that changed on disk (a fresh download) is read anew, and the least recently used
-// pictures go once the cache holds more than its budget (objects on screen keep theirs).
-struct CacheEntry {
-    std::shared_ptr<const ImageData> data;
-    QDateTime modified;
-    qint64 fileSize = 0;
-    std::uint64_t lastUse = 0;
-};
-struct Cache {
-    std::unordered_map<std::string, CacheEntry> entries;
-    std::size_t bytes = 0;
-    std::uint64_t clock = 0;
-    static constexpr std::size_t kBudget = 48u << 20;
-};
-Cache& cache() {
-    static Cache c;
-    return c;
-}
-
-std::size_t bytesOf(const ImageData& d) {
-    return static_cast<std::size_t>(d.pixels.sizeInBytes());
-}
-
-void evictOverBudget() {
-    Cache& c = cache();
-    while (c.bytes > Cache::kBudget && c.entries.size() > 1) {
-        auto oldest = c.entries.begin();
-        for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-        c.bytes -= bytesOf(*oldest->second.data);
-        c.entries.erase(oldest);
-    }
-}
-
 std::string join(const std::string& dir, const std::string& path) {
     if (path.empty() || path[0] == '/' || dir.empty()) return path;
     return dir.back() == '/' ? dir + path : dir + "/" + path;
@@ -80,29 +76,6 @@ std::string withSuffix(const std::string& path, const std::string& suffix) {
     return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-std::shared_ptr<const ImageData> load(const std::string& full, double factor) {
-    Cache& c = cache();
-    const QFileInfo info(QString::fromStdString(full));
-    auto it = c.entries.find(full);
-    if (it != c.entries.end()) {
-        if (it->second.modified == info.lastModified() && it->second.fileSize == info.size()) {
-            it->second.lastUse = ++c.clock;
-            return it->second.data;
-        }
-        c.bytes -= bytesOf(*it->second.data);
-        c.entries.erase(it);
-    }
-    QImageReader reader(QString::fromStdString(full));
-    QImage img = reader.read();
-    if (img.isNull()) return nullptr;
-    auto data = std::make_shared<ImageData>();
-    data->pixels = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    data->factor = factor;
-    c.entries[full] = {data, info.lastModified(), info.size(), ++c.clock};
-    c.bytes += bytesOf(*data);
-    evictOverBudget();
-    return data;
-}
 }  // namespace
 
 void setImageBaseDirectory(const std::string& dir) {
@@ -122,22 +95,16 @@ std::shared_ptr<Image> newImage(const std::string& path, const std::string& dir)
     const double f = scaleFactor();
     for (auto [suffix, factor] : {std::pair{"@3x", 3.0}, std::pair{"@2x", 2.0}}) {
         if (f < factor) continue;
-        const std::string variant = withSuffix(full, suffix);
-        if (QFileInfo::exists(QString::fromStdString(variant)))
-            if (auto d = load(variant, factor)) return std::make_shared<Image>(d, path);
+        if (auto file = picture::open(withSuffix(full, suffix), factor))
+            return std::make_shared<Image>(file, path);
     }
-    if (!QFileInfo(QString::fromStdString(full)).isFile()) return nullptr;
-    auto d = load(full, 1);
-    if (!d) return nullptr;
-    return std::make_shared<Image>(d, path);
+    auto file = picture::open(full, 1);
+    if (!file) return nullptr;
+    return std::make_shared<Image>(file, path);
 }
 
 void forgetCachedImage(const std::string& fullPath) {
-    Cache& c = cache();
-    auto it = c.entries.find(fullPath);
-    if (it == c.entries.end()) return;
-    c.bytes -= bytesOf(*it->second.data);
-    c.entries.erase(it);
+    picture::forget(fullPath);
 }
 
 }  // namespace display

@@ -149,19 +149,22 @@ void MapView::sendMarkers() {
 }
 
 void MapView::setCenter(double latitude, double longitude) {
+    const bool same = lat_ == latitude && lon_ == longitude;
     lat_ = latitude;
     lon_ = longitude;
     if (web_) return sendCenter();
-    draw();
+    if (!same) draw();
 }
 
 void MapView::setRegion(double latitude, double longitude, double latSpan, double lonSpan) {
+    const bool same = lat_ == latitude && lon_ == longitude;
     lat_ = latitude;
     lon_ = longitude;
+    const double oldLatSpan = latSpan_, oldLonSpan = lonSpan_;
     latSpan_ = latSpan > 0 ? latSpan : latSpan_;
     lonSpan_ = lonSpan > 0 ? lonSpan : lonSpan_;
     if (web_) return sendRegion();
-    draw();
+    if (!same || latSpan_ != oldLatSpan || lonSpan_ != oldLonSpan) draw();
 }
 
 void MapView::addMarker(const Marker& m) {

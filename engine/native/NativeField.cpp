@@ -28,6 +28,7 @@ NativeField::~NativeField() {
 }
 
 void NativeField::setText(const std::string& t) {
+    if (t == text_) return;
     text_ = t;
     markDisplayDirty();
 }

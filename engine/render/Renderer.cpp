@@ -11,7 +11,7 @@
 
 #include "engine/display/Damage.h"
 #include "engine/display/Image.h"
-#include "engine/display/ImageData.h"
+#include "engine/display/Picture.h"
 #include "engine/display/QtFonts.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
@@ -125,25 +125,27 @@ void drawText(QPainter& painter, const Text& t) {
     painter.drawText(QRectF(b.x, b.y, b.w, b.h), flags, QString::fromStdString(t.text()));
 }
 
+// Multiplied by the tint, then cut back to the picture's own shape.
+QImage tinted(const QImage& source, const Color& tint) {
+    QImage out = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.fillRect(out.rect(), toQColor(tint));
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, source);
+    return out;
+}
+
 void drawImage(QPainter& painter, const Image& img) {
-    if (!img.data()) return;
+    const auto pixels = img.pixels();
+    if (!pixels) return;
     const Rect b = img.localBounds();
+    const QRectF to(b.x, b.y, b.w, b.h);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (!img.tint()) {
-        painter.drawImage(QRectF(b.x, b.y, b.w, b.h), img.data()->pixels);
-        return;
-    }
-    // Multiplied by the tint, then cut back to the picture's own shape.
-    const QImage& source = img.data()->pixels;
-    QImage tinted = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&tinted);
-        p.setCompositionMode(QPainter::CompositionMode_Multiply);
-        p.fillRect(tinted.rect(), toQColor(*img.tint()));
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, source);
-    }
-    painter.drawImage(QRectF(b.x, b.y, b.w, b.h), tinted);
+    if (img.tint())
+        painter.drawImage(to, tinted(*pixels, *img.tint()));
+    else
+        painter.drawImage(to, *pixels);
 }
 
 // A drawn copy of a text or curved shape at the scale it is shown, so a frame only blits it.
@@ -183,9 +185,9 @@ void drawContent(QPainter& painter, const DisplayObject& obj) {
 // sprite of their background instead of each scaling the file anew. Entries go when the last
 // object holding the sprite does.
 struct PictureKey {
-    const void* data;
+    std::uint64_t file;
     std::array<double, 4> tint;
-    std::array<double, 6> geometry;  // bounds and scale
+    std::array<double, 8> geometry;  // part of the file, bounds and scale
     auto operator<=>(const PictureKey&) const = default;
 };
 
@@ -198,10 +200,11 @@ std::optional<PictureKey> pictureKey(const DisplayObject& obj, const Rect& lb, d
                                      double sy) {
     if (obj.kind() != DisplayObject::Kind::Image) return std::nullopt;
     const auto& img = static_cast<const Image&>(obj);
-    if (!img.data()) return std::nullopt;
+    const Rect part = img.sourceRect();
     const Color tint = img.tint().value_or(Color{-1, -1, -1, -1});
-    return PictureKey{
-        img.data(), {tint.r, tint.g, tint.b, tint.a}, {lb.x, lb.y, lb.w, lb.h, sx, sy}};
+    return PictureKey{img.file().id,
+                      {tint.r, tint.g, tint.b, tint.a},
+                      {part.x, part.y, lb.x, lb.y, lb.w, lb.h, sx, sy}};
 }
 
 const Sprite* sharedPicture(const PictureKey& key, std::shared_ptr<void>& slot) {
@@ -221,6 +224,23 @@ void rememberPicture(const PictureKey& key, const std::shared_ptr<Sprite>& sprit
     sprites[key] = sprite;
 }
 
+// A picture first drawn no larger than its file is decoded at the size it is drawn, and that is
+// its sprite. One drawn larger, or whose scale changed since (a zoom, a pulse), is drawn from the
+// file's own size instead, so an animation decodes nothing more.
+std::shared_ptr<Sprite> decodedSprite(const Image& img, const Rect& lb, double sx, double sy) {
+    const Rect own = img.sourceRect();
+    const long w = std::lround(lb.w * sx), h = std::lround(lb.h * sy);
+    if (w < 1 || h < 1 || w > own.w || h > own.h) return nullptr;
+    const auto pixels = img.pixels(static_cast<int>(w), static_cast<int>(h));
+    if (!pixels) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = img.tint() ? tinted(*pixels, *img.tint()) : *pixels;  // else shares them
+    sprite->sx = sx;
+    sprite->sy = sy;
+    sprite->origin = QPointF(lb.x, lb.y);
+    return sprite;
+}
+
 const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
     auto& slot = obj.renderCache();
     auto* sprite = static_cast<Sprite*>(slot.get());
@@ -229,6 +249,12 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
     const std::optional<PictureKey> picture = pictureKey(obj, lb, sx, sy);
     if (picture)
         if (const Sprite* shared = sharedPicture(*picture, slot)) return shared;
+    if (picture && !sprite)
+        if (auto decoded = decodedSprite(static_cast<const Image&>(obj), lb, sx, sy)) {
+            slot = decoded;
+            rememberPicture(*picture, decoded);
+            return decoded.get();
+        }
     const double pad = 2;  // room for antialiased edges and strokes
     const double stroke = obj.isShape() ? static_cast<const Shape&>(obj).strokeWidth() / 2 : 0;
     const double w = (lb.w + 2 * stroke) * sx + 2 * pad;

@@ -45,8 +45,11 @@ double OnOffSwitch::knobX(bool on) const {
 }
 
 void OnOffSwitch::setState(bool on, bool animated) {
+    const Paint fill = Paint::solid(on ? onColor_ : offColor_);
+    // There already: no tween, no frame.
+    if (on == on_ && knob_->x() == knobX(on) && track_->fill() == fill) return;
     on_ = on;
-    track_->setFill(Paint::solid(on ? onColor_ : offColor_));
+    track_->setFill(fill);
     transition::cancel(tween_);
     tween_ = 0;
     if (animated && Runtime::exists()) {

@@ -12,7 +12,6 @@
 #include "Services/globalService.h"
 #include "Services/userService.h"
 #include "_support/ServicesFixture.h"
-#include "engine/display/ImageData.h"
 #include "engine/native/Alerts.h"
 
 using nlohmann::json;
@@ -202,7 +201,7 @@ TEST_F(Images, AFreshDownloadReplacesTheCachedPixels) {
     ASSERT_EQ(container->numChildren(), 3u);
     auto colour = [this](std::size_t i) {
         auto image = std::dynamic_pointer_cast<engine::Image>(container->child(i));
-        return image && image->data() ? image->data()->pixels.pixelColor(0, 0) : QColor();
+        return image && image->pixels() ? image->pixels()->pixelColor(0, 0) : QColor();
     };
     EXPECT_EQ(colour(0), QColor(Qt::red));
     EXPECT_EQ(colour(1), QColor(Qt::red));  // the copy on disk, shown at once

@@ -56,6 +56,7 @@ std::shared_ptr<SearchField> SearchField::createApplying(const std::string& hint
 }
 
 void SearchField::setHint(const std::string& text) {
+    if (field_->placeholder == text) return;
     field_->placeholder = text;
     engine::markDisplayDirty();
 }

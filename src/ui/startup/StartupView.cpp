@@ -1,5 +1,8 @@
 #include "ui/startup/StartupView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "config.h"
 #include "core/Consts.h"
 #include "core/Globals.h"
@@ -19,6 +22,28 @@
 
 using engine::log::line;
 
+namespace {
+// The cover across the screen's width, centred on the content: only the rows the screen shows
+// are kept (a tall cover on a phone's screen shows about two thirds of itself).
+std::shared_ptr<engine::Image> coverFor(const engine::Device& d) {
+    auto cover = engine::display::newImage("new-images/qv-cover.png");
+    if (!cover) return nullptr;
+    const double s = d.actualWidth / cover->width();
+    const engine::Rect file = cover->sourceRect();
+    const double rowsPerUnit = file.h / (cover->height() * s), middle = d.content.height / 2.0;
+    const double first = std::max(0.0, file.h / 2 + (d.originY - middle) * rowsPerUnit);
+    const double last =
+        std::min(file.h, file.h / 2 + (d.originY + d.actualHeight - middle) * rowsPerUnit);
+    if (last - first < file.h)
+        cover->setCrop({0, std::floor(first), file.w, std::ceil(last) - std::floor(first)});
+    const engine::Rect part = cover->sourceRect();
+    cover->setScale(s);
+    cover->setPosition(d.content.width / 2.0,
+                       middle + (part.y + part.h / 2 - file.h / 2) / rowsPerUnit);
+    return cover;
+}
+}  // namespace
+
 StartupView::StartupView(StartupController::Fetch fetch) : controller_(std::move(fetch)) {}
 
 void StartupView::create(const engine::SceneParams&) {
@@ -32,11 +57,7 @@ void StartupView::create(const engine::SceneParams&) {
     bg->setFillColor(0xEA / 255.0, 0xEA / 255.0, 0xEA / 255.0);
     view()->insert(bg);
 
-    if (auto cover = engine::display::newImage("new-images/qv-cover.png")) {
-        cover->setScale(w / cover->width());
-        cover->setPosition(cx, d.content.height / 2.0);
-        view()->insert(cover);
-    }
+    if (auto cover = coverFor(d)) view()->insert(cover);
 
     auto shade = engine::display::newRect(w, h);
     shade->setAnchor(0, 0);

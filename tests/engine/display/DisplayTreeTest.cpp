@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Image.h"
-#include "engine/display/ImageData.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -239,11 +238,11 @@ TEST(DisplayTree, SharperImageVariantIsChosenByScaleFactorAtTheSameSize) {
     display::setImageScaleFactor(1.4);
     auto plain = display::newImage("icon.png", dir);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->data()->factor, 1);
+    EXPECT_EQ(plain->factor(), 1);
     display::setImageScaleFactor(2.2);
     auto sharp = display::newImage("icon.png", dir);
     ASSERT_NE(sharp, nullptr);
-    EXPECT_EQ(sharp->data()->factor, 2);
+    EXPECT_EQ(sharp->factor(), 2);
     EXPECT_DOUBLE_EQ(sharp->width(), 10);
     EXPECT_DOUBLE_EQ(sharp->height(), 8);
     display::setImageScaleFactor(rt.device().imageScaleFactor());
@@ -266,5 +265,5 @@ TEST(DisplayTree, AnImageFileThatChangedOnDiskIsReadAgain) {
     ASSERT_NE(after, nullptr);
     EXPECT_DOUBLE_EQ(before->width(), 12);  // the object on screen keeps its pixels
     EXPECT_DOUBLE_EQ(after->width(), 24);
-    EXPECT_EQ(after->data()->pixels.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(after->pixels()->pixelColor(1, 1), QColor(Qt::blue));
 }

@@ -1,0 +1,162 @@
+#include "engine/display/Picture.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine::picture {
+
+namespace {
+
+struct OpenFile {
+    std::shared_ptr<const File> file;
+    QDateTime modified;
+    qint64 fileSize = 0;
+};
+
+// One decode of a file: at a size, of a part.
+struct DecodeKey {
+    std::uint64_t file;
+    int w, h, cx, cy, cw, ch;
+    auto tie() const { return std::tie(file, w, h, cx, cy, cw, ch); }
+    bool operator<(const DecodeKey& o) const { return tie() < o.tie(); }
+};
+
+struct Decoded {
+    std::weak_ptr<const QImage> live;    // while any object draws it
+    std::shared_ptr<const QImage> kept;  // while the cache's budget keeps it
+    bool failed = false;
+    std::uint64_t lastUse = 0;
+};
+
+struct Cache {
+    std::unordered_map<std::string, OpenFile> files;  // by full path
+    std::map<DecodeKey, Decoded> decoded;
+    std::size_t keptBytes = 0, decodes = 0;
+    std::uint64_t clock = 0, nextId = 1;
+    // Pixels kept for screens shown again; objects on screen hold theirs anyway.
+    static constexpr std::size_t kBudget = 12u << 20;
+    // Files read are kept while few (they are small: compressed).
+    static constexpr std::size_t kMaxFiles = 512;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+std::size_t bytesOf(const std::shared_ptr<const QImage>& img) {
+    return img ? static_cast<std::size_t>(img->sizeInBytes()) : 0;
+}
+
+void keepWithinBudget() {
+    Cache& c = cache();
+    while (c.keptBytes > Cache::kBudget) {
+        auto oldest = c.decoded.end();
+        for (auto it = c.decoded.begin(); it != c.decoded.end(); ++it)
+            if (it->second.kept &&
+                (oldest == c.decoded.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == c.decoded.end()) break;
+        c.keptBytes -= bytesOf(oldest->second.kept);
+        oldest->second.kept.reset();
+    }
+    std::erase_if(c.decoded, [](const auto& e) {
+        return !e.second.failed && !e.second.kept && e.second.live.expired();
+    });
+}
+
+// Read at the file's own size and scaled after: the PNG reader's own scaling is several times
+// slower than decoding whole and scaling the result.
+QImage decode(const File& file, QSize size, QRect crop) {
+    QByteArray bytes = file.bytes;  // shares the data
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    if (!crop.isEmpty()) reader.setClipRect(crop);
+    QImage img = reader.read();
+    if (img.isNull()) return img;
+    img.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (!size.isEmpty() && size != img.size())
+        img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return img;
+}
+
+}  // namespace
+
+std::shared_ptr<const File> open(const std::string& fullPath, double factor) {
+    Cache& c = cache();
+    const QString name = QString::fromStdString(fullPath);
+    const QFileInfo info(name);
+    if (!info.isFile()) return nullptr;
+    auto it = c.files.find(fullPath);
+    if (it != c.files.end()) {
+        if (it->second.modified == info.lastModified() && it->second.fileSize == info.size() &&
+            it->second.file->factor == factor)
+            return it->second.file;
+        c.files.erase(it);
+    }
+    QFile in(name);
+    if (!in.open(QIODevice::ReadOnly)) return nullptr;
+    auto file = std::make_shared<File>();
+    file->path = fullPath;
+    file->bytes = in.readAll();
+    file->factor = factor;
+    QBuffer buffer(&file->bytes);
+    QImageReader header(&buffer);
+    file->size = header.size();
+    if (!file->size.isValid() || file->size.isEmpty()) return nullptr;
+    file->id = c.nextId++;
+    if (c.files.size() >= Cache::kMaxFiles) c.files.clear();  // read again on their next use
+    c.files[fullPath] = {file, info.lastModified(), info.size()};
+    return file;
+}
+
+std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
+    Cache& c = cache();
+    crop = crop.intersected(QRect(QPoint(0, 0), file.size));
+    const QSize own = crop.isEmpty() ? file.size : crop.size();
+    if (size.isEmpty() || size == own) size = {};
+    const DecodeKey key{file.id,  size.width(), size.height(), crop.x(),
+                        crop.y(), crop.width(), crop.height()};
+    Decoded& d = c.decoded[key];
+    d.lastUse = ++c.clock;
+    if (d.failed) return nullptr;
+    if (d.kept) return d.kept;
+    auto img = d.live.lock();
+    if (!img) {
+        QImage decoded = decode(file, size, crop);
+        ++c.decodes;
+        if (decoded.isNull()) {
+            d.failed = true;  // told once
+            log::line("Picture cannot be decoded: " + file.path);
+            return nullptr;
+        }
+        img = std::make_shared<const QImage>(std::move(decoded));
+        d.live = img;
+    }
+    d.kept = img;
+    c.keptBytes += bytesOf(img);
+    keepWithinBudget();
+    return img;
+}
+
+void forget(const std::string& fullPath) {
+    cache().files.erase(fullPath);
+}
+
+std::size_t decodeCount() {
+    return cache().decodes;
+}
+
+std::size_t keptPixelBytes() {
+    return cache().keptBytes;
+}
+
+}  // namespace engine::picture
