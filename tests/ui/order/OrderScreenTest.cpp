@@ -5,7 +5,6 @@
 #include "modules/system/Routes.h"
 #include "ui/order/OrderAccess.h"
 #include "ui/order/OrderView.h"
-#include "ui/order/PlaceholderTab.h"
 
 namespace ordertest {
 namespace {
