@@ -8,6 +8,8 @@ start_app --gallery
 sleep 1
 tap 440 1372                # "Map"
 wait_log "Map view: centre 39.80170,-89.64370 zoom" 60
+# The page may report its state before the marker is on it.
+wait_log "markers 39.80170,-89.64370" 30
 shown=$(grep -m 1 "^Map view: .* markers 39.80170,-89.64370" "$log") ||
   fail "the page shows no marker at 12 Main St"
 zoom=$(sed -E 's/.* zoom ([0-9]+).*/\1/' <<<"$shown")
