@@ -224,6 +224,12 @@ TEST_F(NewOrderScreen, AnOrderDeclinedEarlierOffersOnlyTheWayBack) {
     EXPECT_EQ(press("Return to New Orders"), "");
     EXPECT_EQ(current(), kNewOrdersScene);
     EXPECT_TRUE(sentTo("orders/decline", before).empty());
+    // Accepting it still works.
+    open(kNewDeclinedByGuru);
+    EXPECT_EQ(run("tap acceptBtn.png\nsettle\nalert Yes\nsettle\nexpect-alert Success"), "");
+    const auto sent = sentTo("orders/assignprovider", before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(formOf(sent[0])["order_id"], std::to_string(kNewDeclinedByGuru));
 }
 
 TEST_F(NewOrderScreen, TheSecondSiteHasNoDeliveryRowNoRatesAndNoReasons) {

@@ -100,5 +100,35 @@ TEST_F(NewOrdersScreen, OnlyTheLatestRequestsAnswerCountsAndRefusalsKeepTheRows)
     EXPECT_EQ(alertTitle(), "");
 }
 
+TEST_F(NewOrdersScreen, ATapDuringARefreshOpensTheRowAsItWasLastDrawn) {
+    // Slow lists: the rows of the first load are still on screen while the refresh is asked.
+    ownBackend({"--fault", "delay=300,only=orders/unassigned"});
+    startAs("guru@demo.quillora");
+    std::vector<json> opened;
+    rt->composer().registerScene(kNewOrderScene, [&opened] {
+        struct Recorder : engine::Scene {
+            std::vector<json>* opened;
+            void show(engine::Phase p, const json& params) override {
+                if (p == engine::Phase::Will) opened->push_back(params["order"]);
+            }
+        };
+        auto s = std::make_unique<Recorder>();
+        s->opened = &opened;
+        return s;
+    });
+    go(kNewOrdersScene);
+    ASSERT_EQ(listedIds().size(), 4u);
+    screen()->refresh();
+    EXPECT_TRUE(engine::native::activityIndicatorOn());
+    EXPECT_EQ(listedIds().size(), 4u);
+    EXPECT_EQ(run("tap \"#2\""), "");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["order_id"], kNewJane);
+    // The refresh's answer, come after the provider left, opens nothing more.
+    rt->settle();
+    EXPECT_EQ(current(), kNewOrderScene);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 }  // namespace
 }  // namespace ordertest
