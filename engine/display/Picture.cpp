@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -118,33 +121,104 @@ std::shared_ptr<const File> open(const std::string& fullPath, double factor) {
     return file;
 }
 
-std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
-    Cache& c = cache();
-    crop = crop.intersected(QRect(QPoint(0, 0), file.size));
+namespace {
+
+// The cache's key for a request, its crop cut to the file and a size equal to the part's own
+// left out.
+DecodeKey keyOf(const File& file, QSize& size, QRect& crop) {
+    const QRect whole(QPoint(0, 0), file.size);
+    crop = crop.intersected(whole);
+    if (crop == whole) crop = {};
     const QSize own = crop.isEmpty() ? file.size : crop.size();
     if (size.isEmpty() || size == own) size = {};
-    const DecodeKey key{file.id,  size.width(), size.height(), crop.x(),
-                        crop.y(), crop.width(), crop.height()};
+    return {file.id, size.width(), size.height(), crop.x(), crop.y(), crop.width(), crop.height()};
+}
+
+// What the cache has for the key: pixels, or a failure told before (`known` then true).
+std::shared_ptr<const QImage> lookup(const DecodeKey& key, bool& known) {
+    Cache& c = cache();
+    auto it = c.decoded.find(key);
+    known = false;
+    if (it == c.decoded.end()) return nullptr;
+    Decoded& d = it->second;
+    d.lastUse = ++c.clock;
+    if (d.failed) {
+        known = true;
+        return nullptr;
+    }
+    auto img = d.kept ? d.kept : d.live.lock();
+    if (!img) return nullptr;
+    known = true;
+    if (!d.kept) {
+        d.kept = img;
+        c.keptBytes += bytesOf(img);
+        keepWithinBudget();
+    }
+    return img;
+}
+
+std::shared_ptr<const QImage> store(const DecodeKey& key, const File& file, QImage decoded) {
+    Cache& c = cache();
+    ++c.decodes;
     Decoded& d = c.decoded[key];
     d.lastUse = ++c.clock;
-    if (d.failed) return nullptr;
-    if (d.kept) return d.kept;
-    auto img = d.live.lock();
-    if (!img) {
-        QImage decoded = decode(file, size, crop);
-        ++c.decodes;
-        if (decoded.isNull()) {
-            d.failed = true;  // told once
-            log::line("Picture cannot be decoded: " + file.path);
-            return nullptr;
-        }
-        img = std::make_shared<const QImage>(std::move(decoded));
-        d.live = img;
+    if (decoded.isNull()) {
+        d.failed = true;  // told once
+        log::line("Picture cannot be decoded: " + file.path);
+        return nullptr;
     }
+    auto img = std::make_shared<const QImage>(std::move(decoded));
+    d.live = img;
     d.kept = img;
     c.keptBytes += bytesOf(img);
     keepWithinBudget();
     return img;
+}
+
+}  // namespace
+
+std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
+    const DecodeKey key = keyOf(file, size, crop);
+    bool known = false;
+    if (auto img = lookup(key, known); known) return img;
+    return store(key, file, decode(file, size, crop));
+}
+
+std::vector<std::shared_ptr<const QImage>> decodeAll(const std::vector<Request>& requests) {
+    std::vector<std::shared_ptr<const QImage>> held;
+    struct Job {
+        DecodeKey key;
+        Request request;
+        QImage result;
+    };
+    std::vector<Job> jobs;
+    for (Request r : requests) {
+        const DecodeKey key = keyOf(*r.file, r.size, r.crop);
+        bool known = false;
+        if (auto img = lookup(key, known); known) {
+            if (img) held.push_back(img);
+            continue;
+        }
+        const bool twice = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+            return !(j.key < key) && !(key < j.key);
+        });
+        if (!twice) jobs.push_back({key, r, {}});
+    }
+    const std::size_t threads =
+        std::min<std::size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].result =
+                decode(*jobs[i].request.file, jobs[i].request.size, jobs[i].request.crop);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers) t.join();
+    for (Job& j : jobs)
+        if (auto img = store(j.key, *j.request.file, std::move(j.result))) held.push_back(img);
+    return held;
 }
 
 void forget(const std::string& fullPath) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::picture {
 
@@ -36,6 +37,17 @@ std::shared_ptr<const File> open(const std::string& fullPath, double factor);
 //   pixels(f, {40, 40})                a 120 x 120 icon shown at 40 x 40 pixels
 //   pixels(f, {1080, 1920}, {0, 390, 1080, 1920})   the middle of a 1080 x 2700 cover
 std::shared_ptr<const QImage> pixels(const File& file, QSize size = {}, QRect crop = {});
+
+// A decode a drawing is about to need: the arguments of pixels().
+struct Request {
+    const File* file = nullptr;
+    QSize size;
+    QRect crop;
+};
+// The pixels of every request, as pixels() gives them, the missing ones decoded side by side
+// (one thread per core, at most 8): a screen of tiles opens in the time of its largest
+// picture. The result holds them until the drawing is done.
+std::vector<std::shared_ptr<const QImage>> decodeAll(const std::vector<Request>& requests);
 
 // The next open of the file reads it again.
 void forget(const std::string& fullPath);

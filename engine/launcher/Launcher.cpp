@@ -1,6 +1,9 @@
 #include "engine/launcher/Launcher.h"
 
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -94,8 +97,21 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& er
     return true;
 }
 
+namespace {
+// Pictures and frames are large and short-lived: they are taken from the system and given back
+// whole when freed. Left to itself, the C library raises this threshold after the first large
+// block is freed and keeps later ones in its heap, where freed pixels stay resident (about
+// 25 MB more at the peak of the app tour).
+void returnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+}  // namespace
+
 int launch(int argc, char** argv,
            const std::function<void(Runtime&, const LaunchOptions&)>& start) {
+    returnLargeBlocksWhenFreed();
     LaunchOptions o;
     std::string error;
     if (!parseLaunchOptions(argc, argv, o, error)) {

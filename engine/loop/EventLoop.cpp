@@ -82,11 +82,15 @@ void EventLoop::requestFrame() {
 
 void EventLoop::scheduleFrame() {
     if (frameTimer_ || inFrame_) return;  // a frame running now schedules its successor
-    // The next grid time not run yet, at or after now (the grid keeps frame times the same
-    // whether or not frames ran in between).
-    auto index = static_cast<std::int64_t>(std::ceil(now() / kFrameIntervalMs - 1e-9));
-    if (index <= lastFrame_) index = lastFrame_ + 1;
-    const double delay = static_cast<double>(index) * kFrameIntervalMs - now();
+    // The grid keeps frame times the same whether or not frames ran in between. A frame slot
+    // that began and has not run yet runs at once: a still app draws a change (a tap, a
+    // reply) without waiting for the next grid time, and frames after it fall on the grid.
+    auto index = static_cast<std::int64_t>(std::floor(now() / kFrameIntervalMs + 1e-9));
+    double delay = 0;
+    if (index <= lastFrame_) {
+        index = lastFrame_ + 1;
+        delay = std::max(0.0, static_cast<double>(index) * kFrameIntervalMs - now());
+    }
     frameTimer_ = schedule(
         delay, 0, 1, [this, index](int) { onFrame(index); }, true);
 }

@@ -45,7 +45,8 @@ class EventLoop {
     ListenerId addFrameListener(std::function<void(double nowMs)> fn);
     void removeFrameListener(ListenerId id);
     std::size_t frameListenerCount() const { return frameListeners_.size(); }
-    // Asks for one frame on the grid (the display changed and wants drawing).
+    // Asks for one frame (the display changed and wants drawing): at once when this grid slot
+    // has not drawn yet (after a rest), else at the next grid time.
     void requestFrame();
     // Called after the frame listeners of every frame (the runtime draws here).
     void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }

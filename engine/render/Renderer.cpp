@@ -151,9 +151,12 @@ void drawImage(QPainter& painter, const Image& img) {
 // A drawn copy of a text or curved shape at the scale it is shown, so a frame only blits it.
 struct Sprite {
     QImage image;
+    std::shared_ptr<const QImage> decoded;  // a picture's pixels it shows, kept for others
     double sx = 0, sy = 0;
     QPointF origin;  // top-left of the image in the object's own coordinates
 };
+
+constexpr double kLargestShapeSprite = 1080.0 * 1920.0 / 4;
 
 // Texts, curves, gradients and pictures drawn at another size than their own are costly to draw
 // every frame; a plain rectangle is cheaper to fill than to copy.
@@ -227,13 +230,20 @@ void rememberPicture(const PictureKey& key, const std::shared_ptr<Sprite>& sprit
 // A picture first drawn no larger than its file is decoded at the size it is drawn, and that is
 // its sprite. One drawn larger, or whose scale changed since (a zoom, a pulse), is drawn from the
 // file's own size instead, so an animation decodes nothing more.
-std::shared_ptr<Sprite> decodedSprite(const Image& img, const Rect& lb, double sx, double sy) {
+std::optional<QSize> decodeSize(const Image& img, const Rect& lb, double sx, double sy) {
     const Rect own = img.sourceRect();
     const long w = std::lround(lb.w * sx), h = std::lround(lb.h * sy);
-    if (w < 1 || h < 1 || w > own.w || h > own.h) return nullptr;
-    const auto pixels = img.pixels(static_cast<int>(w), static_cast<int>(h));
+    if (w < 1 || h < 1 || w > own.w || h > own.h) return std::nullopt;
+    return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+std::shared_ptr<Sprite> decodedSprite(const Image& img, const Rect& lb, double sx, double sy) {
+    const std::optional<QSize> size = decodeSize(img, lb, sx, sy);
+    if (!size) return nullptr;
+    const auto pixels = img.pixels(size->width(), size->height());
     if (!pixels) return nullptr;
     auto sprite = std::make_shared<Sprite>();
+    sprite->decoded = pixels;
     sprite->image = img.tint() ? tinted(*pixels, *img.tint()) : *pixels;  // else shares them
     sprite->sx = sx;
     sprite->sy = sy;
@@ -260,6 +270,10 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
     const double w = (lb.w + 2 * stroke) * sx + 2 * pad;
     const double h = (lb.h + 2 * stroke) * sy + 2 * pad;
     if (w > 4096 || h > 4096 || w < 1 || h < 1) return nullptr;  // draw huge ones directly
+    // A shape larger than a quarter of the screen is drawn directly: a copy of a backdrop
+    // costs 8 MB to save a millisecond of a whole redraw, and the kept frame redraws only what
+    // changed anyway.
+    if (obj.isShape() && w * h > kLargestShapeSprite) return nullptr;
     auto fresh = std::make_shared<Sprite>();
     fresh->image = QImage(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)),
                           QImage::Format_ARGB32_Premultiplied);
@@ -355,8 +369,44 @@ void draw(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
     drawContent(painter, obj);
 }
 
+QRect cropOf(const Image& img) {
+    const Rect c = img.sourceRect();
+    return QRect(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
+                 static_cast<int>(c.h));
+}
+
+// The pictures a drawing of the area shows for the first time, with the sizes draw() decodes
+// them at: upright and drawn smaller than the file at that size, else at the file's own.
+void collectPictures(const DisplayObject& obj, const QTransform& parent, double parentAlpha,
+                     const QRectF& viewport, std::vector<picture::Request>& out) {
+    const double alpha = parentAlpha * obj.alpha();
+    if (!obj.isVisible() || alpha <= 0) return;
+    const bool image = obj.kind() == DisplayObject::Kind::Image;
+    if (!obj.isGroup() && (!image || obj.renderCache())) return;  // before any arithmetic
+    const QTransform t = toQ(obj.localTransform()) * parent;
+    if (obj.isGroup()) {
+        if (obj.kind() == DisplayObject::Kind::Container) {
+            const Rect c = static_cast<const Container&>(obj).clipRect();
+            if (!t.mapRect(QRectF(c.x, c.y, c.w, c.h)).intersects(viewport)) return;
+        }
+        for (const auto& child : static_cast<const Group&>(obj).children())
+            collectPictures(*child, t, alpha, viewport, out);
+        return;
+    }
+    const Rect lb = obj.localBounds();
+    if (!t.mapRect(QRectF(lb.x, lb.y, lb.w, lb.h)).intersects(viewport)) return;
+    const auto& img = static_cast<const Image&>(obj);
+    const bool upright = std::abs(t.m12()) < 1e-9 && std::abs(t.m21()) < 1e-9;
+    std::optional<QSize> size;
+    if (upright && t.m11() > 0 && t.m22() > 0) size = decodeSize(img, lb, t.m11(), t.m22());
+    out.push_back({&img.file(), size.value_or(QSize()), cropOf(img)});
+}
+
 Stats drawTree(QPainter& painter, const Group& root, const Device& device, const QRectF& area,
                bool keep) {
+    std::vector<picture::Request> pictures;
+    collectPictures(root, contentToPixels(device), 1, area, pictures);
+    const auto decoded = picture::decodeAll(pictures);  // held until drawn
     Stats stats;
     painter.resetTransform();
     painter.setOpacity(1);

@@ -86,17 +86,35 @@ TEST(EventLoop, FramesRunOnlyWhileSomethingWantsThemAndStayOnTheGrid) {
     EXPECT_EQ(times.size(), 3u);
     EXPECT_EQ(drawn, 4) << "the frame scheduled before the removal still runs";
     EXPECT_LT(loop.nextDue(), 0) << "no listener: no frames";
-    // One frame for one request, at the next grid time.
+    // One frame for one request, drawn at once after a rest: a still app shows a change
+    // without waiting for the next grid time.
+    loop.advance(10);  // off the grid
     loop.requestFrame();
     loop.requestFrame();
+    loop.runDue();
+    EXPECT_EQ(drawn, 5);
     loop.advance(1010);
     EXPECT_EQ(drawn, 5);
-    // After a pause, frames fall on the same grid as before it.
-    loop.addFrameListener([&](double t) { times.push_back(t); });
+    // After a pause, the first frame runs at once and the next ones fall on the same grid as
+    // before it.
+    const engine::ListenerId again = loop.addFrameListener([&](double t) { times.push_back(t); });
+    const double start = loop.now();
     loop.advance(70);
-    ASSERT_EQ(times.size(), 5u);
-    EXPECT_NEAR(times[3], 64 * EventLoop::kFrameIntervalMs, 1e-6);
-    EXPECT_NEAR(times[4], 65 * EventLoop::kFrameIntervalMs, 1e-6);
+    ASSERT_EQ(times.size(), 6u);
+    EXPECT_DOUBLE_EQ(times[3], start);
+    EXPECT_NEAR(times[4], 64 * EventLoop::kFrameIntervalMs, 1e-6);
+    EXPECT_NEAR(times[5], 65 * EventLoop::kFrameIntervalMs, 1e-6);
+    // Within a slot already drawn, a request waits for the next grid time.
+    loop.removeFrameListener(again);
+    loop.advance(25);  // the frame at 66 intervals, scheduled before the removal, has run
+    std::vector<double> late;
+    loop.setAfterFrame([&] { late.push_back(loop.now()); });
+    loop.requestFrame();
+    loop.runDue();
+    EXPECT_TRUE(late.empty());
+    loop.advance(40);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_NEAR(late[0], 67 * EventLoop::kFrameIntervalMs, 1e-6);
 }
 
 TEST(EventLoop, OnlyAChangeMadeWhileDrawingAsksForAnotherFrame) {

@@ -132,5 +132,29 @@ TEST_F(PictureDecode, AFileCutShortDrawsNothingAndIsToldOnce) {
     EXPECT_EQ(at(300, 300), QColor(Qt::black));
 }
 
+TEST_F(PictureDecode, ManyAreDecodedTogetherOnceEachAndAsEachAloneWouldBe) {
+    save("a.png", 90, 60, Qt::red, Qt::blue);
+    save("b.png", 50, 50, Qt::green, Qt::green);
+    auto a = picture::open(dir + "/a.png", 1), b = picture::open(dir + "/b.png", 1);
+    ASSERT_TRUE(a && b);
+    const std::size_t decodes = picture::decodeCount();
+    const auto held = picture::decodeAll({{a.get(), {45, 30}, {}},
+                                          {b.get(), {}, {}},
+                                          {a.get(), {45, 30}, {}},  // asked twice, decoded once
+                                          {a.get(), {}, {0, 30, 90, 30}}});
+    EXPECT_EQ(picture::decodeCount(), decodes + 3);
+    ASSERT_EQ(held.size(), 3u);
+    // What a drawing asks for next is what was decoded, with no decode of its own.
+    const auto small = picture::pixels(*a, {45, 30});
+    EXPECT_EQ(small, held[0]);
+    EXPECT_EQ(small->size(), QSize(45, 30));
+    EXPECT_EQ(small->pixelColor(20, 5), QColor(Qt::red));
+    EXPECT_EQ(picture::pixels(*b)->pixelColor(10, 10), QColor(Qt::green));
+    const auto bottom = picture::pixels(*a, {}, {0, 30, 90, 30});
+    EXPECT_EQ(bottom->size(), QSize(90, 30));
+    EXPECT_EQ(bottom->pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(picture::decodeCount(), decodes + 3);
+}
+
 }  // namespace
 }  // namespace engine
