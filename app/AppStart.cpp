@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "core/ScreenMetrics.h"
+#include "engine/access/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/keystore/Keystore.h"
 #include "engine/launcher/Launcher.h"
@@ -24,6 +25,7 @@
 #include "modules/auth/AuthModule.h"
 #include "modules/system/Routes.h"
 #include "modules/system/SystemManager.h"
+#include "ui/common/PictureNames.h"
 
 using engine::log::line;
 
@@ -96,7 +98,8 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     // 13. The sign-in singleton is reachable.
     AuthModule::getInstance();
 
-    // 14. The first scene.
+    // 14. The first scene; screen readers call picture buttons by the table's names.
+    engine::access::setPictureNames(ui::pictureNames());
     registerAppScenes(rt.composer());
     gotoScene(firstScene ? std::string(firstScene) : kStartupScene);
 }

@@ -4,7 +4,7 @@
 // the screen benchmarks: start() runs the composition root, drawFrame() renders the screen at
 // the device's pixel size and gives the time it took.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -35,7 +35,7 @@ struct World {
         static char n[] = "bench";
         static char* argv[] = {n, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
+        app = new QApplication(argc, argv);  // the window's own parts are measured too
         engine::log::setQuiet(true);
         data = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
         fs::remove_all(data);
@@ -79,7 +79,7 @@ struct World {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
             .count();
     }
-    QGuiApplication* app;
+    QApplication* app;
     quillora::test::DevServer server;
     fs::path data;
     std::unique_ptr<engine::HeadlessRuntime> rt;

@@ -1,10 +1,16 @@
 // A cold start of the headless app with a stored token until the dashboard's first frame is
-// drawn, against the development backend on loopback; and a frame of the dashboard, of the
-// workspace screens and of the order screen's tabs.
+// drawn, against the development backend on loopback; and a frame of the dashboard (also with a
+// screen reader listening), of the workspace screens and of the order screen's tabs.
 #include <benchmark/benchmark.h>
+
+#include <QAccessibleEvent>
+#include <chrono>
 
 #include "bench/screens/BenchWorld.h"
 #include "core/Navigation.h"
+#include "engine/display/Text.h"
+#include "engine/qt/PhoneWindow.h"
+#include "engine/qt/QtAccessibility.h"
 #include "modules/system/Routes.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/ticket/TicketTab.h"
@@ -47,6 +53,56 @@ void BM_DashboardFrame(benchmark::State& state) {
     w.stop();
 }
 BENCHMARK(BM_DashboardFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A frame of the dashboard as the window makes it when something changed (a text, each frame):
+// the drawing, then what screen readers are told. Arg 0: no assistive technology is active, so
+// telling costs one check; 1: one listens, so each frame rebuilds the accessible tree, compares it
+// with the last and sends the changed text.
+void BM_DashboardFrameAccessibility(benchmark::State& state) {
+    World& w = world();
+    w.start();
+    w.rt->settle();
+    if (w.rt->composer().getSceneName("current") != kDashboardScene) {
+        state.SkipWithError("the dashboard did not open");
+        return;
+    }
+    engine::PhoneWindow window(*w.rt);
+    int sent = 0;
+    if (state.range(0) == 1)
+        engine::AccessibleAnnouncer::setListener([&sent](QAccessibleEvent*) { ++sent; });
+    auto ticking = engine::display::newText("0", {"system", 30});
+    ticking->setPosition(400, 60);
+    w.rt->stage()->insert(ticking);
+    window.announcer().update();
+    int frame = 0;
+    double telling = 0;
+    for (auto _ : state) {
+        ticking->setText(std::to_string(++frame));
+        const double drawing = w.drawFrame();
+        const auto t0 = std::chrono::steady_clock::now();
+        window.announcer().update();
+        const double told =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        telling += told;
+        state.SetIterationTime((drawing + told) / 1000.0);
+    }
+    state.SetLabel(state.range(0) == 1 ? "a screen reader listens" : "no assistive technology");
+    // The telling alone, in microseconds a frame, and the events sent a frame.
+    state.counters["tell_us"] =
+        benchmark::Counter(telling * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["events"] = benchmark::Counter(sent, benchmark::Counter::kAvgIterations);
+    engine::AccessibleAnnouncer::setListener(nullptr);
+    ticking->removeSelf();
+    w.stop();
+}
+BENCHMARK(BM_DashboardFrameAccessibility)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -218,6 +218,7 @@ bool Composer::showOverlay(const std::string& name, const SceneOptions& options)
         blocker->setAlpha(0);
         blocker->setHitTestable(true);
         blocker->name = "modal";
+        blocker->accessRole = AccessRole::None;
         blocker->addTouchListener([](const TouchEvent&) { return true; });
         blocker->addTapListener([](const TapEvent&) { return true; });
         overlayLayer_->insert(blocker);

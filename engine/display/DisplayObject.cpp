@@ -13,8 +13,10 @@ std::function<void()>& changeHandler() {
     static std::function<void()> fn;
     return fn;
 }
+std::uint64_t generation = 1;
 void noteDisplayChange() {
     displayDirty = true;
+    ++generation;
     if (auto& fn = changeHandler()) fn();
 }
 }  // namespace
@@ -33,6 +35,9 @@ bool isDisplayDirty() {
 }
 void setDisplayChangeHandler(std::function<void()> fn) {
     changeHandler() = std::move(fn);
+}
+std::uint64_t displayGeneration() {
+    return generation;
 }
 
 DisplayObject::~DisplayObject() = default;

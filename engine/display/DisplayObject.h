@@ -44,6 +44,13 @@ bool takeDisplayDirty();
 bool isDisplayDirty();
 // Called on every change of the display (a runtime that draws asks its loop for a frame).
 void setDisplayChangeHandler(std::function<void()> fn);
+// Counts the changes: a holder of something derived from the tree knows when to rebuild it.
+std::uint64_t displayGeneration();
+
+// How assistive technology sees an object (engine/access/Accessibility reads it). Auto derives
+// it: texts are static text, buttons and objects that answer taps are buttons. None says the
+// object itself is no control (a backdrop, a scrolling surface); its children still count.
+enum class AccessRole : std::uint8_t { Auto, None, Button, Switch };
 
 // A node of the display tree. Objects are owned by their parent group (shared pointers), so a
 // holder that keeps a reference can still ask whether the object has been removed.
@@ -141,6 +148,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // A name for dumps and the driver; and free slots for the app (options, links, models).
     std::string name;
     std::map<std::string, std::any> userData;
+    // What a screen reader says and does with the object; an empty name is derived.
+    AccessRole accessRole = AccessRole::Auto;
+    bool accessChecked = false;  // a Switch that is on (OnOffSwitch says its own)
+    std::string accessName;
 
     // Called when the object is removed (widgets release native resources here).
     std::function<void()> onRemoved;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/access/Accessibility.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/driver/DriverCommands.h"
@@ -177,6 +178,9 @@ void Driver::printVisible() {
                  [&](const DisplayObject& o) { out_ << "  " << describe(o) << "\n"; });
     if (native_.dump)
         for (const auto& l : native_.dump()) out_ << "  " << l << "\n";
+    out_ << "  accessible:\n";
+    for (const access::Node& n : access::accessibleTree(rt_))
+        out_ << "    " << access::describe(n) << "\n";
 }
 
 int Driver::runText(const std::string& script) {

@@ -24,7 +24,7 @@ struct DriverNativeHooks {
 };
 
 // Runs a script of commands against the running app, one command a line (see the README):
-// wait, settle, tap, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
+// wait, settle, tap, press, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
 // expect-scene, expect-text, expect-no-text, expect-alert, expect-url, expect-object,
 // expect-no-object, shot, dump.
 // Prints one line per command; stops at the first failure with "FAIL line N: ...".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/access/Accessibility.h"
 #include "engine/headless/HeadlessRuntime.h"
 
 namespace engine {
@@ -55,6 +56,35 @@ struct DriverCommands {
         if (!o) return "nothing on screen shows \"" + w[1] + "\"";
         const Rect b = o->contentTransform().mapRect(o->localBounds());
         d.tapAt(b.x + b.w / 2, b.y + b.h / 2);
+        return "";
+    }
+    // The control a screen reader calls by that name, pressed as a finger would. While an alert
+    // is open only its buttons can be pressed, as on a phone.
+    static std::string press(Driver& d, const Command&, const Words& w, std::string& info) {
+        auto tree = access::accessibleTree(d.rt_);
+        if (!tree.empty() && tree.back().role == access::Role::Dialog)
+            tree.erase(tree.begin(), tree.end() - 1);
+        const access::Node* n = access::findControl(tree, w[1]);
+        if (!n) {
+            std::string have;
+            for (const access::Node* c : access::controls(tree))
+                have += (have.empty() ? "" : ", ") + ("\"" + c->name + "\"");
+            if (!tree.empty() && tree.back().role == access::Role::Dialog)
+                for (const access::Node& b : tree.back().children)
+                    have += (have.empty() ? "" : ", ") + ("\"" + b.name + "\"");
+            return "no control on screen is named \"" + w[1] + "\" (there are " +
+                   (have.empty() ? "none" : have) + ")";
+        }
+        const std::string what = std::string(access::roleName(n->role)) + " \"" + n->name + "\"";
+        if (!n->enabled) return "the " + what + " is disabled";
+        info = what;
+        if (n->role == access::Role::Field || n->alertButton > 0) {
+            access::press(d.rt_, *n);
+            d.rt_.advance(50);
+            return "";
+        }
+        const Point p = access::pressPoint(*n);
+        d.tapAt(p.x, p.y);
         return "";
     }
     static std::string tapAt(Driver& d, const Command& self, const Words& w, std::string&) {
@@ -183,6 +213,7 @@ const std::vector<DriverCommands::Command>& DriverCommands::table() {
         {"wait", 1, "a number of milliseconds", false, C::wait},
         {"settle", 0, "", false, C::settle},
         {"tap", 1, "a text", true, C::tap},
+        {"press", 1, "a NAME", false, C::press},
         {"tap-at", 2, "X Y", true, C::tapAt},
         {"drag", 4, "X1 Y1 X2 Y2 [MS]", true, C::drag},
         {"type", 2, "FIELD TEXT", false, C::type},

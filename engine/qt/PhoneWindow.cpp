@@ -6,9 +6,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "engine/core/Log.h"
+#include "engine/qt/QtAccessibility.h"
+#include "engine/render/Renderer.h"
+
 namespace engine {
 
-PhoneWindow::PhoneWindow(Runtime& runtime) : rt_(runtime) {
+PhoneWindow::PhoneWindow(Runtime& runtime)
+    : rt_(runtime),
+      keyboard_(std::make_unique<KeyboardFocus>(runtime)),
+      announcer_(std::make_unique<AccessibleAnnouncer>(*this)) {
+    installAccessibility();
     const Device& d = rt_.device();
     // Start at a size that fits a desktop screen, with the phone's proportions.
     const double s = 900.0 / d.pixelHeight;
@@ -17,6 +25,8 @@ PhoneWindow::PhoneWindow(Runtime& runtime) : rt_(runtime) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+PhoneWindow::~PhoneWindow() = default;
 
 QRectF PhoneWindow::screenRect() const {
     const Device& d = rt_.device();
@@ -43,9 +53,26 @@ QPointF PhoneWindow::contentToWindow(const Point& p) const {
 
 void PhoneWindow::drawFrame() {
     const QRect changed = frame_.update(*rt_.stage(), rt_.device());
+    // The ring is painted over the kept frame: where it was and where it is are repainted.
+    double unit = 1;
+    const QRectF box = ringBox(unit);
+    const QRect ring = box.isEmpty() ? QRect() : render::focusRingBounds(box, unit).toAlignedRect();
+    if (ring != ringShown_) {
+        update(ringShown_);
+        update(ring);
+        ringShown_ = ring;
+    }
     if (changed.isEmpty()) return;
     frameToShow_ = true;
     update(toWindow(changed));
+}
+
+QRectF PhoneWindow::ringBox(double& unit) const {
+    const Device& d = rt_.device();
+    unit = d.scale * screenRect().width() / d.pixelWidth;
+    const auto ring = keyboard_->ring();
+    if (!ring) return {};
+    return {contentToWindow({ring->x, ring->y}), contentToWindow({ring->right(), ring->bottom()})};
 }
 
 QRect PhoneWindow::toWindow(const QRect& pixels) const {
@@ -72,6 +99,8 @@ void PhoneWindow::paintEvent(QPaintEvent* e) {
         painter.fillRect(bar, QColor(32, 32, 36));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(r, frame_.image());
+    double unit = 1;
+    if (const QRectF box = ringBox(unit); !box.isEmpty()) render::drawFocusRing(painter, box, unit);
     painter.end();
     if (frameToShow_) rt_.noteFrameDrawn();
     frameToShow_ = false;
@@ -111,14 +140,44 @@ std::string keyName(QKeyEvent* e) {
 }
 }  // namespace
 
+namespace {
+bool isPressKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+}
+}  // namespace
+
 void PhoneWindow::keyPressEvent(QKeyEvent* e) {
+    if (isPressKey(e) && keyboard_->focused()) {
+        // The press happens once, on the way down; held keys do not repeat it.
+        if (!e->isAutoRepeat()) {
+            pressKeyDown_ = true;
+            keyboard_->press();
+        }
+        return;
+    }
     if (e->isAutoRepeat()) return;
     rt_.key(keyName(e), "down");
 }
 
 void PhoneWindow::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
+    if (isPressKey(e) && pressKeyDown_) {
+        pressKeyDown_ = false;
+        return;
+    }
     rt_.key(keyName(e), "up");
+}
+
+bool PhoneWindow::focusNextPrevChild(bool next) {
+    const bool moved = next ? keyboard_->next() : keyboard_->previous();
+    if (const access::Node* n = keyboard_->focused()) {
+        if (n->role != access::Role::Field) setFocus(Qt::TabFocusReason);
+        announcer_->focusMoved(*n);
+        log::line(std::string("Keyboard focus: ") + access::roleName(n->role) + " \"" + n->name +
+                  "\"");
+    }
+    update();
+    return moved;
 }
 
 void PhoneWindow::resizeEvent(QResizeEvent*) {

@@ -2,17 +2,25 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "engine/access/Accessibility.h"
+#include "engine/access/KeyboardFocus.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
 
+class AccessibleAnnouncer;
+
 // The window the phone screen is shown in. Keeps the device's aspect ratio inside the window
-// (bars where they differ) and turns mouse and keys into touches and key events.
+// (bars where they differ) and turns mouse and keys into touches and key events. Tab and
+// Shift+Tab move the keyboard's focus ring, Enter and Space press what it holds; Escape is the
+// back key. Screen readers see the screen through engine/qt/QtAccessibility.
 class PhoneWindow : public QWidget {
   public:
     explicit PhoneWindow(Runtime& runtime);
+    ~PhoneWindow() override;
     // Window pixel -> content coordinates.
     QPointF toContent(const QPointF& p) const;
     QRectF screenRect() const;  // where the phone screen is drawn inside the window
@@ -20,6 +28,10 @@ class PhoneWindow : public QWidget {
     Runtime& rt() const { return rt_; }
     // Draws what changed into the kept frame and asks Qt to repaint that part of the window.
     void drawFrame();
+    KeyboardFocus& keyboard() const { return *keyboard_; }
+    AccessibleAnnouncer& announcer() const { return *announcer_; }
+    // The real widget standing in for a node (an editor for a field, the alert's box), if any.
+    std::function<QWidget*(const access::Node&)> nativeWidgetFor;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,13 +42,22 @@ class PhoneWindow : public QWidget {
     void keyReleaseEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    // Tab and Shift+Tab, also from the editors over the screen.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     QRect toWindow(const QRect& pixels) const;
+    // The focus ring's control in window coordinates (empty: no ring), and window pixels to a
+    // content unit.
+    QRectF ringBox(double& unit) const;
     Runtime& rt_;
     render::FrameBuffer frame_;
     bool pressed_ = false;
-    bool frameToShow_ = false;  // drawn but not painted on the window yet
+    bool frameToShow_ = false;   // drawn but not painted on the window yet
+    QRect ringShown_;            // where the focus ring was last asked to be painted
+    bool pressKeyDown_ = false;  // the key that pressed the ring's control is still down
+    std::unique_ptr<KeyboardFocus> keyboard_;
+    std::unique_ptr<AccessibleAnnouncer> announcer_;
 };
 
 }  // namespace engine

@@ -34,9 +34,17 @@ struct QtNativeBridge::AlertBox {
 
 QtNativeBridge::QtNativeBridge(PhoneWindow& window) : window_(window) {
     native::setAlertObserver([this] { syncAlert(); });
+    // Screen readers meet the real editors and the real message box in their places.
+    window_.nativeWidgetFor = [this](const access::Node& n) -> QWidget* {
+        if (n.role == access::Role::Dialog) return alert_ ? alert_->box.data() : nullptr;
+        if (n.role != access::Role::Field) return nullptr;
+        const auto it = editors_.find(static_cast<NativeField*>(n.get()));
+        return it == editors_.end() ? nullptr : it->second->widget();
+    };
 }
 
 QtNativeBridge::~QtNativeBridge() {
+    window_.nativeWidgetFor = nullptr;
     native::setAlertObserver(nullptr);
 }
 
@@ -63,6 +71,7 @@ void QtNativeBridge::sync() {
             Editor* ed = slot.get();
             if (f->isMultiline()) {
                 ed->box = new QPlainTextEdit(&window_);
+                ed->box->setTabChangesFocus(true);  // Tab moves the focus ring
                 QObject::connect(ed->box, &QPlainTextEdit::textChanged, [ed, f] {
                     if (!ed->syncing) f->userType(ed->box->toPlainText().toStdString());
                 });
@@ -93,6 +102,9 @@ void QtNativeBridge::sync() {
         if (!f->hasBackground) style += " background: transparent; border: none;";
         if (w->styleSheet() != style) w->setStyleSheet(style);
         ed.syncing = true;
+        const QString spoken =
+            QString::fromStdString(f->accessName.empty() ? f->placeholder : f->accessName);
+        if (w->accessibleName() != spoken) w->setAccessibleName(spoken);
         if (ed.line) {
             if (ed.line->text().toStdString() != f->text())
                 ed.line->setText(QString::fromStdString(f->text()));

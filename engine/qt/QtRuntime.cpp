@@ -12,6 +12,7 @@
 #include "engine/native/Alerts.h"
 #include "engine/native/Photos.h"
 #include "engine/qt/PhoneWindow.h"
+#include "engine/qt/QtAccessibility.h"
 #include "engine/qt/QtNativeBridge.h"
 #include "engine/qt/QtWebPages.h"
 
@@ -73,6 +74,7 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
             window_->drawFrame();
             webPages_->sync();
             native_->sync();
+            window_->announcer().update();
         }
     });
 }

@@ -443,4 +443,30 @@ Stats renderArea(QPainter& painter, const Group& root, const Device& device, con
     return drawTree(painter, root, device, QRectF(area), true);
 }
 
+namespace {
+constexpr double kRingBand = 6, kRingGap = 4, kRingEdge = 2;  // content units
+QRectF ringPath(const QRectF& box, double unit) {
+    const double out = (kRingGap + kRingBand / 2) * unit;
+    return box.adjusted(-out, -out, out, out);
+}
+}  // namespace
+
+QRectF focusRingBounds(const QRectF& box, double unit) {
+    const double out = (kRingBand / 2 + kRingEdge) * unit + 1;
+    return ringPath(box, unit).adjusted(-out, -out, out, out);
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& box, double unit) {
+    const QRectF r = ringPath(box, unit);
+    painter.save();
+    painter.setOpacity(1);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x10, 0x10, 0x10), (kRingBand + 2 * kRingEdge) * unit));
+    painter.drawRoundedRect(r, 8 * unit, 8 * unit);
+    painter.setPen(QPen(QColor(0xFF, 0xC4, 0x00), kRingBand * unit));
+    painter.drawRoundedRect(r, 8 * unit, 8 * unit);
+    painter.restore();
+}
+
 }  // namespace engine::render

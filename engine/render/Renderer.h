@@ -27,6 +27,12 @@ QTransform contentToPixels(const Device& device);
 void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform& parent,
                   double parentAlpha, const QRectF& viewport, Stats& stats);
 
+// The keyboard's focus ring around a box (in the painter's coordinates, `unit` of them to a
+// content unit): an amber band with a near-black edge inside and out, so it shows on the app's
+// blues, on white and on dark bars alike. focusRingBounds is all it paints.
+void drawFocusRing(QPainter& painter, const QRectF& box, double unit);
+QRectF focusRingBounds(const QRectF& box, double unit);
+
 QColor toQColor(const Color& c);
 
 }  // namespace engine::render

@@ -71,6 +71,7 @@ PickerWheel::PickerWheel(const PickerWheelOptions& o)
             c.texts.push_back(t);
         }
         Group::insert(children_.size(), c.clip);
+        c.clip->accessRole = AccessRole::None;
         c.clip->addTouchListener([this, ci](const TouchEvent& e) { return handle(ci, e); });
         x += w;
         settle(ci, column.startIndex, false, false);

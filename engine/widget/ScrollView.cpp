@@ -53,6 +53,8 @@ ScrollView::ScrollView(const ScrollViewOptions& o)
     if (o.x) x = *o.x - o.width / 2;
     if (o.y) y = *o.y - o.height / 2;
     setPosition(x, y);
+    // The surface scrolls; what it holds are the controls.
+    accessRole = AccessRole::None;
     addTouchListener([this](const TouchEvent& e) { return handleTouch(e); });
 }
 

@@ -196,6 +196,8 @@ GroupRef TableView::buildRowGroup(std::size_t index) {
     const Row& r = rows_[index];
     auto g = Group::create();
     g->name = "row";
+    // The table takes the touches for its rows; a screen reader sees each row as a button.
+    if (onRowTouch && !r.isCategory) g->accessRole = AccessRole::Button;
     auto bg = display::newRect(width_, r.height);
     bg->setAnchor(0, 0);
     fill(*bg, r.color.normal);

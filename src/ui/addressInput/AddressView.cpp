@@ -84,6 +84,7 @@ void AddressView::build() {
         return true;
     });
     card->addTouchListener([](const engine::TouchEvent&) { return true; });
+    card->accessRole = engine::AccessRole::None;
     insert(card);
     buildHead(top, width);
     buildFields(top + kHeadHeight + 30);

@@ -24,6 +24,8 @@ void InputPopup::create(const engine::SceneParams&) {
         return true;
     });
     backdrop_->addTouchListener([](const engine::TouchEvent&) { return true; });
+    // No control for a screen reader: the back key closes it as a tap outside does.
+    backdrop_->accessRole = engine::AccessRole::None;
     view()->insert(backdrop_);
 
     form_ =

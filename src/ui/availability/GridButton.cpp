@@ -53,6 +53,8 @@ void GridButton::paint() {
     if (tick_) tick_->setVisible(checked_);
     // The name says the state, so scripts and tests can read it: "slot 8-9 AM on".
     name = slotName_ + (checked_ ? " on" : " off");
+    accessRole = engine::AccessRole::Switch;
+    accessChecked = checked_;
 }
 
 bool GridButton::onTouch(const engine::TouchEvent& e) {

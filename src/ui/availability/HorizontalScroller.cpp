@@ -39,6 +39,7 @@ std::shared_ptr<HorizontalScroller> HorizontalScroller::create(double spacing, d
     s->strip_ = engine::Group::create();
     s->strip_->setPosition(width / 2, kHeight / 2);
     s->insert(s->strip_);
+    s->accessRole = engine::AccessRole::None;  // dragged only: its labels read as texts
     s->addTouchListener([self](const engine::TouchEvent& e) { return self->onTouch(e); });
     return s;
 }

@@ -313,7 +313,9 @@ std::shared_ptr<engine::NativeField> getLoginEmailField(InputListener listener) 
 }
 
 std::shared_ptr<engine::NativeField> getLoginPassField(InputListener listener) {
-    return loginField("**********", true, "done", std::move(listener));
+    auto f = loginField("**********", true, "done", std::move(listener));
+    f->accessName = "Password";  // the placeholder's stars say nothing to a screen reader
+    return f;
 }
 
 }  // namespace ui::CElements

@@ -62,6 +62,7 @@ std::shared_ptr<DateScroller> DateScroller::create(double width, std::optional<i
     s->strip_ = engine::Group::create();
     s->insert(s->strip_);
     s->addTouchListener([self](const engine::TouchEvent& e) { return self->onTouch(e); });
+    s->accessRole = engine::AccessRole::None;  // dragged only: its labels read as texts
     s->setData(std::time(nullptr));
     return s;
 }

@@ -27,6 +27,7 @@ HelpFrame::HelpFrame(const engine::GroupRef& parent, const std::string& title) {
         engine::native::setKeyboardFocus(nullptr);
         return true;
     });
+    bg->accessRole = engine::AccessRole::None;  // it only drops the keyboard
     parent->insert(bg);
 
     topbar::create(parent, title);

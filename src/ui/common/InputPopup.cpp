@@ -50,6 +50,8 @@ class InputPopupScene : public engine::Scene {
             return true;
         });
         backdrop_->addTouchListener([](const engine::TouchEvent&) { return true; });
+        // No control for a screen reader: the back key closes the popup as a tap outside does.
+        backdrop_->accessRole = engine::AccessRole::None;
         view()->insert(backdrop_);
     }
 
@@ -70,6 +72,7 @@ class InputPopupScene : public engine::Scene {
             // Taps on the panel stay on the panel.
             view_->addTapListener([](const engine::TapEvent&) { return true; });
             view_->addTouchListener([](const engine::TouchEvent&) { return true; });
+            view_->accessRole = engine::AccessRole::None;  // what it holds are the controls
             view()->insert(view_);
             shownView() = view_.get();
         } else {

@@ -24,6 +24,8 @@ void addLoginBackdrop(UIBuilder& b, CoverFit fit) {
         .fill(CElements::getLoginGradient())
         .alpha(0.8)
         .onTap([] { kbdown(); });
+    // Tapping the backdrop only drops the keyboard: no control for a screen reader.
+    b.getCurrentObject()->accessRole = engine::AccessRole::None;
 }
 
 }  // namespace ui

@@ -33,10 +33,13 @@ void TabBar::build() {
     band->setPosition(s.screenLeft, 0);
     band->setFill(brandFill());
     band->addTouchListener([this](const engine::TouchEvent& e) { return onTouch(e); });
+    // The band takes the touches; a screen reader sees a button per tab, its label.
+    band->accessRole = engine::AccessRole::None;
     insert(band);
 
     for (int i = 1; i <= labelCount(); ++i) {
         auto label = engine::display::newText(labels_[static_cast<size_t>(i - 1)], {"system", 35});
+        label->accessRole = engine::AccessRole::Button;
         label->setColor(1, 1, 1);
         label->setPosition(columnCentre(i), kHeight / 2);
         insert(label);

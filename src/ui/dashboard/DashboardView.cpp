@@ -62,6 +62,7 @@ void DashboardView::create(const engine::SceneParams&) {
     bar_ = ui::topbar::create(view());
     barBottom_ = statusBar + 100;
     bar_->addTouchListener([this](const engine::TouchEvent& e) { return onBarTouch(e); });
+    bar_->accessRole = engine::AccessRole::None;  // only the developers' long press
 
     auto logout = ui::CElements::getLogoutButton([this] { confirmLogout(); });
     view()->insert(logout);
@@ -249,6 +250,7 @@ void DashboardView::showDebugInfo() {
     engine::DisplayObject* layer = debugLayer_.get();
     // Any tap closes it; touches never reach the dashboard below.
     debugLayer_->addTouchListener([](const engine::TouchEvent&) { return true; });
+    debugLayer_->accessRole = engine::AccessRole::None;  // a developer's page
     debugLayer_->addTapListener([layer](const engine::TapEvent&) {
         layer->removeSelf();
         return true;

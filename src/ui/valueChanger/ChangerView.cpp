@@ -41,6 +41,7 @@ void ChangerView::create(const engine::SceneParams&) {
     bg->setFillColor(1, 1, 1);
     bg->name = "changerBackground";
     bg->addTapListener([](const engine::TapEvent&) { return kbdown(); });
+    bg->accessRole = engine::AccessRole::None;  // it only drops the keyboard
     view()->insert(bg);
 
     bar_ = ui::topbar::create(view());

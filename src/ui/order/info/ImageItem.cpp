@@ -54,6 +54,7 @@ void ImageItem::shown(const std::shared_ptr<engine::Image>& image, const std::st
     if (photo_) photo_->setHitTestable(false);
     photo_ = image;
     photo_->name = "note photo";
+    photo_->accessName = "Photo";
     file_ = file;
     dir_ = dir;
     placeholder_->setVisible(false);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+
+namespace engine {
+
+class Runtime;
+
+namespace access {
+
+// What a screen reader is told about what shows: the window runtime hands it to the platform's
+// accessibility interfaces, the driver's dump prints it and its `press` command taps by name.
+enum class Role { Text, Button, Switch, Field, Dialog };
+
+// "text", "button", "switch", "field", "dialog".
+const char* roleName(Role role);
+
+struct Node {
+    Role role = Role::Text;
+    std::string name;
+    std::string value;  // a field's text (one dot a character when secure), a switch's on / off
+    Rect bounds;        // content coordinates, cut to what shows
+    std::weak_ptr<DisplayObject> object;  // none for a dialog and its buttons
+    int alertButton = 0;                  // a dialog's button: its 1-based index
+    bool enabled = true;
+    bool checked = false;  // a switch that is on
+    bool secure = false, multiline = false;
+    std::vector<Node> children;  // a dialog's buttons
+
+    bool isControl() const {
+        return role == Role::Button || role == Role::Switch || role == Role::Field;
+    }
+    DisplayObject* get() const {
+        auto o = object.lock();
+        return o && !o->isRemoved() ? o.get() : nullptr;
+    }
+};
+
+// Spoken names of the app's pictures, by picture name: a picture's file name without its
+// folder, its "@2x" / "@3x" and its extension. A button drawn as a picture without a label is
+// called by this name.
+//   setPictureNames({{"loginBtn", "Log in"}});
+//   pictureKey("images/Login/loginBtnOVER@3x.png") == "loginBtnOVER"
+//   pictureName("images/Login/loginBtn@3x.png") == "Log in"
+void setPictureNames(std::map<std::string, std::string> names);
+std::string pictureKey(const std::string& path);
+std::string pictureName(const std::string& path);  // "" when the table has none
+
+// Everything on screen a screen reader reads, in reading order: the overlay scene first, then
+// the scenes below it and the engine's top layer; the alert on top comes last, as a dialog
+// with a button child per button. Texts inside a control make its name instead of nodes of
+// their own. Objects scrolled or clipped out of sight, hidden or transparent are left out.
+std::vector<Node> accessibleTree(Runtime& rt);
+
+// The tree, rebuilt only when the display tree has changed since the last call.
+const std::vector<Node>& cachedTree(Runtime& rt);
+
+// The controls (buttons, switches, fields) in the order Tab visits them.
+std::vector<const Node*> controls(const std::vector<Node>& tree);
+
+// The first control (or dialog button) whose name is exactly `name`, else the first whose name
+// contains it; nullptr when none does.
+const Node* findControl(const std::vector<Node>& tree, const std::string& name);
+
+// Where a finger would tap the node: the centre of its visible bounds.
+Point pressPoint(const Node& node);
+
+// Does what tapping the node does, at once: a touch at its press point, the keyboard for a
+// field, the button of an alert. False when the node is gone.
+bool press(Runtime& rt, const Node& node);
+
+// One line for dumps: `button "Log in" at 12,800 size 380x90`.
+std::string describe(const Node& node);
+
+}  // namespace access
+}  // namespace engine

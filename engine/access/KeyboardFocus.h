@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/access/Accessibility.h"
+
+namespace engine {
+
+class Runtime;
+
+// Keyboard use of the screen: Tab and Shift+Tab move a focus ring through the enabled controls
+// of what shows (the overlay's first, see access::controls), Enter or Space presses the one in the
+// ring. A field in the ring has the keyboard; a field the user clicked is where Tab goes on from.
+// The ring goes away when its control leaves the screen; the next Tab starts from the top.
+class KeyboardFocus {
+  public:
+    explicit KeyboardFocus(Runtime& rt) : rt_(rt) {}
+
+    // False when nothing on screen can take the focus.
+    bool next() { return move(1); }
+    bool previous() { return move(-1); }
+    // Presses the control in the ring; false when there is none.
+    bool press();
+    // The control in the ring, while it shows.
+    const access::Node* focused() const;
+    // The ring's box in content coordinates, while its control shows.
+    std::optional<Rect> ring() const;
+    void clear();
+
+  private:
+    bool move(int step);
+    Runtime& rt_;
+    std::weak_ptr<DisplayObject> object_;
+};
+
+}  // namespace engine
