@@ -132,7 +132,7 @@ void BM_NewOrdersFirstFrameParts(benchmark::State& state) {
     double read = 0, sort = 0, rows = 0, first = 0, second = 0;
     for (auto _ : state) {
         const auto t0 = now();
-        auto batch = OrderBatch::fromReply(w.reply);
+        auto batch = OrderBatch::fromReply(w.reply, OrderBatch::Reading::sortKeys);
         const auto t1 = now();
         std::vector<BatchOrder> list;
         newOrders::insertAllByPickup(list, batch->orders());

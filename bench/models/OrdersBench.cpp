@@ -51,12 +51,12 @@ void BM_DecodeReplyIntoOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeReplyIntoOrders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// What the order lists do instead: read the reply once, take every order's id and times, and
-// build the models of the rows on one screen (eight).
+// What the new orders list does instead: read the reply once, take every order's id and times,
+// and build the models of the rows on one screen (eight).
 void BM_ReadReplyIntoBatch(benchmark::State& state) {
     const std::string text = replyText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto batch = OrderBatch::fromReply(text);
+        auto batch = OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys);
         double keys = 0;
         for (std::size_t i = 0; i < batch->size(); ++i)
             keys += batch->pickup_time(i) + static_cast<double>(batch->id(i).value_or(0));
@@ -96,8 +96,8 @@ void BM_BuildModelsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildModelsOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same reply as the order lists read it: the records located, the list's fields and the
-// search keys read, no model built.
+// The same reply as the provider's lists read it: the records located, the list's fields and
+// the search keys read, no model built.
 void BM_DecodeReplyIntoBatch(benchmark::State& state) {
     const std::string text = replyText(static_cast<int>(state.range(0)));
     for (auto _ : state) {

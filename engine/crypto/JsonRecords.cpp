@@ -1,6 +1,8 @@
 #include "engine/crypto/JsonRecords.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -89,23 +91,6 @@ bool pointed(simdjson::dom::element at, std::string_view pointer, simdjson::dom:
     return true;
 }
 
-// The members of one record; the fast reader's own lookups unless the record needs the slow way.
-void readMembers(RecordList::Impl& impl, std::string_view span) {
-    static thread_local simdjson::dom::parser parser;
-    simdjson::dom::element record;
-    if (parser.parse(span.data(), span.size()).get(record) != simdjson::SUCCESS) {
-        const nlohmann::json tree = decodeSpan(span);
-        for (const std::string& key : impl.keys) impl.members.push_back(memberOf(tree, key));
-        return;
-    }
-    for (const std::string& key : impl.keys) {
-        simdjson::dom::element value;
-        const bool found =
-            isPointer(key) ? pointed(record, key, value) : lastMember(record, key, value);
-        impl.members.push_back(found ? toTree(value) : nlohmann::json());
-    }
-}
-
 // The text of a value, without building it.
 bool rawText(simdjson::ondemand::value& value, simdjson::ondemand::json_type kind,
              std::string_view& span) {
@@ -120,6 +105,143 @@ bool rawText(simdjson::ondemand::value& value, simdjson::ondemand::json_type kin
                array.raw_json().get(span) == simdjson::SUCCESS;
     }
     span = value.raw_json_token();
+    return true;
+}
+
+// A scalar as nlohmann values, with the kinds nlohmann's parser gives (as toTree).
+bool scalarTree(simdjson::ondemand::value& value, simdjson::ondemand::json_type kind,
+                nlohmann::json& out) {
+    using simdjson::ondemand::json_type;
+    switch (kind) {
+        case json_type::string: {
+            std::string_view text;
+            if (value.get_string().get(text) != simdjson::SUCCESS) return false;
+            out = std::string(text);
+            return true;
+        }
+        case json_type::number: {
+            simdjson::ondemand::number_type type;
+            if (value.get_number_type().get(type) != simdjson::SUCCESS) return false;
+            if (type == simdjson::ondemand::number_type::floating_point_number) {
+                double v;
+                if (value.get_double().get(v) != simdjson::SUCCESS) return false;
+                out = v;
+            } else if (type == simdjson::ondemand::number_type::unsigned_integer) {
+                uint64_t v;
+                if (value.get_uint64().get(v) != simdjson::SUCCESS) return false;
+                out = v;
+            } else {
+                int64_t v;
+                if (value.get_int64().get(v) != simdjson::SUCCESS) return false;
+                if (v >= 0)
+                    out = static_cast<uint64_t>(v);
+                else
+                    out = v;
+            }
+            return true;
+        }
+        case json_type::boolean: {
+            bool v;
+            if (value.get_bool().get(v) != simdjson::SUCCESS) return false;
+            out = v;
+            return true;
+        }
+        case json_type::null: {
+            bool null = false;
+            if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
+            out = nullptr;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// What a record's member gives each key: the member itself (a name) or a place inside it (a
+// pointer, by its first segment).
+struct KeyPlan {
+    std::string name;  // the member, unescaped
+    bool pointer = false;
+    std::string rest;  // the pointer past its first segment
+};
+
+std::vector<KeyPlan> planKeys(const std::vector<std::string>& keys) {
+    std::vector<KeyPlan> plans;
+    for (const std::string& key : keys) {
+        KeyPlan plan;
+        if (!isPointer(key)) {
+            plan.name = key;
+        } else {
+            const std::size_t end = std::min(key.find('/', 1), key.size());
+            plan.name = key.substr(1, end - 1);
+            for (std::size_t i; (i = plan.name.find("~1")) != std::string::npos;)
+                plan.name.replace(i, 2, "/");
+            for (std::size_t i; (i = plan.name.find("~0")) != std::string::npos;)
+                plan.name.replace(i, 2, "~");
+            plan.pointer = true;
+            plan.rest = key.substr(end);
+        }
+        plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+// One member of a record, given to the keys that read it. Of repeated members the last counts:
+// each sets its keys anew.
+bool readMember(simdjson::ondemand::value& value, std::string_view name,
+                const std::vector<KeyPlan>& plans, nlohmann::json* members) {
+    bool wanted = false;
+    for (const KeyPlan& plan : plans) wanted = wanted || plan.name == name;
+    if (!wanted) return true;  // skipped by the reader
+    simdjson::ondemand::json_type kind;
+    if (value.type().get(kind) != simdjson::SUCCESS) return false;
+    const bool composite = kind == simdjson::ondemand::json_type::object ||
+                           kind == simdjson::ondemand::json_type::array;
+    if (!composite) {
+        nlohmann::json scalar;
+        if (!scalarTree(value, kind, scalar)) return false;
+        for (std::size_t k = 0; k < plans.size(); ++k)
+            if (plans[k].name == name)
+                members[k] = plans[k].pointer && !plans[k].rest.empty() ? nlohmann::json() : scalar;
+        return true;
+    }
+    std::string_view span;
+    if (!rawText(value, kind, span)) return false;
+    static thread_local simdjson::dom::parser parser;
+    simdjson::dom::element tree;
+    if (parser.parse(span.data(), span.size()).get(tree) != simdjson::SUCCESS) return false;
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        if (plans[k].name != name) continue;
+        simdjson::dom::element found;
+        const bool at = !plans[k].pointer || pointed(tree, plans[k].rest, found);
+        members[k] = !at ? nlohmann::json() : toTree(plans[k].pointer ? found : tree);
+    }
+    return true;
+}
+
+// One record: its members read in one pass over its text, and the span of that text kept.
+bool readRecord(RecordList::Impl& impl, const std::vector<KeyPlan>& plans,
+                simdjson::ondemand::document& doc, simdjson::ondemand::value& item) {
+    const std::string_view first = item.raw_json_token();
+    simdjson::ondemand::object record;
+    if (item.get_object().get(record) != simdjson::SUCCESS) return false;
+    const std::size_t at = impl.members.size();
+    impl.members.resize(at + plans.size());
+    for (auto result : record) {
+        simdjson::ondemand::field field;
+        if (std::move(result).get(field) != simdjson::SUCCESS) return false;
+        std::string_view name;
+        if (field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
+        simdjson::ondemand::value value = field.value();
+        if (!readMember(value, name, plans, impl.members.data() + at)) return false;
+    }
+    // The record ends where the next token (a comma or the list's end) begins.
+    const char* end = nullptr;
+    if (doc.current_location().get(end) != simdjson::SUCCESS) return false;
+    std::string_view span(first.data(), static_cast<std::size_t>(end - first.data()));
+    while (!span.empty() && std::isspace(static_cast<unsigned char>(span.back())))
+        span.remove_suffix(1);
+    impl.records.push_back(span);
     return true;
 }
 
@@ -146,14 +268,16 @@ bool locate(RecordList::Impl& impl, std::string_view listKey, bool& isObject) {
         std::string_view span;
         if (key == listKey && kind == simdjson::ondemand::json_type::array) {
             impl.records.clear();
+            impl.members.clear();
+            const std::vector<KeyPlan> plans = planKeys(impl.keys);
             for (auto element : value.get_array()) {
                 simdjson::ondemand::value item;
                 if (std::move(element).get(item) != simdjson::SUCCESS) return false;
-                simdjson::ondemand::object record;
+                simdjson::ondemand::json_type itemKind;
+                if (item.type().get(itemKind) != simdjson::SUCCESS) return false;
                 // Elements that are no records are skipped.
-                if (item.get_object().get(record) != simdjson::SUCCESS) continue;
-                if (record.raw_json().get(span) != simdjson::SUCCESS) return false;
-                impl.records.push_back(span);
+                if (itemKind != simdjson::ondemand::json_type::object) continue;
+                if (!readRecord(impl, plans, doc, item)) return false;
             }
             continue;
         }
@@ -168,10 +292,7 @@ bool locate(RecordList::Impl& impl, std::string_view listKey, bool& isObject) {
 bool readFast(RecordList::Impl& impl, std::string_view text, std::string_view listKey,
               bool& isObject) {
     impl.text = simdjson::padded_string(text);
-    if (!locate(impl, listKey, isObject)) return false;
-    impl.members.reserve(impl.records.size() * impl.keys.size());
-    for (std::string_view span : impl.records) readMembers(impl, span);
-    return true;
+    return locate(impl, listKey, isObject);
 }
 
 bool readSlowly(RecordList::Impl& impl, std::string_view text, std::string_view listKey) {

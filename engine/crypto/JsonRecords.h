@@ -1,10 +1,10 @@
 #pragma once
 
 // A JSON reply that holds a long list of records (1,000 orders in a reply of 2 MB, 10,000 in
-// 13 MB). The reply is read once by the fast reader: the records are located without being
-// built, then a few named members of each are read, and the rest of a record stays text until
-// it is asked for. Only the text (and those members) is kept, not a tree of every value, so a
-// long list costs about its own size in memory.
+// 13 MB). The reply is read in one pass of the fast reader's on-demand form: each record is
+// located and its few named members are read as it goes by, the others skipped unbuilt; the
+// rest of a record stays text until it is asked for. Only the text (and those members) is
+// kept, not a tree of every value, so a long list costs about its own size in memory.
 //
 //   auto list = RecordList::read(text, "result", {"order_id", "/order_status/name"});
 //   list->rootMember("status");   // "ok"
@@ -27,6 +27,8 @@ class RecordList {
     // empty; elements that are no records are left out. A key that starts with "/" is a JSON
     // pointer into the record ("/order_status/name"), any other names a member. Texts the fast
     // reader refuses (deep nesting, huge numbers) are read the slow way, with the same outcome.
+    // The members that are not read are checked only for their structure: a broken word or
+    // number among them makes that record null when it is asked for, not the whole text.
     static std::shared_ptr<const RecordList> read(std::string_view text, std::string_view listKey,
                                                   std::vector<std::string> keys);
     ~RecordList();

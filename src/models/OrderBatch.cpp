@@ -29,20 +29,24 @@ std::optional<std::string> textOf(const nlohmann::json& value) {
 
 }  // namespace
 
-std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text) {
-    auto list = engine::json::RecordList::read(
-        text, "result",
-        {"order_id", "pickup_time", "dropoff_time", "/order_status/name", "name", "pickup_time_end",
-         "dropoff_time_end", "status", "special_request", "/customer/firstname",
-         "/customer/lastname", "/customer/commercial_account", "/customer/email",
-         "/review/driver_rating"});
+std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text, Reading reading) {
+    const bool rows = reading == Reading::listRows;
+    std::vector<std::string> keys = {"order_id", "pickup_time", "dropoff_time",
+                                     "/order_status/name"};
+    if (rows)
+        keys.insert(keys.end(),
+                    {"name", "pickup_time_end", "dropoff_time_end", "status", "special_request",
+                     "/customer/firstname", "/customer/lastname", "/customer/commercial_account",
+                     "/customer/email", "/review/driver_rating"});
+    auto list = engine::json::RecordList::read(text, "result", std::move(keys));
     if (!list) return nullptr;
     std::shared_ptr<OrderBatch> batch(new OrderBatch());
+    batch->rows_ = rows;
     batch->list_ = std::move(list);
     batch->status_ = batch->list_->rootMember("status");
     batch->message_ = batch->list_->rootMember("message");
     batch->models_.resize(batch->list_->size());
-    batch->buildSearchKeys();
+    if (rows) batch->buildSearchKeys();
     return batch;
 }
 
@@ -88,14 +92,17 @@ std::optional<std::string> OrderBatch::order_status_name(std::size_t i) const {
 }
 
 std::optional<std::string> OrderBatch::name(std::size_t i) const {
+    if (!rows_) return model(i).name();
     return textOf(list_->member(i, kName));
 }
 
 std::optional<double> OrderBatch::pickup_time_end(std::size_t i) const {
+    if (!rows_) return model(i).pickup_time_end();
     return toNumber(list_->member(i, kPickupEnd));
 }
 
 std::optional<double> OrderBatch::dropoff_time_end(std::size_t i) const {
+    if (!rows_) return model(i).dropoff_time_end();
     return toNumber(list_->member(i, kDropoffEnd));
 }
 
@@ -109,12 +116,17 @@ double OrderBatch::relevant_time(std::size_t i) const {
 }
 
 std::optional<double> OrderBatch::rating(std::size_t i) const {
+    if (!rows_) {
+        const ReviewModel* review = model(i).review();
+        return review ? review->driver_rating() : std::nullopt;
+    }
     const nlohmann::json& rating = list_->member(i, kRating);
     if (!rating.is_number()) return std::nullopt;
     return rating.get<double>();
 }
 
 bool OrderBatch::matches(std::size_t i, const OrderSearchQuery& query) const {
+    if (!rows_) return i < size() && model(i).onSearch(query);
     return i < searchKeys_.size() && searchKeys_[i].matches(query);
 }
 

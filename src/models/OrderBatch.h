@@ -27,8 +27,14 @@ class BatchOrder;
 
 class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
   public:
+    // What is read of every order at once: the sort keys (id, times, status) alone, for a list
+    // that draws its rows from models (new orders); or also what the rows of the provider's
+    // lists draw and what their search reads. What was not read comes from the model.
+    enum class Reading { sortKeys, listRows };
+
     // The reply text of a list call. Nothing when it is no JSON object.
-    static std::shared_ptr<OrderBatch> fromReply(std::string_view text);
+    static std::shared_ptr<OrderBatch> fromReply(std::string_view text,
+                                                 Reading reading = Reading::listRows);
 
     // The envelope's status and message (null when absent).
     const nlohmann::json& status() const { return status_; }
@@ -65,6 +71,7 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
   private:
     OrderBatch() = default;
     void buildSearchKeys();
+    bool rows_ = true;  // the list's row fields and search keys were read
     std::shared_ptr<const engine::json::RecordList> list_;
     nlohmann::json status_, message_;
     std::vector<OrderSearchKey> searchKeys_;

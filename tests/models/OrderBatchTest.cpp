@@ -41,50 +41,64 @@ const json& records() {
     return list;
 }
 
-std::shared_ptr<OrderBatch> batch() {
-    return OrderBatch::fromReply(json{{"status", "ok"}, {"result", records()}}.dump());
+std::shared_ptr<OrderBatch> batch(OrderBatch::Reading reading) {
+    return OrderBatch::fromReply(json{{"status", "ok"}, {"result", records()}}.dump(), reading);
 }
 
+// Both readings give the same: the row fields read at once, or (sort keys alone) from the model.
+const OrderBatch::Reading kReadings[] = {OrderBatch::Reading::listRows,
+                                         OrderBatch::Reading::sortKeys};
+
 TEST(OrderBatchRows, FieldsTimesAndRatingAsTheModelHasThem) {
-    auto b = batch();
-    ASSERT_TRUE(b);
-    ASSERT_EQ(b->size(), records().size());
-    for (std::size_t i = 0; i < b->size(); ++i) {
-        const OrderModel model(records()[i]);
-        SCOPED_TRACE(records()[i].dump());
-        EXPECT_EQ(b->name(i), model.name());
-        EXPECT_EQ(b->pickup_time_end(i), model.pickup_time_end());
-        EXPECT_EQ(b->dropoff_time_end(i), model.dropoff_time_end());
-        EXPECT_EQ(b->status_num(i), model.get_status_num());
-        EXPECT_EQ(b->relevant_time(i), model.get_relevant_time());
-        EXPECT_EQ(b->rating(i), model.review() ? model.review()->driver_rating() : std::nullopt);
+    for (const OrderBatch::Reading reading : kReadings) {
+        auto b = batch(reading);
+        ASSERT_TRUE(b);
+        ASSERT_EQ(b->size(), records().size());
+        for (std::size_t i = 0; i < b->size(); ++i) {
+            const OrderModel model(records()[i]);
+            SCOPED_TRACE(records()[i].dump());
+            EXPECT_EQ(b->name(i), model.name());
+            EXPECT_EQ(b->pickup_time_end(i), model.pickup_time_end());
+            EXPECT_EQ(b->dropoff_time_end(i), model.dropoff_time_end());
+            EXPECT_EQ(b->status_num(i), model.get_status_num());
+            EXPECT_EQ(b->relevant_time(i), model.get_relevant_time());
+            EXPECT_EQ(b->rating(i),
+                      model.review() ? model.review()->driver_rating() : std::nullopt);
+        }
+        EXPECT_EQ(b->rating(0), 4);
+        // Picked up: the delivery time counts; an unknown status counts as not yet picked up.
+        EXPECT_EQ(b->relevant_time(0), 1772528400);
+        EXPECT_EQ(b->relevant_time(2), 1775203200);
+        if (reading == OrderBatch::Reading::listRows) {
+            EXPECT_EQ(b->builtCount(), 0u);
+        }
     }
-    EXPECT_EQ(b->rating(0), 4);
-    // Picked up: the delivery time counts; an unknown status counts as not yet picked up.
-    EXPECT_EQ(b->relevant_time(0), 1772528400);
-    EXPECT_EQ(b->relevant_time(2), 1775203200);
-    EXPECT_EQ(b->builtCount(), 0u);
 }
 
 TEST(OrderBatchRows, SearchFindsWhatTheModelFinds) {
-    auto b = batch();
-    const char* const queries[] = {
-        "",       "jane", "SMITH",    "cold wash",    "harbor",   "residential",
-        "31",     "32.0", "mar",      "mar 3",        "apr 3",    "3",
-        "pickup", "xyz",  "@example", "hotel linens", "no number"};
-    for (const char* q : queries) {
-        std::string lower = q;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const OrderSearchQuery query(lower);
-        for (std::size_t i = 0; i < b->size(); ++i) {
-            EXPECT_EQ(b->matches(i, query), OrderModel(records()[i]).onSearch(query))
-                << "\"" << q << "\" on " << records()[i].dump();
+    for (const OrderBatch::Reading reading : kReadings) {
+        auto b = batch(reading);
+        const char* const queries[] = {
+            "",       "jane", "SMITH",    "cold wash",    "harbor",   "residential",
+            "31",     "32.0", "mar",      "mar 3",        "apr 3",    "3",
+            "pickup", "xyz",  "@example", "hotel linens", "no number"};
+        for (const char* q : queries) {
+            std::string lower = q;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const OrderSearchQuery query(lower);
+            for (std::size_t i = 0; i < b->size(); ++i) {
+                EXPECT_EQ(b->matches(i, query), OrderModel(records()[i]).onSearch(query))
+                    << "\"" << q << "\" on " << records()[i].dump();
+            }
+        }
+        const OrderSearchQuery mar("mar");
+        EXPECT_TRUE(b->matches(0, mar));
+        EXPECT_FALSE(b->matches(1, mar));
+        if (reading == OrderBatch::Reading::listRows) {
+            EXPECT_EQ(b->builtCount(), 0u);
         }
     }
-    const OrderSearchQuery mar("mar");
-    EXPECT_TRUE(b->matches(0, mar));
-    EXPECT_FALSE(b->matches(1, mar));
-    EXPECT_EQ(b->builtCount(), 0u);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ void ordersView::requestOrders() {
     OrdersApi::init().getNewOrders(
         location ? json(*location) : json(),
         RawReply{[this, alive, generation](const std::string& text, RequestId) {
-            if (auto a = alive.lock(); a && *a) onAnswer(generation, OrderBatch::fromReply(text));
+            if (auto a = alive.lock(); a && *a)
+                onAnswer(generation, OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys));
         }});
 }
 

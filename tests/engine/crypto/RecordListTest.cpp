@@ -50,6 +50,9 @@ TEST(RecordList, TextsThatAreNoObjectOrAreBrokenReadAsNothing) {
         {R"({"result":[{"order_id":1}]} trailing)", false, 0},
         {R"({"result":[{"order_id":1},)", false, 0},
         {R"({"result":[{"order_id":1}]})", true, 1},
+        {R"({"result":[{"order_id":nul}]})", false, 0},
+        {R"({"result":[{"order_id":null"}]})", false, 0},
+        {R"({"result":[{"unread":nul,"order_id":1}]})", true, 1},
         {"", false, 0},
     };
     for (const Case& c : cases) {
@@ -57,6 +60,34 @@ TEST(RecordList, TextsThatAreNoObjectOrAreBrokenReadAsNothing) {
         EXPECT_EQ(static_cast<bool>(list), c.read) << c.text;
         if (list) {
             EXPECT_EQ(list->size(), c.size) << c.text;
+        }
+    }
+}
+
+// Every member and record as nlohmann-json reads the same text (its pointers included).
+TEST(RecordList, ReadsEveryRecordAsTheWholeTreeWould) {
+    const char* const texts[] = {
+        R"({"result":[{"a":1,"b":{"c":"x"}},{"b":{"c":"y"},"b":{"d":2}}]})",
+        R"({"result":[ {"a" : -3 , "b" : [ {"c" : "}{,]" } ] }  ,  {"a":1.5e3}  ] })",
+        R"({"result":[{"\u0061":"escaped name","a/b":{"~":true},"b":null}]})",
+        R"({"result":[{"a":18446744073709551615,"b":{"c":[1,{"d":"\"q\\"}]}},{}]})",
+        R"({"result":[{"a":"\u00e9","b":"text, not a record"}],"after":[1]})",
+    };
+    const std::vector<std::string> keys = {"a", "b", "/b/c", "/b/d", "/a~1b/~0", "/b/c/1/d"};
+    for (const char* text : texts) {
+        const json tree = json::parse(text);
+        auto list = RecordList::read(text, "result", keys);
+        ASSERT_TRUE(list) << text;
+        const json& records = tree["result"];
+        ASSERT_EQ(list->size(), records.size()) << text;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(list->record(i), records[i]) << text << " record " << i;
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const json::json_pointer pointer(keys[k][0] == '/' ? keys[k] : "/" + keys[k]);
+                const json expected = records[i].contains(pointer) ? records[i][pointer] : json();
+                EXPECT_EQ(list->member(i, k), expected)
+                    << text << " record " << i << " " << keys[k];
+            }
         }
     }
 }
