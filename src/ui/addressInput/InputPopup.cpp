@@ -1,6 +1,7 @@
 #include "ui/addressInput/InputPopup.h"
 
 #include "engine/native/NativeField.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Screen.h"
 
 namespace addressInput {
@@ -12,11 +13,7 @@ void InputPopup::close() {
 }
 
 void InputPopup::create(const engine::SceneParams&) {
-    const ui::ScreenMetrics s = ui::screen();
-    backdrop_ = engine::display::newRect(s.screenWidth, s.screenHeight);
-    backdrop_->setAnchor(0, 0);
-    backdrop_->setPosition(s.screenLeft, s.screenTop);
-    backdrop_->setFillColor(0, 0, 0);
+    backdrop_ = ui::addScreenBackground(nullptr, {0, 0, 0, 1});
     backdrop_->setAlpha(0.4);
     backdrop_->name = "addressBackdrop";
     backdrop_->addTapListener([](const engine::TapEvent&) {

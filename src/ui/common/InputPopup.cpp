@@ -5,6 +5,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/native/NativeField.h"
 #include "engine/runtime/Runtime.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/Screen.h"
 
@@ -38,11 +39,7 @@ void closeOverlay() {
 class InputPopupScene : public engine::Scene {
   public:
     void create(const engine::SceneParams&) override {
-        const ScreenMetrics s = screen();
-        backdrop_ = engine::display::newRect(s.screenWidth, s.screenHeight);
-        backdrop_->setAnchor(0, 0);
-        backdrop_->setPosition(s.screenLeft, s.screenTop);
-        backdrop_->setFillColor(0, 0, 0);
+        backdrop_ = addScreenBackground(nullptr, {0, 0, 0, 1});
         backdrop_->setAlpha(kDefaultDim);
         backdrop_->name = "popupBackdrop";
         backdrop_->addTapListener([this](const engine::TapEvent&) {

@@ -4,6 +4,7 @@
 #include "core/ScreenMetrics.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 
@@ -29,12 +30,7 @@ void WebViewScene::returnTo(const std::string& sceneName) {
 
 void WebViewScene::create(const engine::SceneParams&) {
     refreshScreenMetrics();
-    const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::grey(0.95)));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::grey(0.95));
     bar_ = ui::TopbarGui::create();
     bar_->setOnBackAction([this] {
         if (!backScene_.empty()) returnTo(backScene_);

@@ -16,6 +16,7 @@
 #include "models/UserRules.h"
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/dashboard/DashButton.h"
 
@@ -52,12 +53,7 @@ void DashboardView::create(const engine::SceneParams&) {
     const double statusBar = engine::Runtime::current().device().statusBarHeight;
     tiles_ = tileTable();
 
-    auto bg = engine::display::newRect(screenWidth, screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(screenLeft, screenTop);
-    const engine::Color grey = ui::hexColor("#EAEAEA");
-    bg->setFill(engine::Paint::solid(grey));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
 
     bar_ = ui::topbar::create(view());
     barBottom_ = statusBar + 100;

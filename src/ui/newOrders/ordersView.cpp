@@ -9,6 +9,7 @@
 #include "models/UserModel.h"
 #include "models/UserRules.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/newOrders/WorkingList.h"
@@ -23,11 +24,7 @@ std::string ordersView::title() {
 
 void ordersView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFill(engine::Paint::solid(ui::grey(0.95)));
-    view()->insert(bg);
+    ui::addScreenBackground(view(), ui::grey(0.95));
 
     const double barBottom = s.statusBarHeight + 100;
     list_ = ordersList::create(s.screenLeft, barBottom, s.screenWidth, s.screenBottom - barBottom);

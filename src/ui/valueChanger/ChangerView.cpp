@@ -6,6 +6,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
 #include "ui/common/CElements.h"
+#include "ui/common/DisplayHelpers.h"
 #include "ui/common/Screen.h"
 
 namespace CE = ui::CElements;
@@ -34,11 +35,7 @@ void leaveChanger() {
 }  // namespace
 
 void ChangerView::create(const engine::SceneParams&) {
-    const ui::ScreenMetrics s = ui::screen();
-    auto bg = engine::display::newRect(s.screenWidth, s.screenHeight);
-    bg->setAnchor(0, 0);
-    bg->setPosition(s.screenLeft, s.screenTop);
-    bg->setFillColor(1, 1, 1);
+    auto bg = ui::addScreenBackground(nullptr, {1, 1, 1, 1});
     bg->name = "changerBackground";
     bg->addTapListener([](const engine::TapEvent&) { return kbdown(); });
     bg->accessRole = engine::AccessRole::None;  // it only drops the keyboard
