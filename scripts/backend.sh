@@ -10,7 +10,8 @@ start_backend() {
   backend_url=""
   "$server" --port 0 "$@" >"$out" 2>&1 &
   backend_pid=$!
-  for _ in $(seq 1 100); do
+  # Up to ten seconds: a loaded machine may be slow to start it.
+  for _ in $(seq 1 200); do
     backend_url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$out" | head -n 1 || true)
     [ -n "$backend_url" ] && return 0
     sleep 0.05

@@ -17,6 +17,8 @@
 #   shot NAME              the window as a PNG in $shots
 #   fail MESSAGE           prints the message and both logs, exits 1
 set -u
+# shellcheck source=../../scripts/backend.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/backend.sh"
 app=$1 shots=$2
 server_bin=$(dirname "$app")/server/quillora-server
 mkdir -p "$shots"
@@ -34,15 +36,9 @@ fail() {
 }
 
 start_server() {
-  "$server_bin" --port 0 --log "$requests" "$@" >"$work/server.out" 2>&1 &
-  server_pid=$!
-  server_url=""
-  for _ in $(seq 1 200); do
-    server_url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/server.out" | head -n 1)
-    [ -n "$server_url" ] && return 0
-    sleep 0.05
-  done
-  fail "the development backend did not start"
+  start_backend "$server_bin" "$work/server.out" --log "$requests" "$@" ||
+    fail "the development backend did not start"
+  server_url=$backend_url server_pid=$backend_pid
 }
 
 start_app() {
