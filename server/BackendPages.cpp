@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/AsciiCase.h"
 #include "server/Backend.h"
 #include "server/Crypto.h"
 #include "server/Png.h"
@@ -67,7 +68,7 @@ std::string normalizeAddress(const std::string& text) {
     for (unsigned char c : text) {
         if (std::isalnum(c)) {
             if (space && !out.empty()) out.push_back(' ');
-            out.push_back(static_cast<char>(std::tolower(c)));
+            out.push_back(lowerAscii(static_cast<char>(c)));
             space = false;
         } else {
             space = true;

@@ -1,8 +1,9 @@
 #include "server/LoginThrottle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "server/AsciiCase.h"
 
 namespace qserver {
 
@@ -18,10 +19,7 @@ std::chrono::seconds waitAfter(int failures) {
 }  // namespace
 
 std::string LoginThrottle::key(const std::string& email) {
-    std::string k = email;
-    std::transform(k.begin(), k.end(), k.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return k;
+    return lowerAscii(email);
 }
 
 int LoginThrottle::waitSeconds(const std::string& email, Clock::time_point now) {

@@ -1,6 +1,6 @@
 #include "server/RequestLog.h"
 
-#include <algorithm>
+#include "server/AsciiCase.h"
 
 namespace qserver {
 
@@ -21,9 +21,7 @@ void RequestLog::write(const nlohmann::json& line) {
 nlohmann::json maskedFields(const std::map<std::string, std::string>& fields) {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [key, value] : fields) {
-        std::string lower = key;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string lower = lowerAscii(key);
         bool secret =
             lower.find("password") != std::string::npos || lower.find("token") != std::string::npos;
         out[key] = secret ? "********" : value;

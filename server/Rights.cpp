@@ -1,7 +1,6 @@
 #include "server/Rights.h"
 
-#include <algorithm>
-
+#include "server/AsciiCase.h"
 #include "server/OrderStatus.h"
 
 namespace qserver {
@@ -72,10 +71,7 @@ void requireProvider(const Call& call) {
 }
 
 bool viewAllowed(const User& user, const std::string& tag) {
-    std::string key = tag;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto it = user.appViews.find(key);
+    auto it = user.appViews.find(lowerAscii(tag));
     if (it == user.appViews.end() || !it->is_number()) return true;
     int v = it->get<int>();
     if (v == 0) return false;

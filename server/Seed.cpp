@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/AsciiCase.h"
 #include "server/Crypto.h"
 #include "server/OrderStatus.h"
 #include "server/Png.h"
@@ -75,8 +76,7 @@ int64_t addCustomer(Db& db, int64_t site, int64_t location, const std::string& f
                     std::optional<std::string> warning = std::nullopt, bool recurring = false,
                     bool suspended = false) {
     addPlace(db, place);
-    std::string email = first + "." + last + "@example.com";
-    for (char& c : email) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string email = lowerAscii(first + "." + last + "@example.com");
     db.run(
         "INSERT INTO customers (site_id, location_id, first_name, last_name, email, phone, "
         "commercial_account, commercial_account_id, warning_message, address, is_recurring, "

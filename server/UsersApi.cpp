@@ -1,11 +1,11 @@
 // Sign-in, the signed-in user and their saved addresses.
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "server/Api.h"
+#include "server/AsciiCase.h"
 #include "server/Crypto.h"
 #include "server/Records.h"
 #include "server/Rights.h"
@@ -136,19 +136,13 @@ void keepOneDefault(Db& db, int64_t userId, std::optional<int64_t> preferred) {
         db.run("UPDATE addresses SET is_default = (id = ?) WHERE user_id = ?", *first, userId);
 }
 
-std::string lowered(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 // Coordinates of a known place with the same street and zip code.
 void locateAddress(Db& db, int64_t addressId) {
     std::string street, zip;
     {
         Query q = db.query("SELECT address, zipcode FROM addresses WHERE id = ?", addressId);
         if (!q.next()) return;
-        street = lowered(q.text(0));
+        street = lowerAscii(q.text(0));
         zip = q.text(1);
     }
     Query p = db.query(
