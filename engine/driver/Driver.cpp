@@ -197,7 +197,7 @@ int Driver::runText(const std::string& script) {
             return 1;
         }
         if (words.empty()) continue;
-        if (rt_.exitRequested() && words[0] != "expect-scene") {
+        if (rt_.exitRequested() && words[0] != "expect-scene" && words[0] != "expect-left") {
             out_ << "FAIL line " << n << ": the app has been left" << std::endl;
             return 1;
         }

@@ -26,8 +26,10 @@ struct DriverNativeHooks {
 // Runs a script of commands against the running app, one command a line (see the README):
 // wait, settle, tap, press, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
 // expect-scene, expect-text, expect-no-text, expect-alert, expect-url, expect-object,
-// expect-no-object, shot, dump.
-// Prints one line per command; stops at the first failure with "FAIL line N: ...".
+// expect-no-object, expect-left, shot, dump.
+// Prints one line per command; stops at the first failure with "FAIL line N: ...". While a
+// native alert is open, tap, tap-at, drag, type and submit fail and touch nothing: the alert
+// is modal.
 class Driver {
   public:
     Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir);

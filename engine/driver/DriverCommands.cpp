@@ -11,9 +11,9 @@ namespace engine {
 using Words = std::vector<std::string>;
 
 // Every driver command: its name, how many words it needs after the name, what its usage
-// message says it needs, whether it touches the screen (refused while an alert is open, as on
-// a phone), and what it does. A handler returns "" on success, usage() for bad arguments, or
-// its own failure message.
+// message says it needs, whether it reaches the screen (a touch or a field: refused while an alert
+// is open, as on a phone), and what it does. A handler returns "" on success, usage() for bad
+// arguments, or its own failure message.
 struct DriverCommands {
     struct Command {
         const char* name;
@@ -39,6 +39,15 @@ struct DriverCommands {
     }
     static std::string nativeMissing(const std::string& what) {
         return what + " is not available: this build has no native views and alerts";
+    }
+    // Why a command that touches the screen cannot run now ("" when it can): an open alert
+    // takes every touch, so the script must answer it first, as a provider would.
+    static std::string coveredBy(const Driver& d, const Command& c) {
+        if (!c.touchesScreen || !d.native_.topAlertTitle) return "";
+        const std::string title = d.native_.topAlertTitle();
+        if (title.empty()) return "";
+        return std::string(c.name) + " under the open alert \"" + title +
+               "\": an alert takes every touch, answer it first (alert BUTTON)";
     }
 
     static std::string wait(Driver& d, const Command& self, const Words& w, std::string&) {
@@ -184,6 +193,10 @@ struct DriverCommands {
         if (!d.anyObjectNamed(w[1])) return "";
         return "a visible object is named \"" + w[1] + "\"";
     }
+    static std::string expectLeft(Driver& d, const Command&, const Words&, std::string&) {
+        if (d.rt_.exitRequested()) return "";
+        return "the app is still running (scene " + d.rt_.composer().getSceneName("current") + ")";
+    }
     static std::string expectUrl(Driver& d, const Command&, const Words& w, std::string&) {
         const auto& urls = d.rt_.openedURLs();
         if (urls.empty()) return "no URL was handed to the system";
@@ -216,8 +229,8 @@ const std::vector<DriverCommands::Command>& DriverCommands::table() {
         {"press", 1, "a NAME", false, C::press},
         {"tap-at", 2, "X Y", true, C::tapAt},
         {"drag", 4, "X1 Y1 X2 Y2 [MS]", true, C::drag},
-        {"type", 2, "FIELD TEXT", false, C::type},
-        {"submit", 1, "FIELD", false, C::submit},
+        {"type", 2, "FIELD TEXT", true, C::type},
+        {"submit", 1, "FIELD", true, C::submit},
         {"alert", 1, "BUTTON", false, C::alert},
         {"expect-alert", 1, "TITLE", false, C::expectAlert},
         {"back", 0, "", false, C::back},
@@ -231,6 +244,7 @@ const std::vector<DriverCommands::Command>& DriverCommands::table() {
         {"expect-object", 1, "a NAME", false, C::expectObject},
         {"expect-no-object", 1, "a NAME", false, C::expectNoObject},
         {"expect-url", 1, "a PREFIX", false, C::expectUrl},
+        {"expect-left", 0, "", false, C::expectLeft},
         {"shot", 1, "a NAME", false, C::shot},
         {"dump", 0, "", false, C::dump},
     };
@@ -247,6 +261,8 @@ std::string runCommand(Driver& driver, const Words& words, std::string& info) {
     const DriverCommands::Command* command = DriverCommands::find(words[0]);
     if (!command) return "unknown command " + words[0];
     if (words.size() < command->arguments + 1) return command->usage();
+    if (std::string covered = DriverCommands::coveredBy(driver, *command); !covered.empty())
+        return covered;
     return command->run(driver, *command, words, info);
 }
 

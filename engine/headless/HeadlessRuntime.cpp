@@ -62,6 +62,8 @@ std::string samplePhoto(const std::string& source) {
 
 HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, true) {
     native::clearAlerts();
+    // An alert is modal, as on a phone: nothing under it can be touched while it is up.
+    touches().setCover([] { return native::topAlert() != nullptr; });
     native::setPhotoPicker(samplePhoto);
     // Frames are drawn, as the window draws them, only to be timed; tests and the driver draw
     // on request (shot).

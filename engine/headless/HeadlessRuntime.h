@@ -15,8 +15,9 @@ class FrameBuffer;
 
 // The runtime without a window: a virtual clock that tests and the driver advance, URLs handed
 // to the system recorded, the screen rendered offscreen to PNG on request, and a photo library
-// and camera that give a fresh sample picture at each pick. Needs a
-// QGuiApplication (the "offscreen" platform is enough).
+// and camera that give a fresh sample picture at each pick. A native alert is modal: while one
+// is up, touches reach nothing on the screen. Needs a QGuiApplication (the "offscreen" platform
+// is enough).
 class HeadlessRuntime : public Runtime {
   public:
     explicit HeadlessRuntime(const RuntimeConfig& config = {});

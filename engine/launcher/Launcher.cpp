@@ -62,10 +62,10 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& er
             if (!value(o.script)) return false;
         } else if (a == "--shots") {
             if (!value(o.shotsDir)) return false;
-        } else if (a == "--platform") {
+        } else if (a == "--phone-os" || a == "--platform") {
             if (!value(o.platform)) return false;
             if (o.platform != "android" && o.platform != "ios") {
-                error = "--platform must be android or ios";
+                error = a + " must be android or ios";
                 return false;
             }
         } else if (a == "--device") {

@@ -9,7 +9,9 @@ namespace engine {
 class Runtime;
 
 // Command-line options every start of the app understands. Options the engine does not know
-// (app settings such as --server) are kept in `settings` without their dashes.
+// (app settings such as --server) are kept in `settings` without their dashes. The phone's
+// system is --phone-os android|ios; --platform is the same option under its older name (Qt
+// never sees the command line, so its own -platform cannot take it).
 struct LaunchOptions {
     bool headless = false;
     std::string script;    // driver script to run (headless or window)

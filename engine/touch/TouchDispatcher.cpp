@@ -87,9 +87,29 @@ void TouchDispatcher::deliverTap(double x, double y) {
     }
 }
 
+void TouchDispatcher::cancelUnderCover(double x, double y, int id, double now) {
+    auto it = active_.find(id);
+    if (it == active_.end()) return;
+    TouchEvent e;
+    e.phase = "cancelled";
+    e.x = x;
+    e.y = y;
+    e.id = id;
+    e.time = now;
+    e.xStart = it->second.xStart;
+    e.yStart = it->second.yStart;
+    active_.erase(it);
+    deliver(e);
+    focus_.erase(id);
+}
+
 void TouchDispatcher::touch(const std::string& phase, double x, double y, int id, double now) {
     if (blocked_) {
         if (phase == "ended" || phase == "cancelled") active_.erase(id);
+        return;
+    }
+    if (covered()) {
+        cancelUnderCover(x, y, id, now);
         return;
     }
     TouchEvent e;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,6 +29,11 @@ class TouchDispatcher {
     void setFallback(TouchListener fn) { fallback_ = std::move(fn); }
     // While set, touches are swallowed (scene transitions).
     void setBlocked(bool b) { blocked_ = b; }
+    // Something the runtime draws over the whole tree that takes every touch while it is up
+    // (a native alert): while covered() says so, a touch that begins reaches nothing, and one
+    // under way is cancelled at its next event, as a phone does when an alert opens.
+    void setCover(std::function<bool()> covered) { covered_ = std::move(covered); }
+    bool covered() const { return covered_ && covered_(); }
 
     static constexpr double kTapSlop = 12;      // content units a tap may move
     static constexpr double kMultiTapMs = 350;  // time between taps of a double tap
@@ -39,12 +45,14 @@ class TouchDispatcher {
     };
     bool collect(DisplayObject* obj, Point parentPoint, std::vector<DisplayObject*>& out) const;
     bool deliver(TouchEvent e);
+    void cancelUnderCover(double x, double y, int id, double now);
     void deliverTap(double x, double y);
 
     GroupRef root_;
     std::map<int, Active> active_;
     std::map<int, std::weak_ptr<DisplayObject>> focus_;
     TouchListener fallback_;
+    std::function<bool()> covered_;
     bool blocked_ = false;
     double lastTapTime_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;
     int tapCount_ = 0;

@@ -126,8 +126,13 @@ const std::vector<Flow>& flows() {
                 EXPECT_FALSE(engine::native::activityIndicatorOn());
                 EXPECT_EQ(m.alertTitle(), "");
             },
-            // Until a list has arrived, back asks for it again instead of leaving.
-            [](FaultMatrix& m) { EXPECT_EQ(m.run("tap backIcn@3x.png\nsettle\n"), ""); },
+            // Until a list has arrived, back asks for it again instead of leaving, and says so
+            // in an alert that must be answered before anything under it can be touched.
+            [](FaultMatrix& m) {
+                EXPECT_EQ(m.run("tap backIcn@3x.png\nexpect-alert \"Not so fast...\"\n"
+                                "alert Ok\nsettle\n"),
+                          "");
+            },
             [](FaultMatrix& m) {
                 auto* guide = m.scene<GuideView>();
                 ASSERT_NE(guide, nullptr) << m.current();

@@ -1,10 +1,12 @@
-// The driver's commands on native fields and alerts, and how it splits a script line.
+// The driver: its commands on native fields and alerts, a touch refused under an open alert, and
+// how it splits a script line.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/display/Text.h"
 #include "engine/driver/Driver.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/native/Alerts.h"
@@ -53,4 +55,46 @@ TEST(Driver, SplitsQuotedWords) {
               (std::vector<std::string>{"type", "1", "two\nlines \\n", "a\\nb"}));
     Driver::split("tap \"open", &error);
     EXPECT_EQ(error, "unterminated quote");
+}
+
+// While an alert is open, a script cannot reach the screen under it: tap, tap-at, drag, type
+// and submit fail naming the alert, touch nothing, and leave the alert up; once it is answered
+// they work.
+TEST(Driver, TouchesUnderAnOpenAlertFailAndChangeNothing) {
+    HeadlessRuntime rt;
+    auto button = display::newText("Press me", {"system", 40});
+    button->setPosition(400, 700);
+    rt.stage()->insert(button);
+    int presses = 0, touches = 0;
+    button->addTapListener([&](const TapEvent&) { return ++presses > 0; });
+    button->addTouchListener([&](const TouchEvent&) { return ++touches > 0; });
+    auto field = native::newTextField(400, 300, 600, 60);
+    field->placeholder = "Note";
+    rt.stage()->insert(field);
+    native::showAlert("Error!", "The page could not be loaded", {"OK"});
+    rt.advance(10);
+
+    for (const std::string line : {"tap \"Press me\"", "tap-at 400 700", "drag 400 700 400 500",
+                                   "type Note hello", "submit Note"}) {
+        std::ostringstream out;
+        Driver driver(rt, out, ::testing::TempDir());
+        EXPECT_EQ(driver.runText(line + "\n"), 1) << line;
+        const std::string command = line.substr(0, line.find(' '));
+        EXPECT_NE(out.str().find("FAIL line 1: " + command +
+                                 " under the open alert \"Error!\": "
+                                 "an alert takes every touch, answer it first (alert BUTTON)"),
+                  std::string::npos)
+            << out.str();
+    }
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(field->text(), "");
+    ASSERT_NE(native::topAlert(), nullptr);
+    EXPECT_EQ(native::topAlert()->title, "Error!");
+
+    std::ostringstream out;
+    Driver driver(rt, out, ::testing::TempDir());
+    EXPECT_EQ(driver.runText("alert OK\ntap \"Press me\"\n"), 0) << out.str();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(native::alertCount(), 0u);
 }

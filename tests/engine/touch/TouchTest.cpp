@@ -6,6 +6,7 @@
 
 #include "engine/display/Shapes.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "engine/native/Alerts.h"
 #include "engine/transition/Transition.h"
 
 using namespace engine;
@@ -88,4 +89,34 @@ TEST(Touches, TapsCountAndAMovedTouchIsNoTap) {
     rt.touch("moved", 120, 100);
     rt.touch("ended", 120, 100);
     EXPECT_EQ(taps, (std::vector<int>{1, 2}));
+}
+
+// A native alert is modal: while it is up nothing under it is touched, a touch that was under
+// way when it opened is cancelled (so a button lets go of its press), and once it is answered
+// the screen takes touches again.
+TEST(Touches, AnOpenAlertTakesEveryTouch) {
+    HeadlessRuntime rt;
+    std::vector<std::string> seen;
+    auto r = rectAt(rt.stage(), 100, 100, 100, 100, "r");
+    r->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back(e.phase + " " + std::to_string(e.id));
+        return true;
+    });
+    int taps = 0;
+    r->addTapListener([&](const TapEvent&) { return ++taps > 0; });
+
+    rt.touch("began", 100, 100, 1);  // a touch under way when the alert opens
+    native::showAlert("Error!", "Try again", {"OK"});
+    rt.touch("began", 110, 110, 2);
+    rt.touch("ended", 110, 110, 2);
+    rt.touch("ended", 100, 100, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "cancelled 1"}));
+    EXPECT_EQ(taps, 0);
+
+    native::pressAlertButton(1);
+    seen.clear();
+    rt.touch("began", 100, 100, 3);
+    rt.touch("ended", 100, 100, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 3", "ended 3"}));
+    EXPECT_EQ(taps, 1);
 }
