@@ -3,6 +3,7 @@
 // reply) costs no frame.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <functional>
@@ -40,7 +41,10 @@ SetterCase twice(const char* name, std::function<std::shared_ptr<Object>()> make
 }
 
 std::shared_ptr<Image> picture() {
-    const std::string dir = ::testing::TempDir() + "/setters";
+    // A folder of this process's own: ctest runs each case as its own process, side by side,
+    // and one must not read the picture while another writes it again.
+    const std::string dir =
+        ::testing::TempDir() + "/setters-" + std::to_string(QCoreApplication::applicationPid());
     QDir().mkpath(QString::fromStdString(dir));
     QImage img(30, 20, QImage::Format_ARGB32);
     img.fill(Qt::white);
