@@ -1,5 +1,6 @@
 #include "ui/common/orderItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DateText.h"
@@ -43,8 +44,7 @@ void addBox(const engine::GroupRef& row, double width, double height, const engi
     row->insert(bar);
 }
 
-void addStars(const engine::GroupRef& row, double rating, double right, double y) {
-    const int on = static_cast<int>(std::lround(rating));
+void addStars(const engine::GroupRef& row, int on, double right, double y) {
     for (int k = 5; k >= 1; --k) {
         auto star = engine::display::newImage(std::string("images/rate_star_") +
                                               (k <= on ? "on" : "off") + ".png");
@@ -56,6 +56,11 @@ void addStars(const engine::GroupRef& row, double rating, double right, double y
 }
 
 }  // namespace
+
+std::optional<int> starsOf(std::optional<double> rating) {
+    if (!rating || !(*rating > 0)) return std::nullopt;
+    return static_cast<int>(std::min(5.0, std::floor(*rating)));
+}
 
 engine::widget::RowColor rowColor() {
     return {grey(0.95), {0.84, 0.91, 0.99, 1}};
@@ -115,7 +120,7 @@ void build(const engine::GroupRef& row, const BatchOrder& order, double width, d
         addText(row, line.window, font, grey(0.6), kLeft + label->width() + 10, top + 62);
     }
     addText(row, order.order_status_name().value_or(""), {"system", 35}, colour, kLeft, top + 120);
-    if (auto rating = order.rating()) addStars(row, *rating, right, top + 120);
+    if (auto stars = starsOf(order.rating())) addStars(row, *stars, right, top + 120);
 }
 
 void buildLoadMore(const engine::GroupRef& row, std::function<void()> callback, double width,

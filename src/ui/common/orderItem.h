@@ -34,6 +34,10 @@ struct WindowLine {
 };
 WindowLine windowLine(const BatchOrder& order, bool twoEvents);
 
+// The stars a client's rating shows, as on the order screen: whole stars, at most five;
+// nothing for a rating of 0 or less (not rated) or none.
+std::optional<int> starsOf(std::optional<double> rating);
+
 // (screen width + 30) x 0.303.
 double rowHeight();
 // Light grey, light blue while pressed.

@@ -1,6 +1,7 @@
 // How my orders arranges a reply: the working list, the two tabs and the search.
 #include <gtest/gtest.h>
 
+#include "ui/common/orderItem.h"
 #include "ui/myOrders/OrderTabs.h"
 
 namespace {
@@ -88,6 +89,24 @@ TEST(MyOrdersSearch, NarrowsWithoutCaseAndAnEmptyTextKeepsAll) {
     // The tab then filters the part the search kept.
     EXPECT_EQ(ids(myOrders::tabOrders(myOrders::kOpenTab, myOrders::searchOrders(working, "jane"))),
               (std::vector<int>{11}));
+}
+
+TEST(OrderRowStars, WholeStarsAtMostFiveAndNoneUnrated) {
+    const struct {
+        std::optional<double> rating;
+        std::optional<int> stars;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {0, std::nullopt},
+        {-1, std::nullopt},
+        {0.5, 0},
+        {3.7, 3},
+        {4, 4},
+        {5, 5},
+        {9, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::orderItem::starsOf(c.rating), c.stars) << c.rating.value_or(-99);
 }
 
 }  // namespace
