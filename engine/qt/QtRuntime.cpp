@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/Photos.h"
+#include "engine/qt/EndSignals.h"
 #include "engine/qt/PhoneWindow.h"
 #include "engine/qt/QtAccessibility.h"
 #include "engine/qt/QtNativeBridge.h"
@@ -96,6 +98,11 @@ void QtRuntime::showWindow() {
 int QtRuntime::exec() {
     pump_->wake();
     QObject::connect(qApp, &QApplication::lastWindowClosed, [this] { requestExit(); });
+    onEndSignal([this](int signal) {
+        log::line("Ended by signal " + std::to_string(signal) + ": leaving as on a close");
+        requestExit();
+        QApplication::quit();
+    });
     return QApplication::exec();
 }
 

@@ -13,13 +13,24 @@ namespace storage = engine::storage;
 
 DataManager* dataManager = nullptr;
 
+namespace {
+std::string whyNothingLoaded(const storage::TextRead& read) {
+    if (read.ok) return "the save file is damaged; starting with an empty table";
+    if (!storage::fileExists(save_fname, storage::Directory::Documents))
+        return "no save file yet; starting with an empty table";
+    return "the save file cannot be read (" + read.error + "); starting with an empty table";
+}
+}  // namespace
+
 void DataManager::loadData() {
     const auto read = storage::readText(save_fname, storage::Directory::Documents);
     // A damaged save file counts as no save file: the app starts fresh.
     const SaveRead save = read.ok ? decodeSave(read.text, saves_version) : SaveRead{};
     login_obj = save.table;
     if (save.outcome == SaveRead::Outcome::Damaged) {
+        // The reason follows, as for saving: a missing file is the normal first start.
         line("Loading: fail!");
+        line("Loading: " + whyNothingLoaded(read));
         return;
     }
     if (save.outcome == SaveRead::Outcome::Reset) line("Saves Reseted");

@@ -10,7 +10,8 @@
 class DataManager {
   public:
     // Reads the save file into login_obj. A missing file, or one that does not decode to a
-    // table, leaves login_obj empty ("Loading: fail!").
+    // table, leaves login_obj empty ("Loading: fail!", then why: no file yet, as at the first
+    // start or after a run that ended without saving, or a damaged one).
     void loadData();
     // Writes login_obj to the save file, whole or not at all. The first failure of a run is
     // also told to the provider in an alert ("Saving: fail!" and the reason go to the log each

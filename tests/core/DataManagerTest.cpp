@@ -67,14 +67,15 @@ TEST_F(Storage, LoadCases) {
         nlohmann::json expected;
         const char* logLine;
     } cases[] = {
-        {"missing", "", nlohmann::json::object(), "Loading: fail!"},
+        {"missing", "", nlohmann::json::object(), "Loading: no save file yet"},
         {"version 2 resets", engine::crypto::base64Encode(R"({"saves_version":2,"a":1})"),
          nlohmann::json::object(), "Saves Reseted"},
         {"no version stays",
          engine::crypto::base64Encode(R"({"a":1})"),
          {{"a", 1}},
          "Loading: ok!"},
-        {"not base64", "%%%% not base64 %%%%", nlohmann::json::object(), "Loading: fail!"},
+        {"not base64", "%%%% not base64 %%%%", nlohmann::json::object(),
+         "Loading: the save file is damaged"},
         {"not json", engine::crypto::base64Encode("{broken"), nlohmann::json::object(),
          "Loading: fail!"},
         {"a list, not a table", engine::crypto::base64Encode("[1,2]"), nlohmann::json::object(),
