@@ -41,6 +41,11 @@ std::optional<FaultPlan> parseFaults(const std::string& text, std::string& error
             long ms = std::strtol(value.c_str(), &end, 10);
             ok = !value.empty() && end == value.c_str() + value.size() && ms >= 0 && ms <= 60000;
             plan.delayMs = static_cast<int>(ms);
+        } else if (key == "times") {
+            char* end = nullptr;
+            long n = std::strtol(value.c_str(), &end, 10);
+            ok = !value.empty() && end == value.c_str() + value.size() && n >= 0 && n <= 1000000;
+            plan.times = static_cast<int>(n);
         } else if (key == "only") {
             plan.only = value;
         } else {
@@ -84,7 +89,8 @@ bool FaultInjector::affects(const FaultPlan& plan, const std::string& path) {
 FaultDecision FaultInjector::decide(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     FaultDecision d;
-    if (!affects(plan_, path)) return d;
+    if (!affects(plan_, path) || plan_.times == 0) return d;
+    if (plan_.times > 0) --plan_.times;
     d.delayMs = plan_.delayMs;
     const double r = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
     if (r < plan_.drop) {
@@ -117,6 +123,7 @@ std::string describeFaults(const FaultPlan& p) {
     std::string out = "drop=" + number(p.drop) + ",garbage=" + number(p.garbage) +
                       ",status500=" + number(p.status500) + ",delay=" + std::to_string(p.delayMs);
     if (!p.only.empty()) out += ",only=" + p.only;
+    if (p.times >= 0) out += ",times=" + std::to_string(p.times);
     return out;
 }
 

@@ -16,11 +16,14 @@ struct FaultPlan {
     // Affect only API paths containing this text (all API paths when empty); a text starting
     // with "/" affects the paths it begins, pages included.
     std::string only;
+    // Only the first `times` affected requests are touched (every one while negative), so a
+    // test can fail one try and see the next go through whatever order requests arrive in.
+    int times = -1;
 
     bool any() const { return drop > 0 || garbage > 0 || status500 > 0 || delayMs > 0; }
 };
 
-// Parses "drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/".
+// Parses "drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/,times=3".
 std::optional<FaultPlan> parseFaults(const std::string& text, std::string& error);
 
 enum class Fault { None, Drop, Garbage, Status500 };

@@ -42,8 +42,8 @@ TEST(ServerFaults, ParsesTheListAndRefusesNonsense) {
     EXPECT_EQ(plan->delayMs, 300);
     EXPECT_EQ(plan->only, "orders/");
     EXPECT_TRUE(qserver::parseFaults("", error).has_value());
-    for (const char* bad :
-         {"drop", "drop=x", "drop=1.5", "drop=0.6,garbage=0.6", "boom=1", "delay=-1"}) {
+    for (const char* bad : {"drop", "drop=x", "drop=1.5", "drop=0.6,garbage=0.6", "boom=1",
+                            "delay=-1", "times=-1", "times=2x"}) {
         EXPECT_FALSE(qserver::parseFaults(bad, error).has_value()) << bad;
     }
     using qserver::Fault;
@@ -62,6 +62,13 @@ TEST(ServerFaults, ParsesTheListAndRefusesNonsense) {
     only.setPlan(*qserver::parseFaults("garbage=1", error));
     EXPECT_EQ(only.decide("/api/v1/users/login").fault, Fault::Garbage);
     EXPECT_EQ(qserver::describeFaults(only.plan()), "drop=0,garbage=1,status500=0,delay=0");
+    // "times" counts only the requests the plan reaches.
+    qserver::FaultInjector once(*qserver::parseFaults("drop=1,only=uploads/,times=1", error));
+    EXPECT_EQ(once.decide("/api/v1/orders/view").fault, Fault::None);
+    EXPECT_EQ(once.decide("/api/v1/uploads/photo").fault, Fault::Drop);
+    EXPECT_EQ(once.decide("/api/v1/uploads/photo").fault, Fault::None);
+    EXPECT_EQ(qserver::describeFaults(once.plan()),
+              "drop=1,garbage=0,status500=0,delay=0,only=uploads/,times=0");
 }
 
 TEST(ServerPng, WritesAValidHeader) {
