@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kCardHeight = 850, kHeadHeight = 120, kRowStep = 110;
 
-struct FieldSpec {
+struct AddressFieldText {
     const char* label;
     const char* placeholder;
     const char* keyboard;
@@ -24,7 +24,7 @@ struct FieldSpec {
     const char* key;  // in the record
 };
 
-const FieldSpec kFields[] = {
+const AddressFieldText kFields[] = {
     {"Address name (optional)", "Home Address", "default", "next", "name"},
     {"Street Address", "1111 Home Rd.", "default", "next", "address"},
     {"Unit/Apt/Building", "APT #4", "default", "next", "address2"},
@@ -126,12 +126,12 @@ void AddressView::buildFields(double top) {
     const engine::Color labelColor = ui::hexColor("#1D1D1C", 0.5);
     double y = top;
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const FieldSpec& spec = kFields[i];
+        const AddressFieldText& texts = kFields[i];
         // State and zip code share the last row.
         const bool half = i >= 4;
         const double x = i == 5 ? left + fullWidth / 2 + 20 : left;
         const double w = half ? halfWidth : fullWidth;
-        auto label = engine::display::newText(spec.label, {"system", 24});
+        auto label = engine::display::newText(texts.label, {"system", 24});
         label->setColor(labelColor.r, labelColor.g, labelColor.b, labelColor.a);
         label->setAnchor(0, 0);
         label->setPosition(x, y);
@@ -139,9 +139,9 @@ void AddressView::buildFields(double top) {
         auto field = engine::native::newTextField(x, y + 30, w, 48);
         field->setAnchor(0, 0);
         field->fontSize = 32;
-        field->placeholder = spec.placeholder;
-        field->inputType = spec.keyboard;
-        field->returnKey = spec.returnKey;
+        field->placeholder = texts.placeholder;
+        field->inputType = texts.keyboard;
+        field->returnKey = texts.returnKey;
         field->hasBackground = false;
         field->textColor = {0.2, 0.2, 0.2, 1};
         insert(field);

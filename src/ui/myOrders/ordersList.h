@@ -23,8 +23,6 @@ class ordersList : public engine::widget::TableView {
 
     void setData(std::vector<BatchOrder> orders);
     void setTouchCallback(TouchAction action) { touchAction_ = std::move(action); }
-    // Kept for the shape the order lists share; my orders has no load-more row.
-    void setMoreCallback(std::function<void()> action) { moreAction_ = std::move(action); }
     const std::vector<BatchOrder>& data() const { return data_; }
 
   private:
@@ -33,7 +31,6 @@ class ordersList : public engine::widget::TableView {
 
     std::vector<BatchOrder> data_;
     TouchAction touchAction_;
-    std::function<void()> moreAction_;
 };
 
 }  // namespace myOrders
