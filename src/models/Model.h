@@ -21,6 +21,17 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& value);
 // A record's member by key, or nullptr (absent, null, or the record is no object).
 const nlohmann::json* member(const nlohmann::json& record, std::string_view key);
 
+// The records of a JSON list as models, in order; elements that are no records, and a value
+// that is no list, give none: recordsAs<ClientModel>([{"id":1}, "junk", {"id":2}]) has two.
+template <class T>
+std::vector<T> recordsAs(const nlohmann::json& list) {
+    std::vector<T> out;
+    if (!list.is_array()) return out;
+    for (const nlohmann::json& record : list)
+        if (record.is_object()) out.emplace_back(record);
+    return out;
+}
+
 class Model;
 
 // The fields of one model object, read by name. Values sit in one slot per field of the

@@ -5,14 +5,14 @@
 // number 200 with the whole answer; anything else fails with its message (or msg).
 
 #include <functional>
-#include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Services/API.h"
+#include "Services/PendingCalls.h"
 #include "models/AddressModel.h"
 
 class UserModel;
@@ -22,11 +22,6 @@ class AddressController {
     using ListSuccess = std::function<void(std::vector<AddressModel> addresses, RequestId id)>;
     using ResultSuccess = std::function<void(const nlohmann::json& result, RequestId id)>;
     using Failure = std::function<void(const std::string& message, RequestId id)>;
-
-    AddressController();
-    ~AddressController();
-    AddressController(const AddressController&) = delete;
-    AddressController& operator=(const AddressController&) = delete;
 
     // The user's addresses in the server's order (elements that are no records are left out).
     RequestId getAddressesList(const UserModel& user, ListSuccess success, Failure failure);
@@ -42,14 +37,5 @@ class AddressController {
     static std::optional<nlohmann::json> successResult(const nlohmann::json& reply);
 
   private:
-    struct Pending {
-        ResultSuccess success;
-        ListSuccess listSuccess;  // set for the list call: the result becomes models
-        Failure failure;
-    };
-    ApiCallback answer();
-    void dispatch(const nlohmann::json& reply, RequestId id);
-
-    std::map<RequestId, Pending> pending_;
-    std::shared_ptr<bool> alive_;
+    PendingCalls calls_{successResult};
 };

@@ -39,13 +39,8 @@ void AuthController::loginUser(const std::string& email, const std::string& pass
                     return;
                 }
                 auto user = std::make_shared<UserModel>(*record);
-                std::vector<TokenModel> tokens;
-                auto list = result->find("tokens");
-                if (list != result->end() && list->is_array()) {
-                    for (const auto& element : *list) {
-                        if (element.is_object()) tokens.emplace_back(element);
-                    }
-                }
+                const std::vector<TokenModel> tokens =
+                    recordsAs<TokenModel>(result->value("tokens", nlohmann::json()));
                 std::optional<TokenModel> token = getLatestToken(*user, tokens);
                 engine::loop().setTimeout(kSuccessDelayMs, [onSuccess, user, token] {
                     if (onSuccess) onSuccess(user, token);

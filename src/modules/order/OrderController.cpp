@@ -37,12 +37,7 @@ void fail(const OrderController::Failure& failure, const std::string& message) {
 }
 
 Notes textNotes(const json& envelope) {
-    Notes out;
-    const json& list = resultOf(envelope);
-    if (list.is_array())
-        for (const json& record : list)
-            if (record.is_object()) out.emplace_back(record);
-    return out;
+    return recordsAs<NoteModel>(resultOf(envelope));
 }
 
 Notes photoNotes(const json& envelope) {
@@ -130,12 +125,8 @@ void OrderController::getServicesList(const OrderModel& order,
                                   guarded([success, failure](const json& reply, RequestId) {
                                       if (!isOk(reply))
                                           return fail(failure, envelopeFailureText(reply));
-                                      std::vector<ServiceOriginModel> services;
-                                      const json& list = resultOf(reply);
-                                      if (list.is_array())
-                                          for (const json& record : list)
-                                              if (record.is_object()) services.emplace_back(record);
-                                      if (success) success(std::move(services));
+                                      if (success)
+                                          success(recordsAs<ServiceOriginModel>(resultOf(reply)));
                                   }));
 }
 

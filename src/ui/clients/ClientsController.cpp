@@ -21,24 +21,16 @@ double sortKey(const std::optional<double>& v) {
 
 }  // namespace
 
-ClientsController::ClientsController() : alive_(std::make_shared<bool>(true)) {}
-
-ClientsController::~ClientsController() {
-    *alive_ = false;
-}
-
-ApiCallback ClientsController::answerHandler() {
-    std::weak_ptr<bool> alive = alive_;
-    return [this, alive](const json& reply, RequestId id) {
-        if (auto a = alive.lock(); a && *a) dispatch(reply, id);
-    };
-}
-
 RequestId ClientsController::getClientsList(const UserModel& user, ClientsSuccess success,
                                             Failure failure) {
-    const RequestId id = OrdersApi::init().getClientsList(idOf(user.id()), answerHandler());
-    pending_[id] = {nullptr, std::move(success), std::move(failure)};
-    return id;
+    auto toClients = [success = std::move(success)](const json& result, RequestId id) {
+        if (!success) return;
+        std::vector<ClientModel> clients = recordsAs<ClientModel>(result);
+        sortClients(clients);
+        success(clients, id);
+    };
+    return calls_.keep(OrdersApi::init().getClientsList(idOf(user.id()), calls_.answer()),
+                       std::move(toClients), std::move(failure));
 }
 
 RequestId ClientsController::createNewOrder(const ClientModel& client,
@@ -49,25 +41,21 @@ RequestId ClientsController::createNewOrder(const ClientModel& client,
                    {"dropoff_time", details.delivery_time},
                    {"send_notification", false}};
     if (details.preferences) values["special_instructions"] = *details.preferences;
-    const RequestId id = OrdersApi::init().newOrder(idOf(client.id()), idOf(client.location_id()),
-                                                    values, answerHandler());
-    pending_[id] = {std::move(success), nullptr, std::move(failure)};
-    return id;
+    return calls_.keep(OrdersApi::init().newOrder(idOf(client.id()), idOf(client.location_id()),
+                                                  values, calls_.answer()),
+                       std::move(success), std::move(failure));
 }
 
 RequestId ClientsController::assignOrder(const UserModel& user, std::int64_t orderId,
                                          ResultSuccess success, Failure failure) {
-    const RequestId id =
-        OrdersApi::init().assignProvider(orderId, idOf(user.id()), answerHandler());
-    pending_[id] = {std::move(success), nullptr, std::move(failure)};
-    return id;
+    return calls_.keep(OrdersApi::init().assignProvider(orderId, idOf(user.id()), calls_.answer()),
+                       std::move(success), std::move(failure));
 }
 
 RequestId ClientsController::cancelOrder(std::int64_t orderId, const std::string& reason,
                                          ResultSuccess success, Failure failure) {
-    const RequestId id = OrdersApi::init().cancelOrder(orderId, reason, answerHandler());
-    pending_[id] = {std::move(success), nullptr, std::move(failure)};
-    return id;
+    return calls_.keep(OrdersApi::init().cancelOrder(orderId, reason, calls_.answer()),
+                       std::move(success), std::move(failure));
 }
 
 void ClientsController::sortClients(std::vector<ClientModel>& clients) {
@@ -81,28 +69,4 @@ void ClientsController::sortClients(std::vector<ClientModel>& clients) {
                          };
                          return id(a) < id(b);
                      });
-}
-
-void ClientsController::dispatch(const json& reply, RequestId id) {
-    auto it = pending_.find(id);
-    if (it == pending_.end()) return;
-    Pending p = std::move(it->second);
-    pending_.erase(it);
-    if (!reply.is_object() || reply.value("status", json()) != "ok") {
-        if (p.failure) p.failure(envelopeFailureText(reply), id);
-        return;
-    }
-    const json* result = member(reply, "result");
-    const json value = result ? *result : json();
-    if (p.clientsSuccess) {
-        std::vector<ClientModel> clients;
-        if (value.is_array()) {
-            for (const json& record : value)
-                if (record.is_object()) clients.emplace_back(record);
-        }
-        sortClients(clients);
-        p.clientsSuccess(clients, id);
-    } else if (p.success) {
-        p.success(value, id);
-    }
 }

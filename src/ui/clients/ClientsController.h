@@ -10,8 +10,6 @@
 //                             [](const std::string& message, RequestId) {..});
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Services/API.h"
+#include "Services/PendingCalls.h"
 #include "models/ClientModel.h"
 
 class UserModel;
@@ -37,11 +36,6 @@ class ClientsController {
     using ResultSuccess = std::function<void(const nlohmann::json& result, RequestId)>;
     using Failure = std::function<void(const std::string& message, RequestId)>;
 
-    ClientsController();
-    ~ClientsController();
-    ClientsController(const ClientsController&) = delete;
-    ClientsController& operator=(const ClientsController&) = delete;
-
     // The user's recent clients, active before suspended, then by id.
     RequestId getClientsList(const UserModel& user, ClientsSuccess success, Failure failure);
     // An order for the client at the client's address on record, without a promotion and
@@ -56,17 +50,8 @@ class ClientsController {
 
     // Active (0) before suspended, then by id; clients without a status or id go last.
     static void sortClients(std::vector<ClientModel>& clients);
-    std::size_t pendingCount() const { return pending_.size(); }
+    std::size_t pendingCount() const { return calls_.size(); }
 
   private:
-    struct Pending {
-        ResultSuccess success;
-        ClientsSuccess clientsSuccess;  // set for the list call: the result becomes models
-        Failure failure;
-    };
-    ApiCallback answerHandler();
-    void dispatch(const nlohmann::json& reply, RequestId id);
-
-    std::map<RequestId, Pending> pending_;
-    std::shared_ptr<bool> alive_;
+    PendingCalls calls_;
 };
