@@ -7,7 +7,7 @@
 namespace ui {
 
 namespace {
-constexpr double kHeight = 400, kHead = 100;
+constexpr double kHead = 100;
 }
 
 std::shared_ptr<PopupView> OneBoxPopupView::create(const nlohmann::json& data,
@@ -20,7 +20,12 @@ std::shared_ptr<PopupView> OneBoxPopupView::create(const nlohmann::json& data,
 
 OneBoxPopupView::OneBoxPopupView(const nlohmann::json& data, PopupActions actions,
                                  PopupCallbacks callbacks)
-    : PopupView(std::move(actions), std::move(callbacks)), data_(data) {
+    : OneBoxPopupView(data, Frame{data.value("title", "")}, std::move(actions),
+                      std::move(callbacks)) {}
+
+OneBoxPopupView::OneBoxPopupView(const nlohmann::json& data, Frame frame, PopupActions actions,
+                                 PopupCallbacks callbacks)
+    : PopupView(std::move(actions), std::move(callbacks)), data_(data), frame_(std::move(frame)) {
     name = "OneBoxPopupView";
 }
 
@@ -29,22 +34,26 @@ void OneBoxPopupView::build() {
     panelWidth_ = s.screenWidth - 130;
     panelY_ = s.screenTop + s.screenHeight / 3;
     auto* self = this;
-    PopupPanel panel = buildPopupPanel(panelWidth_, kHeight, kHead, data_.value("title", ""), true,
+    PopupPanel panel = buildPopupPanel(panelWidth_, frame_.height, kHead, frame_.title, true,
                                        kHead / 2, [self] { self->tick(); });
     panel.group->setPosition(s.centerX, panelY_);
     insert(panel.group);
 }
 
+void OneBoxPopupView::styleBox(engine::NativeField& box) {
+    box.placeholder = data_.value("hint", "");
+    box.align = "center";
+}
+
 void OneBoxPopupView::onShow() {
-    box_ = engine::native::newTextBox(screen().centerX, panelY_ + 50, panelWidth_ - 60,
-                                      kHeight - kHead - 30);
-    box_->placeholder = data_.value("hint", "");
+    box_ = engine::native::newTextBox(screen().centerX, panelY_ + kHead / 2, panelWidth_ - 60,
+                                      frame_.height - kHead - frame_.roomBelowBox);
     box_->inputType = "default";
     box_->hasBackground = false;
-    box_->align = "center";
     box_->textColor = {0, 0, 0, 0.8};
     box_->returnKey = "done";
     box_->isEditable = true;
+    styleBox(*box_);
     insert(box_);
     setVisible(true);
 }

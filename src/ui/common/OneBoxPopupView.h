@@ -2,6 +2,11 @@
 
 // A free-text popup: a title, a multi-line text box and a tick. The tick reports the text
 // (possibly empty) through onComplete, after the popup's hide (which calls onHide).
+//
+// Popups of the same frame with a box of their own (another height, a preset text) derive from
+// it, give their frame to the constructor and style the box in styleBox.
+
+#include <string>
 
 #include "ui/common/PopupView.h"
 
@@ -23,12 +28,26 @@ class OneBoxPopupView : public PopupView {
     void tick();
 
   protected:
+    // The panel's title and height, and the room the box leaves below it.
+    struct Frame {
+        std::string title;
+        double height = 400;
+        double roomBelowBox = 30;
+    };
+    OneBoxPopupView(const nlohmann::json& data, Frame frame, PopupActions actions,
+                    PopupCallbacks callbacks);
+    // Builds the panel; create runs it once the view is made.
+    void build();
+    // The box's own look and text, set before it is shown: here the hint, centred.
+    virtual void styleBox(engine::NativeField& box);
+    const nlohmann::json& data() const { return data_; }
+
     void onShow() override;
     void onHide() override;
 
   private:
-    void build();
     nlohmann::json data_;
+    Frame frame_;
     double panelWidth_ = 0, panelY_ = 0;
     std::shared_ptr<engine::NativeField> box_;
 };
