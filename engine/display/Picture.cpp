@@ -76,12 +76,30 @@ void keepWithinBudget() {
     });
 }
 
+// The format by the file's first bytes. Named, the reader goes straight to its handler;
+// otherwise it loads every image plugin (SVG, GIF, ICO, JPEG and their libraries) to ask each,
+// which costs a start several milliseconds.
+//   "\x89PNG\r\n\x1a\n..." -> "png"      "\xff\xd8\xff..." -> "jpeg"      else -> "" (ask all)
+QByteArray formatOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    if (bytes.startsWith("\xff\xd8\xff")) return "jpeg";
+    return {};
+}
+
+void nameFormat(QImageReader& reader, const QByteArray& bytes) {
+    const QByteArray format = formatOf(bytes);
+    if (format.isEmpty()) return;
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
 // Read at the file's own size and scaled after: the PNG reader's own scaling is several times
 // slower than decoding whole and scaling the result.
 QImage decode(const File& file, QSize size, QRect crop) {
     QByteArray bytes = file.bytes;  // shares the data
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
+    nameFormat(reader, bytes);
     if (!crop.isEmpty()) reader.setClipRect(crop);
     QImage img = reader.read();
     if (img.isNull()) return img;
@@ -113,6 +131,7 @@ std::shared_ptr<const File> open(const std::string& fullPath, double factor) {
     file->factor = factor;
     QBuffer buffer(&file->bytes);
     QImageReader header(&buffer);
+    nameFormat(header, file->bytes);
     file->size = header.size();
     if (!file->size.isValid() || file->size.isEmpty()) return nullptr;
     file->id = c.nextId++;

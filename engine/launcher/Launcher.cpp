@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/display/FontWarmup.h"
 #include "engine/driver/Driver.h"
 #include "engine/headless/HeadlessApp.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -112,6 +113,7 @@ void returnLargeBlocksWhenFreed() {
 int launch(int argc, char** argv,
            const std::function<void(Runtime&, const LaunchOptions&)>& start) {
     returnLargeBlocksWhenFreed();
+    FontWarmup fonts;
     LaunchOptions o;
     std::string error;
     if (!parseLaunchOptions(argc, argv, o, error)) {
@@ -132,6 +134,7 @@ int launch(int argc, char** argv,
 
     if (o.headless) {
         HeadlessApp app(argv[0]);
+        const auto fontsFilling = fonts.appReady();
         HeadlessRuntime rt(cfg);
         start(rt, o);
         rt.system().dispatchSystem({"applicationStart", ""});
@@ -145,6 +148,7 @@ int launch(int argc, char** argv,
         return driver.runScript(o.script);
     }
     WindowApp app(argv[0]);
+    const auto fontsFilling = fonts.appReady();
     QtRuntime rt(cfg);
     start(rt, o);
     rt.showWindow();

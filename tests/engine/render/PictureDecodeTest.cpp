@@ -156,5 +156,33 @@ TEST_F(PictureDecode, ManyAreDecodedTogetherOnceEachAndAsEachAloneWouldBe) {
     EXPECT_EQ(picture::decodeCount(), decodes + 3);
 }
 
+// PNG and JPEG files go straight to their reader; any other kind is found by asking each reader,
+// and a file's name never decides (a photo saved as .png is still a JPEG).
+TEST_F(PictureDecode, EachKindOfFileIsReadWhateverItsName) {
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"plain.png", "PNG"},
+                 {"photo.jpg", "JPEG"},
+                 {"photo-named.png", "JPEG"},
+                 {"bitmap.bmp", "BMP"},
+                 {"bitmap-named.png", "BMP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage img(48, 32, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        ASSERT_TRUE(img.save(QString::fromStdString(dir + "/" + c.name), c.format));
+        const auto file = picture::open(dir + "/" + c.name, 1);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->size, QSize(48, 32));
+        const auto pixels = picture::pixels(*file);
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_EQ(pixels->size(), QSize(48, 32));
+        const QColor middle = pixels->pixelColor(24, 16);
+        EXPECT_LE(middle.red(), 8);  // JPEG may shift a colour a little
+        EXPECT_GE(middle.blue(), 247);
+    }
+}
+
 }  // namespace
 }  // namespace engine
