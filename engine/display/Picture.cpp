@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/display/PictureStore.h"
 
 namespace engine::picture {
 
@@ -95,7 +96,7 @@ void nameFormat(QImageReader& reader, const QByteArray& bytes) {
 
 // Read at the file's own size and scaled after: the PNG reader's own scaling is several times
 // slower than decoding whole and scaling the result.
-QImage decode(const File& file, QSize size, QRect crop) {
+QImage decodeNow(const File& file, QSize size, QRect crop) {
     QByteArray bytes = file.bytes;  // shares the data
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
@@ -106,6 +107,18 @@ QImage decode(const File& file, QSize size, QRect crop) {
     img.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (!size.isEmpty() && size != img.size())
         img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return img;
+}
+
+// Large pictures come from the store when an earlier run decoded them alike.
+QImage decode(const File& file, QSize size, QRect crop) {
+    const bool large =
+        static_cast<qint64>(file.size.width()) * file.size.height() >= store::kSmallestKept;
+    if (!large) return decodeNow(file, size, crop);
+    const QSize drawn = !size.isEmpty() ? size : crop.isEmpty() ? file.size : crop.size();
+    if (auto kept = store::recall(file.bytes, drawn, crop)) return std::move(*kept);
+    QImage img = decodeNow(file, size, crop);
+    store::keep(file.bytes, crop, img);
     return img;
 }
 
@@ -176,7 +189,7 @@ std::shared_ptr<const QImage> lookup(const DecodeKey& key, bool& known) {
     return img;
 }
 
-std::shared_ptr<const QImage> store(const DecodeKey& key, const File& file, QImage decoded) {
+std::shared_ptr<const QImage> remember(const DecodeKey& key, const File& file, QImage decoded) {
     Cache& c = cache();
     ++c.decodes;
     Decoded& d = c.decoded[key];
@@ -200,7 +213,7 @@ std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
     const DecodeKey key = keyOf(file, size, crop);
     bool known = false;
     if (auto img = lookup(key, known); known) return img;
-    return store(key, file, decode(file, size, crop));
+    return remember(key, file, decode(file, size, crop));
 }
 
 std::vector<std::shared_ptr<const QImage>> decodeAll(const std::vector<Request>& requests) {
@@ -236,7 +249,7 @@ std::vector<std::shared_ptr<const QImage>> decodeAll(const std::vector<Request>&
     work();
     for (auto& t : helpers) t.join();
     for (Job& j : jobs)
-        if (auto img = store(j.key, *j.request.file, std::move(j.result))) held.push_back(img);
+        if (auto img = remember(j.key, *j.request.file, std::move(j.result))) held.push_back(img);
     return held;
 }
 

@@ -68,7 +68,8 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, 
     // Frames are drawn, as the window draws them, only to be timed; tests and the driver draw
     // on request (shot).
     if (frameLogOn()) {
-        frame_ = std::make_unique<render::FrameBuffer>();
+        frame_ =
+            std::make_unique<render::FrameBuffer>(QSize(device_.pixelWidth, device_.pixelHeight));
         setDisplayChangeHandler([this] { loop_.requestFrame(); });
         loop_.setAfterFrame([this] {
             if (takeDisplayDirty() && !frame_->update(*stage_, device_).isEmpty()) noteFrameDrawn();

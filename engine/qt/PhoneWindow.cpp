@@ -14,6 +14,7 @@ namespace engine {
 
 PhoneWindow::PhoneWindow(Runtime& runtime)
     : rt_(runtime),
+      frame_(QSize(runtime.device().pixelWidth, runtime.device().pixelHeight)),
       keyboard_(std::make_unique<KeyboardFocus>(runtime)),
       announcer_(std::make_unique<AccessibleAnnouncer>(*this)) {
     installAccessibility();

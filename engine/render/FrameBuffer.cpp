@@ -12,6 +12,14 @@ FrameBuffer::FrameBuffer() {
     damage::setTracking(true);
 }
 
+FrameBuffer::FrameBuffer(QSize firstSize) : FrameBuffer() {
+    prepared_ = std::async(std::launch::async, [firstSize] {
+        QImage frame(firstSize, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::black);
+        return frame;
+    });
+}
+
 FrameBuffer::~FrameBuffer() {
     damage::setTracking(false);
 }
@@ -22,6 +30,7 @@ QRect FrameBuffer::update(const Group& root, const Device& device) {
     const Transform toPixels{q.m11(), q.m12(), q.m21(), q.m22(), q.dx(), q.dy()};
     damage::Area changed =
         damage::take(root, toPixels, {0, 0, 1.0 * screen.width(), 1.0 * screen.height()});
+    if (prepared_.valid()) image_ = prepared_.get();
     if (image_.size() != screen.size()) {
         image_ = QImage(screen.size(), QImage::Format_ARGB32_Premultiplied);
         changed.all = true;

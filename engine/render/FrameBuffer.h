@@ -4,6 +4,7 @@
 // damaged area (engine/display/Damage.h) and a window repaints from it without drawing again.
 #include <QImage>
 #include <QRect>
+#include <future>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/system/Device.h"
@@ -14,6 +15,9 @@ class FrameBuffer {
   public:
     // Turns damage tracking on for as long as the buffer lives.
     FrameBuffer();
+    // The same, with the first frame's memory taken and touched on another thread meanwhile:
+    // 8 MB of fresh memory costs a first frame about 5 ms, page by page, when drawn into first.
+    explicit FrameBuffer(QSize firstSize);
     ~FrameBuffer();
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
@@ -26,6 +30,7 @@ class FrameBuffer {
 
   private:
     QImage image_;
+    std::future<QImage> prepared_;  // the first frame's memory, until the first update
 };
 
 }  // namespace engine::render

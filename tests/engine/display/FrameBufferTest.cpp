@@ -150,3 +150,19 @@ TEST(FrameDamageRest, SettingWhatIsThereDrawsNothing) {
     s.inClip->toFront();  // already its last child
     EXPECT_TRUE(frame.update(*rt.stage(), rt.device()).isEmpty());
 }
+
+// A buffer whose first frame's memory was taken ahead draws as one made on the spot, and one
+// prepared for another size than the device's still draws the device's.
+TEST(FramePreparedAhead, FirstFrameAsAWholeDrawing) {
+    RuntimeConfig config;
+    config.pixelWidth = 540;
+    config.pixelHeight = 960;
+    HeadlessRuntime rt(config);
+    Picture s;
+    rt.stage()->insert(s.root);
+    for (QSize prepared : {QSize(540, 960), QSize(1080, 1920)}) {
+        render::FrameBuffer frame(prepared);
+        EXPECT_EQ(frame.update(*rt.stage(), rt.device()), QRect(0, 0, 540, 960));
+        EXPECT_TRUE(frame.image() == drawnWhole(rt));
+    }
+}
