@@ -18,6 +18,7 @@ class TableView;
 struct RowColor {
     Color normal{1, 1, 1, 1};
     Color over{0.86, 0.9, 0.96, 1};
+    bool operator==(const RowColor&) const = default;
 };
 
 struct RowOptions {

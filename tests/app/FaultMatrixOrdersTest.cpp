@@ -6,7 +6,6 @@
 #include "core/SceneNames.h"
 #include "engine/native/System.h"
 #include "ui/newOrder/OrderView.h"
-#include "ui/newOrders/ordersList.h"
 #include "ui/newOrders/ordersView.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/progress/ProgressTab.h"

@@ -10,6 +10,7 @@
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
+#include "ui/common/orderItem.h"
 
 using nlohmann::json;
 
@@ -23,12 +24,14 @@ void ordersView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
     ui::addScreenBackground(view(), ui::grey(0.95));
     const double barBottom = s.statusBarHeight + 100;
-    list_ = ordersList::create(s.screenLeft, barBottom, s.screenWidth, s.screenBottom - barBottom);
     std::weak_ptr<bool> alive = alive_;
-    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
-    list_->setMoreCallback([this, alive] {
+    auto more = std::make_shared<ui::LoadMoreRow>([this, alive] {
         if (auto a = alive.lock(); a && *a) loadMore();
     });
+    list_ =
+        ui::OrderRowsList::create({s.screenLeft, barBottom, s.screenWidth, s.screenHeight - 150},
+                                  "allOrdersList", ui::orderItem::build, std::move(more));
+    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
     view()->insert(list_);
 
     bar_ = ui::topbar::create(view());

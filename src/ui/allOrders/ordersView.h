@@ -11,7 +11,7 @@
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "ui/allOrders/PagedOrders.h"
-#include "ui/allOrders/ordersList.h"
+#include "ui/common/OrderRowsList.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/topbar.h"
 
@@ -32,7 +32,7 @@ class ordersView : public ui::AppScene {
     void refresh();
     void loadMore();
 
-    ordersList& list() const { return *list_; }
+    ui::OrderRowsList& list() const { return *list_; }
     const PagedOrders& pages() const { return pages_; }
 
   private:
@@ -40,7 +40,7 @@ class ordersView : public ui::AppScene {
     void onAnswer(const PagedOrders::Request& request, const std::string& text);
     void open(const BatchOrder& order);
 
-    std::shared_ptr<ordersList> list_;
+    std::shared_ptr<ui::OrderRowsList> list_;
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<engine::widget::Button> back_, refresh_;
     PagedOrders pages_;

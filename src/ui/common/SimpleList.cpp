@@ -7,14 +7,19 @@ namespace ui {
 
 using nlohmann::json;
 
+engine::widget::TableViewOptions ListFrame::tableOptions() const {
+    engine::widget::TableViewOptions o;
+    o.left = left;
+    o.top = top;
+    o.width = width;
+    o.height = height;
+    o.noBackground = true;
+    return o;
+}
+
 std::shared_ptr<SimpleList> SimpleList::create(const ListFrame& frame, ListStyle style,
                                                ListOptions options, RowModule rowModule) {
-    engine::widget::TableViewOptions o;
-    o.left = frame.left;
-    o.top = frame.top;
-    o.width = frame.width;
-    o.height = frame.height;
-    o.noBackground = true;
+    engine::widget::TableViewOptions o = frame.tableOptions();
     o.noLines = !options.has_lines;
     o.rowTouchDelay = kTouchDelayMs;
     o.lineColor = style.line_color;

@@ -16,6 +16,8 @@ namespace ui {
 
 struct ListFrame {
     double left = 0, top = 0, width = 800, height = 600;
+    // A table there, without a background of its own (the screen's shows through).
+    engine::widget::TableViewOptions tableOptions() const;
 };
 
 struct ListStyle {

@@ -10,6 +10,7 @@
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
+#include "ui/common/orderItem.h"
 #include "ui/myOrders/OrderTabs.h"
 
 using nlohmann::json;
@@ -35,7 +36,9 @@ void ordersView::create(const engine::SceneParams&) {
     ui::addScreenBackground(view(), ui::grey(0.95));
     const double barBottom = s.statusBarHeight + 100;
     const double listTop = barBottom + ListBar::kHeight;
-    list_ = ordersList::create(s.screenLeft, listTop, s.screenWidth, s.screenBottom - listTop);
+    list_ = ui::OrderRowsList::create(
+        {s.screenLeft, listTop, s.screenWidth, s.screenBottom - listTop}, "myOrdersList",
+        ui::orderItem::build, std::make_shared<ui::NoOrdersRow>(ui::NoOrdersRow::Look{}));
     list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
     view()->insert(list_);
 

@@ -17,11 +17,11 @@
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
+#include "ui/common/OrderRowsList.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/SearchField.h"
 #include "ui/common/topbar.h"
 #include "ui/myOrders/ListBar.h"
-#include "ui/myOrders/ordersList.h"
 
 namespace myOrders {
 
@@ -41,7 +41,7 @@ class ordersView : public ui::AppScene {
     // A list reply, as the answer to the latest load (what the request's callback does).
     void receive(const std::string& replyText);
 
-    ordersList& list() const { return *list_; }
+    ui::OrderRowsList& list() const { return *list_; }
     ListBar& tabBar() const { return *tabBar_; }
     ui::SearchField& searchField() const { return *search_; }
     const std::vector<BatchOrder>& workingList() const { return working_; }
@@ -56,7 +56,7 @@ class ordersView : public ui::AppScene {
     void selectTab(int tab);
     void open(const BatchOrder& order);
 
-    std::shared_ptr<ordersList> list_;
+    std::shared_ptr<ui::OrderRowsList> list_;
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<ListBar> tabBar_;
     std::shared_ptr<ui::SearchField> search_;

@@ -13,6 +13,7 @@
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/newOrders/WorkingList.h"
+#include "ui/newOrders/orderItem.h"
 
 using nlohmann::json;
 
@@ -27,7 +28,13 @@ void ordersView::create(const engine::SceneParams&) {
     ui::addScreenBackground(view(), ui::grey(0.95));
 
     const double barBottom = s.statusBarHeight + 100;
-    list_ = ordersList::create(s.screenLeft, barBottom, s.screenWidth, s.screenBottom - barBottom);
+    // The empty list's hint fills the list, a little above its middle.
+    list_ = ui::OrderRowsList::create(
+        {s.screenLeft, barBottom, s.screenWidth, s.screenHeight - 150}, "newOrdersList",
+        [](const engine::GroupRef& row, const BatchOrder& order, double width, double height) {
+            orderItem::build(row, order.model(), width, height);
+        },
+        std::make_shared<ui::NoOrdersRow>(ui::NoOrdersRow::Look{34, 0.35, true}));
     list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
     view()->insert(list_);
 
@@ -83,6 +90,8 @@ void ordersView::onAnswer(std::uint64_t generation, const std::shared_ptr<OrderB
     if (!batch || !batch->isOk()) return;
     insertAllByPickup(working_, batch->orders());
     list_->setData(working_);
+    // Every answer is a new list: it starts at the top.
+    list_->scrollToY(0, 0);
 }
 
 void ordersView::open(const BatchOrder& order) {

@@ -14,9 +14,9 @@
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
 #include "modules/system/Routes.h"
+#include "ui/common/OrderRowsList.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/topbar.h"
-#include "ui/newOrders/ordersList.h"
 
 namespace newOrders {
 
@@ -32,7 +32,7 @@ class ordersView : public ui::AppScene {
     // The title: "New " and the site's word for an order, "s".
     static std::string title();
 
-    ordersList* list() const { return list_.get(); }
+    ui::OrderRowsList* list() const { return list_.get(); }
     const std::vector<BatchOrder>& workingList() const { return working_; }
 
   private:
@@ -40,7 +40,7 @@ class ordersView : public ui::AppScene {
     void onAnswer(std::uint64_t generation, const std::shared_ptr<OrderBatch>& batch);
     void open(const BatchOrder& order);
 
-    std::shared_ptr<ordersList> list_;
+    std::shared_ptr<ui::OrderRowsList> list_;
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<engine::widget::Button> back_, refresh_;
     std::vector<BatchOrder> working_;

@@ -1,0 +1,46 @@
+#include "ui/common/LastRow.h"
+
+#include "engine/display/Text.h"
+#include "models/UserRules.h"
+#include "ui/common/Paints.h"
+#include "ui/common/orderItem.h"
+
+namespace ui {
+
+std::optional<engine::widget::RowOptions> NoOrdersRow::after(
+    std::size_t orders, const engine::widget::RowOptions& orderRow, double listHeight) const {
+    if (orders > 0) return std::nullopt;
+    engine::widget::RowOptions row = orderRow;
+    if (look_.fillsList) {
+        row.height = listHeight;
+        const engine::widget::RowColor still = ui::orderItem::rowColor();
+        row.rowColor = engine::widget::RowColor{still.normal, still.normal};
+    }
+    return row;
+}
+
+void NoOrdersRow::build(const engine::widget::RowEvent& e) const {
+    auto hint = engine::display::newText("No " + getLanguageText("ORDER", true) + " found",
+                                         {"system", look_.fontSize});
+    const engine::Color colour = grey(0.7);
+    hint->setColor(colour.r, colour.g, colour.b);
+    hint->setPosition(e.width / 2, e.height * look_.textAt);
+    e.row->insert(hint);
+}
+
+std::optional<engine::widget::RowOptions> LoadMoreRow::after(
+    std::size_t, const engine::widget::RowOptions& orderRow, double) const {
+    return orderRow;
+}
+
+void LoadMoreRow::build(const engine::widget::RowEvent& e) const {
+    auto more = more_;
+    orderItem::buildLoadMore(
+        e.row,
+        [more] {
+            if (more) more();
+        },
+        e.width, e.height);
+}
+
+}  // namespace ui
