@@ -18,7 +18,7 @@ void AddressModule::refresh(const UserModel& user) {
 }
 
 void AddressModule::reloadField() {
-    const std::uint64_t word = newWord();
+    const LatestOnly::Tag word = newWord();
     if (field_.onStart) field_.onStart();
     const UserModel* u = user();
     if (!u) {
@@ -28,11 +28,11 @@ void AddressModule::reloadField() {
     controller_.getAddressesList(
         *u,
         [this, word](std::vector<AddressModel> addresses, RequestId) {
-            if (word != fieldWord_) return;
+            if (!fieldWords_.isLatest(word)) return;
             if (field_.onSuccess) field_.onSuccess(addresses.empty() ? nullptr : &addresses[0]);
         },
         [this, word](const std::string& message, RequestId) {
-            if (word != fieldWord_) return;
+            if (!fieldWords_.isLatest(word)) return;
             if (field_.onFail) field_.onFail(message);
         });
 }

@@ -8,11 +8,11 @@
 // reload, choice, addition, change or deletion changes nothing. While an addition, change or
 // deletion is out, a second one sends nothing.
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "models/AddressModel.h"
 #include "models/UserModel.h"
 #include "modules/address/AddressController.h"
@@ -51,7 +51,7 @@ class AddressModule {
   private:
     void reloadField();
     // A new word for the field: list answers asked for before it are dropped.
-    std::uint64_t newWord() { return ++fieldWord_; }
+    LatestOnly::Tag newWord() { return fieldWords_.begin(); }
     void finishOperation();
     void operationFailed(const std::string& message);
     const UserModel* user() const;
@@ -61,6 +61,6 @@ class AddressModule {
     PopupActions popup_;
     AddressController controller_;
     AddressUIController selector_;
-    std::uint64_t fieldWord_ = 0;
+    LatestOnly fieldWords_;
     bool busy_ = false;
 };

@@ -6,22 +6,22 @@ PagedOrders::Request PagedOrders::restart() {
     byId_.clear();
     lastPage_ = 0;
     waiting_ = true;
-    return {++round_, 0};
+    return {rounds_.begin(), 0};
 }
 
 void PagedOrders::abandon() {
-    ++round_;
+    rounds_.drop();
     waiting_ = false;
 }
 
 std::optional<PagedOrders::Request> PagedOrders::next() {
     if (waiting_) return std::nullopt;
     waiting_ = true;
-    return Request{round_, lastPage_ + 1};
+    return Request{rounds_.latest(), lastPage_ + 1};
 }
 
 bool PagedOrders::arrive(const Request& request, const std::shared_ptr<OrderBatch>& batch) {
-    if (request.round != round_) return false;
+    if (!rounds_.isLatest(request.round)) return false;
     waiting_ = false;
     if (!batch || !batch->isOk()) return true;
     for (const BatchOrder& order : batch->orders()) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/LatestOnly.h"
 #include "models/OrderBatch.h"
 
 namespace allOrders {
@@ -23,7 +24,7 @@ namespace allOrders {
 class PagedOrders {
   public:
     struct Request {
-        std::uint64_t round = 0;
+        LatestOnly::Tag round = 0;
         int page = 0;
     };
 
@@ -44,7 +45,7 @@ class PagedOrders {
 
   private:
     std::map<std::int64_t, BatchOrder, std::greater<>> byId_;
-    std::uint64_t round_ = 0;
+    LatestOnly rounds_;
     int lastPage_ = 0;
     bool waiting_ = false;
 };

@@ -59,13 +59,12 @@ void TimeController::setTimes(const json& moments) {
 }
 
 void TimeController::loadTimes(const json& userId, std::function<void()> loaded) {
-    const std::uint64_t generation = ++loadGeneration_;
+    const LatestOnly::Tag tag = loads_.begin();
     std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getProviderTimes(
-        userId,
-        [this, alive, generation, loaded = std::move(loaded)](const json& reply, RequestId) {
+        userId, [this, alive, tag, loaded = std::move(loaded)](const json& reply, RequestId) {
             auto flag = alive.lock();
-            if (!flag || !*flag || generation != loadGeneration_) return;
+            if (!flag || !*flag || !loads_.isLatest(tag)) return;
             if (!reply.is_object() || reply.value("status", json()) != "ok") return;
             const json* result = member(reply, "result");
             const json* simple = result ? member(*result, "simple_times") : nullptr;
@@ -95,7 +94,7 @@ bool TimeController::updateTimeTable(const json& userId, Success success, Failur
             log_.erase(log_.begin(),
                        log_.begin() + static_cast<std::ptrdiff_t>(std::min(sent, log_.size())));
             // A load sent before the save may describe the times before it.
-            ++loadGeneration_;
+            loads_.drop();
             if (success) success();
         });
     return true;

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LatestOnly.h"
+
 struct TimeChange {
     std::int64_t moment = 0;
     bool add = false;
@@ -70,7 +72,7 @@ class TimeController {
   private:
     std::set<std::int64_t> serverTimes_;
     std::vector<TimeChange> log_;
-    std::uint64_t loadGeneration_ = 0;
+    LatestOnly loads_;
     bool saving_ = false;
     std::shared_ptr<bool> alive_;
 };

@@ -76,7 +76,7 @@ void ClientsView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
         showing_ = false;
         // The answer of a load under way is no longer waited for.
-        ++generation_;
+        loads_.drop();
         if (loading_) engine::native::setActivityIndicator(false);
         loading_ = false;
         return;
@@ -87,8 +87,8 @@ void ClientsView::hide(engine::Phase phase) {
 void ClientsView::load() {
     clients_.clear();
     if (!globalUserModel) return;
-    const std::uint64_t generation = ++generation_;
-    auto current = [this, generation] { return showing_ && generation == generation_; };
+    const LatestOnly::Tag tag = loads_.begin();
+    auto current = [this, tag] { return showing_ && loads_.isLatest(tag); };
     std::weak_ptr<bool> alive = alive_;
     loading_ = true;
     engine::native::setActivityIndicator(true);
@@ -105,11 +105,11 @@ void ClientsView::load() {
             if (auto a = alive.lock(); !a || !*a || !current()) return;
             loading_ = false;
             engine::native::setActivityIndicator(false);
-            const std::uint64_t shown = generation_;
+            const LatestOnly::Tag shown = loads_.latest();
             engine::native::showAlert("Error", message, {"Ok"},
                                       [this, alive, shown](const engine::AlertEvent&) {
                                           auto a = alive.lock();
-                                          if (a && *a && showing_ && shown == generation_)
+                                          if (a && *a && showing_ && loads_.isLatest(shown))
                                               gotoScene(kDashboardScene);
                                       });
         });

@@ -6,11 +6,11 @@
 // Every show asks the server afresh; only the latest request's answer is used. A failed load
 // tells why and goes back to the dashboard.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/LatestOnly.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "models/ClientModel.h"
@@ -55,8 +55,8 @@ class ClientsView : public ui::AppScene {
     std::shared_ptr<engine::widget::Button> back_;
     std::shared_ptr<ui::SearchField> search_;
     std::shared_ptr<ui::SimpleList> list_;
-    // Counts the loads: an answer to an earlier one changes nothing.
-    std::uint64_t generation_ = 0;
+    // An answer to an earlier load, or to one the screen was left during, changes nothing.
+    LatestOnly loads_;
     bool showing_ = false;
     bool loading_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -100,11 +100,11 @@ void GuideView::armBackKey() {
 }
 
 void GuideView::requestList() {
-    const std::uint64_t generation = ++generation_;
+    const LatestOnly::Tag tag = loads_.begin();
     engine::native::setActivityIndicator(true);
     inFlight_ = true;
-    auto done = [this, generation] {
-        if (generation != generation_) return false;
+    auto done = [this, tag] {
+        if (!loads_.isLatest(tag)) return false;
         inFlight_ = false;
         engine::native::setActivityIndicator(false);
         return true;
@@ -115,14 +115,13 @@ void GuideView::requestList() {
     }
     controller_.getTutorials(
         *globalUserModel,
-        [this, generation, done](std::vector<TutorialModel> tutorials) {
-            if (!done()) return;
-            received(generation, std::move(tutorials));
+        [this, done](std::vector<TutorialModel> tutorials) {
+            if (done()) received(std::move(tutorials));
         },
         [done](const std::string&) { done(); });
 }
 
-void GuideView::received(std::uint64_t, std::vector<TutorialModel> tutorials) {
+void GuideView::received(std::vector<TutorialModel> tutorials) {
     lastLists()[currentUserId()] = holdsAtGuide(tutorials);
     list_->setData(orderForGuide(tutorials));
 }

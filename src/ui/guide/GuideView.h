@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "engine/composer/Scene.h"
 #include "engine/widget/Button.h"
 #include "modules/guide/GuideController.h"
@@ -40,7 +41,7 @@ class GuideView : public engine::Scene {
 
   private:
     void requestList();
-    void received(std::uint64_t generation, std::vector<TutorialModel> tutorials);
+    void received(std::vector<TutorialModel> tutorials);
     void armBackKey();
     // The back key's action while the guide shows (a named type, so hide can tell it is ours).
     struct BackKey {
@@ -52,7 +53,7 @@ class GuideView : public engine::Scene {
     std::shared_ptr<ui::guide::ItemsList> list_;
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<engine::widget::Button> back_, logout_;
-    std::uint64_t generation_ = 0;
+    LatestOnly loads_;
     bool inFlight_ = false;
     bool showing_ = false;
 };

@@ -87,11 +87,11 @@ void ordersView::hide(engine::Phase phase) {
     // An answer that comes after the provider left is not waited for.
     if (waiting_) engine::native::setActivityIndicator(false);
     waiting_ = false;
-    ++generation_;
+    loads_.drop();
 }
 
 void ordersView::load() {
-    const std::uint64_t generation = ++generation_;
+    const LatestOnly::Tag tag = loads_.begin();
     waiting_ = true;
     engine::native::setActivityIndicator(true);
     list_->setVisible(false);
@@ -99,17 +99,17 @@ void ordersView::load() {
     std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getOrdersByProvider(
         user ? json(*user) : json(),
-        RawReply{[this, alive, generation](const std::string& text, RequestId) {
-            if (auto a = alive.lock(); a && *a) onAnswer(generation, text);
+        RawReply{[this, alive, tag](const std::string& text, RequestId) {
+            if (auto a = alive.lock(); a && *a) onAnswer(tag, text);
         }});
 }
 
 void ordersView::receive(const std::string& replyText) {
-    onAnswer(generation_, replyText);
+    onAnswer(loads_.latest(), replyText);
 }
 
-void ordersView::onAnswer(std::uint64_t generation, const std::string& text) {
-    if (generation != generation_ || !showing_) return;
+void ordersView::onAnswer(LatestOnly::Tag tag, const std::string& text) {
+    if (!loads_.isLatest(tag) || !showing_) return;
     waiting_ = false;
     engine::native::setActivityIndicator(false);
     list_->setVisible(true);

@@ -9,11 +9,11 @@
 // failed load shows the tab empty. The search applies when the field's editing ends or its
 // return key is pressed; choosing a tab clears it.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/LatestOnly.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
@@ -50,7 +50,7 @@ class ordersView : public ui::AppScene {
   private:
     void buildSearch();
     void load();
-    void onAnswer(std::uint64_t generation, const std::string& text);
+    void onAnswer(LatestOnly::Tag tag, const std::string& text);
     // The tab's action: the tab's orders of `source` (the working list, or the search's part).
     void showTab(int tab, const std::vector<BatchOrder>& source);
     void selectTab(int tab);
@@ -62,8 +62,8 @@ class ordersView : public ui::AppScene {
     std::shared_ptr<ui::SearchField> search_;
     std::shared_ptr<engine::widget::Button> back_;
     std::vector<BatchOrder> working_;
-    // Counts the loads: an answer to an earlier one changes nothing.
-    std::uint64_t generation_ = 0;
+    // An answer to an earlier load, or to one the screen was left during, changes nothing.
+    LatestOnly loads_;
     bool waiting_ = false;
     bool showing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -138,7 +138,7 @@ void OrderView::fillRows() {
 
 void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (phase != engine::Phase::Will) return;
-    const std::uint64_t generation = ++generation_;
+    const LatestOnly::Tag tag = shows_.begin();
     showing_ = true;
     busy_ = confirming_ = false;
     const json* record = member(params, "order");
@@ -151,8 +151,8 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
         std::weak_ptr<OrderHead> head = head_;
         controller_.getBrandIconURL(
             *customer,
-            [this, head, generation](const std::string& url) {
-                if (auto h = head.lock(); h && isCurrent(generation)) h->downloadIcon(url);
+            [this, head, tag](const std::string& url) {
+                if (auto h = head.lock(); h && isCurrent(tag)) h->downloadIcon(url);
             },
             nullptr);
     }
@@ -166,10 +166,10 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (!frames_)
         frames_ = engine::loop().addFrameListener([this](double) { services_->update(); });
     map_->showMap();
-    lookUpPickup(generation);
+    lookUpPickup(tag);
 }
 
-void OrderView::lookUpPickup(std::uint64_t generation) {
+void OrderView::lookUpPickup(LatestOnly::Tag tag) {
     const AddressModel* pickup = order_->address();
     if (!pickup || !map_->map()) return;
     const std::string firstname =
@@ -178,9 +178,9 @@ void OrderView::lookUpPickup(std::uint64_t generation) {
         getLanguageText("TIME1") + ": " + toDate(order_->pickup_time(), order_->pickup_time_end());
     std::weak_ptr<bool> alive = alive_;
     map_->getAddressLocation(
-        pickup->to_string(), [this, alive, generation, firstname, window](double lat, double lon) {
+        pickup->to_string(), [this, alive, tag, firstname, window](double lat, double lon) {
             auto a = alive.lock();
-            if (!a || !*a || !isCurrent(generation) || !map_->map()) return;
+            if (!a || !*a || !isCurrent(tag) || !map_->map()) return;
             map_->map()->setRegion(lat, lon, 0.02, 0.02);
             map_->map()->removeAllMarkers();
             map_->map()->addMarker({lat, lon, firstname + "'s Location", window});
@@ -220,12 +220,12 @@ void OrderView::leave() {
 void OrderView::accept() {
     if (busy_ || confirming_ || !order_) return;
     confirming_ = true;
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Confirmation", confirmationText(*order_), {"Cancel", "Yes"},
-                              [this, alive, generation](const engine::AlertEvent& e) {
+                              [this, alive, tag](const engine::AlertEvent& e) {
                                   auto a = alive.lock();
-                                  if (!a || !*a || !isCurrent(generation)) return;
+                                  if (!a || !*a || !isCurrent(tag)) return;
                                   confirming_ = false;
                                   if (e.action == "clicked" && e.index == 2) sendAccept();
                               });
@@ -235,14 +235,14 @@ void OrderView::sendAccept() {
     if (busy_ || !globalUserModel) return;
     busy_ = true;
     engine::native::setActivityIndicator(true);
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     controller_.assignProvider(
-        *order_, *globalUserModel, [this, generation](const json&) { onAccepted(generation); },
-        [this, generation](const std::string& message) { onRefused(generation, message); });
+        *order_, *globalUserModel, [this, tag](const json&) { onAccepted(tag); },
+        [this, tag](const std::string& message) { onRefused(tag, message); });
 }
 
-void OrderView::onAccepted(std::uint64_t generation) {
-    if (!isCurrent(generation)) return;
+void OrderView::onAccepted(LatestOnly::Tag tag) {
+    if (!isCurrent(tag)) return;
     busy_ = false;
     engine::native::setActivityIndicator(false);
     engine::native::showAlert(
@@ -252,8 +252,8 @@ void OrderView::onAccepted(std::uint64_t generation) {
     leave();
 }
 
-void OrderView::onRefused(std::uint64_t generation, const std::string& message) {
-    if (!isCurrent(generation)) return;
+void OrderView::onRefused(LatestOnly::Tag tag, const std::string& message) {
+    if (!isCurrent(tag)) return;
     busy_ = false;
     engine::native::setActivityIndicator(false);
     engine::native::showAlert("Error", message, {"Ok"});
@@ -264,13 +264,13 @@ void OrderView::decline() {
     const std::vector<std::string> reasons = order_->decline_reasons();
     if (reasons.empty()) sendDecline("n/a");
     std::weak_ptr<bool> alive = alive_;
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     ui::showPopup({CancelationPopup::create,
                    {{"reasons", reasons}},
                    {{"onComplete",
-                     [this, alive, generation](const json& reason) {
+                     [this, alive, tag](const json& reason) {
                          auto a = alive.lock();
-                         if (a && *a && isCurrent(generation) && reason.is_string())
+                         if (a && *a && isCurrent(tag) && reason.is_string())
                              sendDecline(reason.get<std::string>());
                      }},
                     {"onHide", [](const json&) {}}}});
@@ -280,26 +280,26 @@ void OrderView::sendDecline(const std::string& reason) {
     if (busy_ || !globalUserModel) return;
     busy_ = true;
     engine::native::setActivityIndicator(true);
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     controller_.declineOrder(
         *order_, *globalUserModel, reason,
-        [this, generation](const json&) {
-            if (!isCurrent(generation)) return;
+        [this, tag](const json&) {
+            if (!isCurrent(tag)) return;
             busy_ = false;
             engine::native::setActivityIndicator(false);
             leave();
         },
-        [this, generation](const std::string& message) { onRefused(generation, message); });
+        [this, tag](const std::string& message) { onRefused(tag, message); });
 }
 
 void OrderView::warnDeclined() {
     std::weak_ptr<bool> alive = alive_;
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     engine::native::showAlert("Warning", "You have already declined this " + orderWord(true) + ".",
                               {"Return to New " + orderWord() + "s"},
-                              [this, alive, generation](const engine::AlertEvent&) {
+                              [this, alive, tag](const engine::AlertEvent&) {
                                   auto a = alive.lock();
-                                  if (a && *a && isCurrent(generation)) leave();
+                                  if (a && *a && isCurrent(tag)) leave();
                               });
 }
 

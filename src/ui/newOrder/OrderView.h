@@ -9,10 +9,10 @@
 // under way further taps send nothing, and a failure leaves everything as it was for another
 // try.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "core/SceneNames.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
@@ -66,11 +66,11 @@ class OrderView : public ui::AppScene {
     std::shared_ptr<RowsContainer> addRows();
     void fillRows();
     void buildButtons();
-    void lookUpPickup(std::uint64_t generation);
+    void lookUpPickup(LatestOnly::Tag tag);
     void sendAccept();
-    void onAccepted(std::uint64_t generation);
-    void onRefused(std::uint64_t generation, const std::string& message);
-    bool isCurrent(std::uint64_t generation) const { return showing_ && generation == generation_; }
+    void onAccepted(LatestOnly::Tag tag);
+    void onRefused(LatestOnly::Tag tag, const std::string& message);
+    bool isCurrent(LatestOnly::Tag tag) const { return showing_ && shows_.isLatest(tag); }
     void leave();
 
     OrderController controller_;
@@ -86,7 +86,7 @@ class OrderView : public ui::AppScene {
     std::shared_ptr<ServicesPanel> services_;
     std::shared_ptr<ui::LayoutGroup> buttons_;
     std::shared_ptr<engine::widget::Button> accept_, decline_, declined_;
-    std::uint64_t generation_ = 0;
+    LatestOnly shows_;
     bool showing_ = false;
     bool busy_ = false;
     bool confirming_ = false;

@@ -61,7 +61,7 @@ void ordersView::hide(engine::Phase phase) {
     // An answer that comes after the provider left is not waited for.
     if (waiting_) engine::native::setActivityIndicator(false);
     waiting_ = false;
-    ++generation_;
+    loads_.drop();
 }
 
 void ordersView::refresh() {
@@ -70,21 +70,21 @@ void ordersView::refresh() {
 
 void ordersView::requestOrders() {
     working_.clear();
-    const std::uint64_t generation = ++generation_;
+    const LatestOnly::Tag tag = loads_.begin();
     waiting_ = true;
     engine::native::setActivityIndicator(true);
     const auto location = globalUserModel ? globalUserModel->location_id() : std::nullopt;
     std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getNewOrders(
         location ? json(*location) : json(),
-        RawReply{[this, alive, generation](const std::string& text, RequestId) {
+        RawReply{[this, alive, tag](const std::string& text, RequestId) {
             if (auto a = alive.lock(); a && *a)
-                onAnswer(generation, OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys));
+                onAnswer(tag, OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys));
         }});
 }
 
-void ordersView::onAnswer(std::uint64_t generation, const std::shared_ptr<OrderBatch>& batch) {
-    if (generation != generation_ || !showing_) return;
+void ordersView::onAnswer(LatestOnly::Tag tag, const std::shared_ptr<OrderBatch>& batch) {
+    if (!loads_.isLatest(tag) || !showing_) return;
     waiting_ = false;
     engine::native::setActivityIndicator(false);
     if (!batch || !batch->isOk()) return;

@@ -6,11 +6,11 @@
 // Every show and every refresh asks the server afresh; only the latest request's answer is
 // used, and until it arrives (or when it is refused) the rows of the previous load stay.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/LatestOnly.h"
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
 #include "modules/system/Routes.h"
@@ -37,15 +37,15 @@ class ordersView : public ui::AppScene {
 
   private:
     void requestOrders();
-    void onAnswer(std::uint64_t generation, const std::shared_ptr<OrderBatch>& batch);
+    void onAnswer(LatestOnly::Tag tag, const std::shared_ptr<OrderBatch>& batch);
     void open(const BatchOrder& order);
 
     std::shared_ptr<ui::OrderRowsList> list_;
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<engine::widget::Button> back_, refresh_;
     std::vector<BatchOrder> working_;
-    // Counts the requests: an answer to an earlier one changes nothing.
-    std::uint64_t generation_ = 0;
+    // An answer to an earlier request, or to one the screen was left during, changes nothing.
+    LatestOnly loads_;
     bool waiting_ = false;
     bool showing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -87,7 +87,7 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
         return;
     }
     if (phase != engine::Phase::Will) return;
-    ++generation_;
+    shows_.begin();
     showing_ = true;
     asking_ = false;
     data_obj["last_order_params"] = params.is_object() ? params : json::object();
@@ -167,14 +167,14 @@ void OrderView::load(const json& orderId) {
     model_.reset();
     loading_ = true;
     engine::native::setActivityIndicator(true);
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     controller_.getOrderData(
-        orderId, [this, generation](const json& record) { onLoaded(generation, record); },
-        [this, generation](const std::string& message) { onLoadFailed(generation, message); });
+        orderId, [this, tag](const json& record) { onLoaded(tag, record); },
+        [this, tag](const std::string& message) { onLoadFailed(tag, message); });
 }
 
-void OrderView::onLoaded(std::uint64_t generation, const json& record) {
-    if (!isCurrent(generation)) return;
+void OrderView::onLoaded(LatestOnly::Tag tag, const json& record) {
+    if (!isCurrent(tag)) return;
     loading_ = false;
     engine::native::setActivityIndicator(false);
     model_ = std::make_shared<OrderModel>(record);
@@ -183,7 +183,7 @@ void OrderView::onLoaded(std::uint64_t generation, const json& record) {
             tabBar_->setTab(requested_);
             break;
         case order::OrderAccess::TakenByAnother:
-            showUnavailable(generation);
+            showUnavailable(tag);
             break;
         case order::OrderAccess::Unaccepted: {
             engine::SceneOptions options;
@@ -194,32 +194,30 @@ void OrderView::onLoaded(std::uint64_t generation, const json& record) {
     }
 }
 
-void OrderView::showUnavailable(std::uint64_t generation) {
+void OrderView::showUnavailable(LatestOnly::Tag tag) {
     engine::native::showAlert(kUnavailableTitle, kUnavailableMessage, {kUnavailableButton},
-                              [this, generation](const engine::AlertEvent&) {
-                                  if (isCurrent(generation)) gotoScene(kDashboardScene);
+                              [this, tag](const engine::AlertEvent&) {
+                                  if (isCurrent(tag)) gotoScene(kDashboardScene);
                               });
 }
 
-void OrderView::onLoadFailed(std::uint64_t generation, const std::string& message) {
-    if (!isCurrent(generation)) return;
+void OrderView::onLoadFailed(LatestOnly::Tag tag, const std::string& message) {
+    if (!isCurrent(tag)) return;
     loading_ = false;
     engine::native::setActivityIndicator(false);
-    engine::native::showAlert("Error", message, {"Ok"},
-                              [this, generation](const engine::AlertEvent&) {
-                                  if (isCurrent(generation)) goBack();
-                              });
+    engine::native::showAlert("Error", message, {"Ok"}, [this, tag](const engine::AlertEvent&) {
+        if (isCurrent(tag)) goBack();
+    });
 }
 
 bool OrderView::tabsAskFirst(std::function<void()> leave) {
     if (asking_) return true;
     for (const auto& tab : tabs_) {
-        const bool asked =
-            tab && tab->confirmLeave([this, generation = generation_, leave](bool yes) {
-                if (!isCurrent(generation)) return;
-                asking_ = false;
-                if (yes) leave();
-            });
+        const bool asked = tab && tab->confirmLeave([this, tag = shows_.latest(), leave](bool yes) {
+            if (!isCurrent(tag)) return;
+            asking_ = false;
+            if (yes) leave();
+        });
         if (asked) {
             asking_ = true;
             return true;
@@ -234,8 +232,8 @@ void OrderView::goBack() {
 
 void OrderView::armBackKey() {
     // The back key walks the stack back as on every screen, but asks the tabs first too.
-    back_btn_callback = [this, generation = generation_] {
-        if (!isCurrent(generation)) return;
+    back_btn_callback = [this, tag = shows_.latest()] {
+        if (!isCurrent(tag)) return;
         if (tabsAskFirst([] { goBackOneEntry(); })) return armBackKey();
         goBackOneEntry();
     };

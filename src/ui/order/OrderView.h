@@ -12,10 +12,10 @@
 // fresh empty record at every show, removed when the screen begins to hide.
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "engine/composer/Scene.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
@@ -72,12 +72,12 @@ class OrderView : public ui::AppScene {
     void selectTab(int number);
     void hideTabs();
     void load(const nlohmann::json& orderId);
-    void onLoaded(std::uint64_t generation, const nlohmann::json& record);
-    void onLoadFailed(std::uint64_t generation, const std::string& message);
-    void showUnavailable(std::uint64_t generation);
+    void onLoaded(LatestOnly::Tag tag, const nlohmann::json& record);
+    void onLoadFailed(LatestOnly::Tag tag, const std::string& message);
+    void showUnavailable(LatestOnly::Tag tag);
     void onFrame(double nowMs);
     void stopFrames();
-    bool isCurrent(std::uint64_t generation) const { return showing_ && generation == generation_; }
+    bool isCurrent(LatestOnly::Tag tag) const { return showing_ && shows_.isLatest(tag); }
 
     order::OrderTabs factories_;
     OrderController controller_;
@@ -90,8 +90,8 @@ class OrderView : public ui::AppScene {
     int current_ = 0;
     int requested_ = 1;
     std::string returnScene_;
-    // Counts the shows: answers and alerts of an earlier show change nothing.
-    std::uint64_t generation_ = 0;
+    // Answers and alerts of an earlier show change nothing.
+    LatestOnly shows_;
     bool showing_ = false;
     bool asking_ = false;  // a tab's question about unsent work is up
     bool loading_ = false;

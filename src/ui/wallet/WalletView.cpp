@@ -106,11 +106,11 @@ void WalletView::destroy() {
 
 void WalletView::load() {
     if (!globalUserModel) return;
-    const std::uint64_t generation = ++generation_;
+    const LatestOnly::Tag tag = loads_.begin();
     std::weak_ptr<bool> alive = alive_;
-    auto current = [this, alive, generation] {
+    auto current = [this, alive, tag] {
         auto a = alive.lock();
-        return a && *a && generation == generation_;
+        return a && *a && loads_.isLatest(tag);
     };
     engine::native::setActivityIndicator(true);
     controller_.getWalletData(

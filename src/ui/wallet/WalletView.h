@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "engine/composer/Scene.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
@@ -52,7 +53,7 @@ class WalletView : public engine::Scene {
     std::shared_ptr<engine::widget::Button> back_, refresh_, transfer_;
     std::shared_ptr<engine::Text> available_, pending_;
     std::shared_ptr<ui::SimpleList> list_;
-    std::uint64_t generation_ = 0;
+    LatestOnly loads_;
     bool cashingOut_ = false;
     bool showing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

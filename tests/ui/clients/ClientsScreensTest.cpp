@@ -1,8 +1,9 @@
 // The clients list and the add-order screen against the development backend: the order of the
 // clients, a failed load, a slot in the past, and a creation sent once however often it is
-// asked for.
+// asked for; on the in-process responder, a late answer to an earlier show.
 #include <gtest/gtest.h>
 
+#include "_support/ScreenOnResponder.h"
 #include "_support/WorkspaceFixture.h"
 #include "core/DateText.h"
 #include "ui/clients/ClientsView.h"
@@ -91,6 +92,50 @@ TEST_F(ClientsScreens, ASecondTapWhileTheOrderIsBeingCreatedCreatesNothingMore) 
     EXPECT_EQ(logged("orders/new").size(), 1u);
     EXPECT_EQ(logged("orders/assignprovider").size(), 1u);
     EXPECT_FALSE(form->busy());
+}
+
+// The list on the in-process responder, each answer with the clients and the delay given.
+class ClientsOrdering : public ScreenOnResponder {
+  protected:
+    void SetUp() override {
+        ScreenOnResponder::SetUp();
+        answer = [this](const engine::net::Sent&) {
+            engine::net::Reply r;
+            const auto& [names, delayMs] = answers.at(std::min(loads++, answers.size() - 1));
+            json clients = json::array();
+            for (const std::string& name : names)
+                clients.push_back({{"Id", clients.size() + 1}, {"FirstName", name}});
+            r.body = json{{"status", "ok"}, {"result", clients}}.dump();
+            r.delayMs = delayMs;
+            return r;
+        };
+        rt->composer().registerScene(kClientsScene, [] { return std::make_unique<ClientsView>(); });
+        rt->composer().registerScene(kDashboardScene,
+                                     [] { return std::make_unique<engine::Scene>(); });
+    }
+    static std::vector<std::string> shownNames(const ClientsView& view) {
+        std::vector<std::string> names;
+        for (const ClientModel& c : view.clients()) names.push_back(c.firstname().value_or(""));
+        return names;
+    }
+
+    std::vector<std::pair<std::vector<std::string>, double>> answers;
+    std::size_t loads = 0;
+};
+
+TEST_F(ClientsOrdering, TheAnswerToAnEarlierShowNeverReplacesTheLatestList) {
+    answers = {{{"Old"}, 500}, {{"New", "Newer"}, 20}};
+    go<ClientsView>(kClientsScene);
+    go<engine::Scene>(kDashboardScene);
+    ClientsView& view = go<ClientsView>(kClientsScene);
+    rt->advance(100);
+    ASSERT_EQ(loads, 2u);
+    EXPECT_EQ(shownNames(view), (std::vector<std::string>{"New", "Newer"}));
+    rt->advance(1000);
+    EXPECT_EQ(shownNames(view), (std::vector<std::string>{"New", "Newer"}))
+        << "the first show's answer came last";
+    EXPECT_EQ(view.list().data().size(), 2u);
+    EXPECT_FALSE(engine::native::activityIndicatorOn());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // balance is shown, and the screen against the development backend.
 #include <gtest/gtest.h>
 
+#include "_support/ScreenOnResponder.h"
 #include "_support/ServicesFixture.h"
 #include "_support/WorkspaceFixture.h"
 #include "core/Globals.h"
@@ -95,21 +96,12 @@ TEST_F(WalletCalls, TheAnswerGoesToItsOwnRequest) {
 
 // The screen on the in-process responder: the balance a cash-out leaves is the one shown,
 // however the other answers are ordered.
-class WalletOrdering : public ::testing::Test {
+class WalletOrdering : public ScreenOnResponder {
   protected:
     void SetUp() override {
-        rt = bareRuntime();
-        state = std::make_unique<svctest::ServiceState>("http://127.0.0.1:9/");
-        globalUserModel = std::make_shared<UserModel>(json{{"id", 7}, {"role", "Guru"}});
-        engine::net::setResponder([this](const engine::net::Sent& s) { return answer(s); });
+        ScreenOnResponder::SetUp();
         rt->composer().registerScene(kWalletScene, [] { return std::make_unique<WalletView>(); });
         rt->composer().registerScene(kOrderScene, [] { return std::make_unique<engine::Scene>(); });
-    }
-    void TearDown() override {
-        engine::net::setResponder({});
-        engine::native::clearAlerts();
-        rt.reset();
-        state.reset();
     }
     static engine::net::Reply wallet(double available, double delayMs) {
         engine::net::Reply r;
@@ -124,15 +116,8 @@ class WalletOrdering : public ::testing::Test {
         r.delayMs = delayMs;
         return r;
     }
-    WalletView& open() {
-        rt->composer().gotoScene(kWalletScene);
-        rt->composer().finishTransition();
-        return *static_cast<WalletView*>(rt->composer().currentScene());
-    }
+    WalletView& open() { return go<WalletView>(kWalletScene); }
 
-    std::unique_ptr<engine::HeadlessRuntime> rt;
-    std::unique_ptr<svctest::ServiceState> state;
-    std::function<engine::net::Reply(const engine::net::Sent&)> answer;
     int cashouts = 0, loads = 0;
 };
 

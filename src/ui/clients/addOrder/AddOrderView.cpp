@@ -77,7 +77,7 @@ void AddOrderView::buildRows() {
 
 void AddOrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (phase != engine::Phase::Will) return;
-    ++generation_;
+    shows_.begin();
     showing_ = true;
     confirming_ = false;
     client_.reset();
@@ -191,14 +191,14 @@ void AddOrderView::addOrder() {
     confirming_ = true;
     validate(false);
     std::weak_ptr<bool> alive = alive_;
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     engine::native::showAlert("Confirmation", "Ready to create this order?",
                               {"Create order", "Not yet"},
-                              [this, alive, generation](const engine::AlertEvent& e) {
+                              [this, alive, tag](const engine::AlertEvent& e) {
                                   if (auto a = alive.lock(); !a || !*a) return;
                                   confirming_ = false;
                                   const bool create = e.action == "clicked" && e.index == 1;
-                                  if (create && generation == generation_ && showing_) send();
+                                  if (create && shows_.isLatest(tag) && showing_) send();
                                   validate(false);
                               });
 }
@@ -207,19 +207,19 @@ void AddOrderView::send() {
     if (check(true) != SlotCheck::Ready || !client_ || !globalUserModel) return;
     NewOrderDetails details{*pickup_, *delivery_, preferences_};
     std::weak_ptr<bool> alive = alive_;
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     const bool started =
         submission_.start(*client_, details, *globalUserModel,
-                          [this, alive, generation](const addOrder::SubmissionOutcome& outcome) {
-                              if (auto a = alive.lock(); a && *a) finished(generation, outcome);
+                          [this, alive, tag](const addOrder::SubmissionOutcome& outcome) {
+                              if (auto a = alive.lock(); a && *a) finished(tag, outcome);
                           });
     if (started) engine::native::setActivityIndicator(true);
 }
 
-void AddOrderView::finished(std::uint64_t generation, const addOrder::SubmissionOutcome& outcome) {
+void AddOrderView::finished(LatestOnly::Tag tag, const addOrder::SubmissionOutcome& outcome) {
     engine::native::setActivityIndicator(false);
     validate(false);
-    const bool current = generation == generation_ && showing_;
+    const bool current = shows_.isLatest(tag) && showing_;
     if (!current) {
         // The form is gone, but an order nobody could cancel is still worth a word.
         if (outcome.leftOver) engine::native::showAlert("Error", outcome.message, {"Ok"});

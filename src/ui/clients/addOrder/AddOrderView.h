@@ -10,11 +10,11 @@
 // confirmation until the outcome is known, so a second tap sends nothing. What was entered
 // stays after a failure.
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
@@ -65,7 +65,7 @@ class AddOrderView : public ui::AppScene {
     void validate(bool warn);
     void placeButton();
     void send();
-    void finished(std::uint64_t generation, const addOrder::SubmissionOutcome& outcome);
+    void finished(LatestOnly::Tag tag, const addOrder::SubmissionOutcome& outcome);
 
     ClientsController controller_;
     addOrder::OrderSubmission submission_;
@@ -76,8 +76,8 @@ class AddOrderView : public ui::AppScene {
     std::shared_ptr<engine::widget::Button> back_, active_, disabled_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     std::shared_ptr<addOrder::RowItem> rows_[4];
-    // Counts the shows: the outcome of a submission from an earlier show is not shown here.
-    std::uint64_t generation_ = 0;
+    // The outcome of a submission from an earlier show is not shown here.
+    LatestOnly shows_;
     bool confirming_ = false;
     bool showing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -89,8 +89,8 @@ void InfoTab::build() {
     insert(rows_);
 }
 
-bool InfoTab::here(std::uint64_t generation) const {
-    if (generation != generation_ || !isVisible() || isRemoved()) return false;
+bool InfoTab::here(LatestOnly::Tag tag) const {
+    if (!shows_.isLatest(tag) || !isVisible() || isRemoved()) return false;
     const engine::DisplayObject* o = this;
     while ((o = o->parent()))
         if (!o->isVisible()) return false;
@@ -99,7 +99,7 @@ bool InfoTab::here(std::uint64_t generation) const {
 }
 
 bool InfoTab::showingOrder(NoteOutbox::OrderId order) const {
-    return order_ && order_->id() == order && here(generation_);
+    return order_ && order_->id() == order && here(shows_.latest());
 }
 
 std::string InfoTab::orderKey() const {
@@ -109,7 +109,7 @@ std::string InfoTab::orderKey() const {
 void InfoTab::show(const order::OrderRef& order,
                    const std::shared_ptr<engine::widget::ScrollView>& scroll,
                    const order::ModelSetter& setModel) {
-    ++generation_;
+    shows_.begin();
     timeChange_.forget();
     order_ = order;
     scroll_ = scroll;
@@ -187,15 +187,15 @@ void InfoTab::updateScrollHeight() {
 void InfoTab::loadNotes() {
     if (!order_ || !notes_) return;
     notes_->showText(kLoading);
-    const std::uint64_t generation = generation_;
+    const LatestOnly::Tag tag = shows_.latest();
     auto list = notes_;
     controller_.getNotes(
         *order_, true,
-        [this, generation, list](std::vector<NoteModel> notes) {
-            if (generation == generation_ && list == notes_) list->setData(std::move(notes));
+        [this, tag, list](std::vector<NoteModel> notes) {
+            if (shows_.isLatest(tag) && list == notes_) list->setData(std::move(notes));
         },
-        [this, generation, list](const std::string& message) {
-            if (generation == generation_ && list == notes_) list->showText(message);
+        [this, tag, list](const std::string& message) {
+            if (shows_.isLatest(tag) && list == notes_) list->showText(message);
         });
 }
 
@@ -229,13 +229,13 @@ TimeChange::Steps InfoTab::timeSteps() {
         controller_.getOrderData(orderIdOf(*order_), std::move(ok), std::move(no));
     };
     s.changed = [this](const json& record) {
-        if (!here(generation_)) return;
+        if (!here(shows_.latest())) return;
         auto fresh = std::make_shared<OrderModel>(record);
         if (setModel_) setModel_(fresh);
         show(fresh, scroll_, setModel_);
     };
     s.failed = [this](const std::string& message, const std::optional<json>& record) {
-        if (!here(generation_)) return;
+        if (!here(shows_.latest())) return;
         // The window as the server has it: the update's own answer when the reload failed.
         if (record) order_->reload_from_response(*record);
         order::reenterOrderScreen(order::kInfoTab, *order_);
@@ -249,9 +249,9 @@ void InfoTab::changeTime(const std::string& field) {
     const bool pickup = field == "pickup_time";
     const double current = pickup ? order_->pickup_time() : order_->dropoff_time();
     const std::string title = pickup ? getLanguageText("TIME1") : kDeliveryPickerTitle;
-    const std::uint64_t generation = generation_;
-    PopupCallbacks callbacks{{"onComplete", [this, generation, field](const json& time) {
-                                  if (here(generation) && time.is_number())
+    const LatestOnly::Tag tag = shows_.latest();
+    PopupCallbacks callbacks{{"onComplete", [this, tag, field](const json& time) {
+                                  if (here(tag) && time.is_number())
                                       timeChange_.chosen(field, time.get<double>());
                               }}};
     showPopup({DateTimePopupView::create, timePickerData(title, current, wallClockNow()),

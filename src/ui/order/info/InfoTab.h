@@ -9,9 +9,9 @@
 // be sent again, and leaving the screen while one is unsent asks first. Answers that arrive
 // after the provider left the order (another order, another screen) change nothing on screen.
 
-#include <cstdint>
 #include <memory>
 
+#include "core/LatestOnly.h"
 #include "engine/widget/Button.h"
 #include "ui/order/OrderTab.h"
 #include "ui/order/info/HeadBar.h"
@@ -71,8 +71,8 @@ class InfoTab : public order::OrderTab {
                    NoteOutbox::Done done);
     void onOutbox(const NoteOutbox::Event& event);
     void openPhoto(const PhotoPlace& place);
-    // Still on this order's info tab, as it was shown (generation).
-    bool here(std::uint64_t generation) const;
+    // Still on this order's info tab, as it was shown (the show's tag).
+    bool here(LatestOnly::Tag tag) const;
     bool showingOrder(NoteOutbox::OrderId order) const;
     std::string orderKey() const;
 
@@ -80,7 +80,7 @@ class InfoTab : public order::OrderTab {
     order::OrderRef order_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     order::ModelSetter setModel_;
-    std::uint64_t generation_ = 0;
+    LatestOnly shows_;
     double rowsTop_ = 0;
 
     std::shared_ptr<HeadBar> head_;

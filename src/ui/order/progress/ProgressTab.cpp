@@ -66,7 +66,7 @@ bool ProgressTab::serviceRequest() const {
 void ProgressTab::show(const order::OrderRef& order,
                        const std::shared_ptr<engine::widget::ScrollView>& scroll,
                        const order::ModelSetter&) {
-    ++shows_;
+    shows_.begin();
     order_ = order;
     scroll_ = scroll;
     // The tab does not scroll.
@@ -211,7 +211,7 @@ void ProgressTab::onCancelButton() {
 
 void ProgressTab::confirmCancel(const std::string& reason) {
     const order::OrderRef order = order_;
-    const unsigned drawing = shows_;
+    const LatestOnly::Tag drawing = shows_.latest();
     std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert(
         "Confirmation", "Are you sure you want to cancel this order? (" + reason + ")",
@@ -221,9 +221,9 @@ void ProgressTab::confirmCancel(const std::string& reason) {
         });
 }
 
-void ProgressTab::sendCancel(const order::OrderRef& order, unsigned drawing,
+void ProgressTab::sendCancel(const order::OrderRef& order, LatestOnly::Tag drawing,
                              const std::string& reason) {
-    if (stepping_ || cancelling_ || drawing != shows_ || !order) return;
+    if (stepping_ || cancelling_ || !shows_.isLatest(drawing) || !order) return;
     cancelling_ = true;
     lastReason_ = reason;
     engine::native::setActivityIndicator(true);

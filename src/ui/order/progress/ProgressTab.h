@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
@@ -56,7 +57,8 @@ class ProgressTab : public order::OrderTab {
     void step(const Step& step);
     void stepDone(const order::OrderRef& order, const std::string& name);
     void stepFailed(const std::string& message);
-    void sendCancel(const order::OrderRef& order, unsigned drawing, const std::string& reason);
+    void sendCancel(const order::OrderRef& order, LatestOnly::Tag drawing,
+                    const std::string& reason);
     bool serviceRequest() const;
 
     OrderController& controller_;
@@ -71,7 +73,7 @@ class ProgressTab : public order::OrderTab {
     std::string picturePath_;
     double pictureBottom_ = 0;
 
-    unsigned shows_ = 0;
+    LatestOnly shows_;
     bool stepping_ = false, cancelling_ = false;
     std::string lastReason_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -100,7 +100,7 @@ void TicketTab::build() {
 void TicketTab::show(const order::OrderRef& order,
                      const std::shared_ptr<engine::widget::ScrollView>& scroll,
                      const order::ModelSetter& setModel) {
-    ++shows_;
+    shows_.begin();
     order_ = order;
     scroll_ = scroll;
     setModel_ = setModel;
@@ -215,7 +215,7 @@ void TicketTab::onPlus() {
     showPlus(false);
     scroll_->setScrollHeight(buttonY_ + 200);
     scrollToBottom();
-    const unsigned show = shows_;
+    const LatestOnly::Tag show = shows_.latest();
     std::weak_ptr<bool> alive = alive_;
     controller_.getServicesList(
         *order_,
@@ -236,8 +236,8 @@ void TicketTab::onMinus() {
     showPlus(true);
 }
 
-void TicketTab::onCatalogue(unsigned show, std::vector<ServiceOriginModel> services) {
-    if (show != shows_) return;
+void TicketTab::onCatalogue(LatestOnly::Tag show, std::vector<ServiceOriginModel> services) {
+    if (!shows_.isLatest(show)) return;
     removeSpinner();
     loading_ = false;
     std::vector<ListEntry> entries;
@@ -253,8 +253,8 @@ void TicketTab::onCatalogue(unsigned show, std::vector<ServiceOriginModel> servi
     scroll_->scrollToPosition(o);
 }
 
-void TicketTab::onCatalogueFailed(unsigned show, const std::string& message) {
-    if (show != shows_) return;
+void TicketTab::onCatalogueFailed(LatestOnly::Tag show, const std::string& message) {
+    if (!shows_.isLatest(show)) return;
     removeSpinner();
     loading_ = false;
     errorAlert(message);
@@ -394,7 +394,7 @@ void TicketTab::sendRemove(const order::OrderRef& order, const ServiceModel& ite
 
 void TicketTab::confirmWaive() {
     if (waiving_) return;
-    const unsigned show = shows_;
+    const LatestOnly::Tag show = shows_.latest();
     std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Confirmation",
                               "Do you want to waive the rush pricing for this order?",
@@ -404,8 +404,8 @@ void TicketTab::confirmWaive() {
                               });
 }
 
-void TicketTab::sendWaive(unsigned drawing) {
-    if (waiving_ || drawing != shows_ || !order_ || !globalUserModel) return;
+void TicketTab::sendWaive(LatestOnly::Tag drawing) {
+    if (waiving_ || !shows_.isLatest(drawing) || !order_ || !globalUserModel) return;
     waiving_ = true;
     std::weak_ptr<bool> alive = alive_;
     controller_.onWaive(
@@ -413,7 +413,7 @@ void TicketTab::sendWaive(unsigned drawing) {
         [this, alive, drawing](const json& result) {
             if (auto a = alive.lock(); !a || !*a) return;
             waiving_ = false;
-            if (drawing != shows_) return;
+            if (!shows_.isLatest(drawing)) return;
             rush_->setText(kWaivedText);
             rush_->hideButton();
             if (!result.is_object()) return;
@@ -424,7 +424,7 @@ void TicketTab::sendWaive(unsigned drawing) {
         [this, alive, drawing](const std::string& message) {
             if (auto a = alive.lock(); !a || !*a) return;
             waiving_ = false;
-            if (drawing == shows_) errorAlert(message);
+            if (shows_.isLatest(drawing)) errorAlert(message);
         });
 }
 

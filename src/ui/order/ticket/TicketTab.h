@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
@@ -73,8 +74,8 @@ class TicketTab : public order::OrderTab {
     void showPlus(bool plus);
     void showSpinner();
     void removeSpinner();
-    void onCatalogue(unsigned show, std::vector<ServiceOriginModel> services);
-    void onCatalogueFailed(unsigned show, const std::string& message);
+    void onCatalogue(LatestOnly::Tag show, std::vector<ServiceOriginModel> services);
+    void onCatalogueFailed(LatestOnly::Tag show, const std::string& message);
     void scrollToBottom();
 
     void sendAdd(const order::OrderRef& order, const ServiceOriginModel& service, double amount,
@@ -82,7 +83,7 @@ class TicketTab : public order::OrderTab {
     void sendChange(const order::OrderRef& order, const ServiceModel& item, double number,
                     const std::string& written);
     void sendRemove(const order::OrderRef& order, const ServiceModel& item);
-    void sendWaive(unsigned show);
+    void sendWaive(LatestOnly::Tag show);
     // A refused item change: the message, then back to the order screen as it was.
     void itemFailed(const order::OrderRef& order, const std::string& key,
                     const std::string& written, const std::string& message);
@@ -104,8 +105,8 @@ class TicketTab : public order::OrderTab {
     std::shared_ptr<engine::Image> spinner_;
     double itemsTop_ = 0, buttonY_ = 0;
 
-    // Counts the shows: an answer for an earlier drawing changes nothing on screen.
-    unsigned shows_ = 0;
+    // An answer for an earlier drawing changes nothing on screen.
+    LatestOnly shows_;
     bool loading_ = false, itemBusy_ = false, waiving_ = false;
     // Values the server refused, by order and item or service, offered again on the changer.
     std::map<std::string, std::string> drafts_;
