@@ -184,34 +184,69 @@ void drawContent(QPainter& painter, const DisplayObject& obj) {
         drawImage(painter, static_cast<const Image&>(obj));
 }
 
-// Pictures of the same file, tint, size and scale look alike: the rows of a list share one
-// sprite of their background instead of each scaling the file anew. Entries go when the last
+// Objects that look alike share one sprite: the rows of a list share one drawing of their
+// background instead of each scaling the file anew, and a screen of alike tiles takes memory for
+// one drawn box instead of one each (eight gradient boxes cost a first frame 5 ms of fresh
+// memory). Pictures are alike by file, tint, part, bounds and scale; rectangles, rounded
+// rectangles and circles by kind, box, corners, fill, stroke and scale. Entries go when the last
 // object holding the sprite does.
-struct PictureKey {
-    std::uint64_t file;
+struct SpriteKey {
+    int kind;
+    std::uint64_t file;  // pictures only
     std::array<double, 4> tint;
-    std::array<double, 8> geometry;  // part of the file, bounds and scale
-    auto operator<=>(const PictureKey&) const = default;
+    std::array<double, 8> geometry;  // part of the file or corners and stroke, bounds, scale
+    std::array<double, 10> fill;     // kind, colours and angle of a shape's fill
+    std::array<double, 4> stroke;
+    auto operator<=>(const SpriteKey&) const = default;
 };
 
-std::map<PictureKey, std::weak_ptr<Sprite>>& pictureSprites() {
-    static std::map<PictureKey, std::weak_ptr<Sprite>> sprites;
+std::map<SpriteKey, std::weak_ptr<Sprite>>& sharedSprites() {
+    static std::map<SpriteKey, std::weak_ptr<Sprite>> sprites;
     return sprites;
 }
 
-std::optional<PictureKey> pictureKey(const DisplayObject& obj, const Rect& lb, double sx,
-                                     double sy) {
+std::optional<SpriteKey> pictureKey(const DisplayObject& obj, const Rect& lb, double sx,
+                                    double sy) {
     if (obj.kind() != DisplayObject::Kind::Image) return std::nullopt;
     const auto& img = static_cast<const Image&>(obj);
     const Rect part = img.sourceRect();
     const Color tint = img.tint().value_or(Color{-1, -1, -1, -1});
-    return PictureKey{img.file().id,
-                      {tint.r, tint.g, tint.b, tint.a},
-                      {part.x, part.y, lb.x, lb.y, lb.w, lb.h, sx, sy}};
+    return SpriteKey{static_cast<int>(obj.kind()),
+                     img.file().id,
+                     {tint.r, tint.g, tint.b, tint.a},
+                     {part.x, part.y, lb.x, lb.y, lb.w, lb.h, sx, sy},
+                     {},
+                     {}};
 }
 
-const Sprite* sharedPicture(const PictureKey& key, std::shared_ptr<void>& slot) {
-    auto& sprites = pictureSprites();
+std::optional<SpriteKey> shapeKey(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
+    const DisplayObject::Kind kind = obj.kind();
+    if (kind != DisplayObject::Kind::Rect && kind != DisplayObject::Kind::RoundedRect &&
+        kind != DisplayObject::Kind::Circle)
+        return std::nullopt;
+    const auto& s = static_cast<const Shape&>(obj);
+    const double corner = kind == DisplayObject::Kind::RoundedRect
+                              ? static_cast<const RoundedRectShape&>(s).cornerRadius
+                              : 0;
+    const Paint& f = s.fill();
+    const Color& c = s.strokeColor();
+    return SpriteKey{static_cast<int>(kind),
+                     0,
+                     {},
+                     {corner, s.strokeWidth(), lb.x, lb.y, lb.w, lb.h, sx, sy},
+                     {static_cast<double>(f.kind), f.color1.r, f.color1.g, f.color1.b, f.color1.a,
+                      f.color2.r, f.color2.g, f.color2.b, f.color2.a, f.angle},
+                     {c.r, c.g, c.b, c.a}};
+}
+
+std::optional<SpriteKey> sharingKey(const DisplayObject& obj, const Rect& lb, double sx,
+                                    double sy) {
+    if (auto key = pictureKey(obj, lb, sx, sy)) return key;
+    return shapeKey(obj, lb, sx, sy);
+}
+
+const Sprite* sharedSprite(const SpriteKey& key, std::shared_ptr<void>& slot) {
+    auto& sprites = sharedSprites();
     auto it = sprites.find(key);
     if (it == sprites.end()) return nullptr;
     std::shared_ptr<Sprite> sprite = it->second.lock();
@@ -220,8 +255,8 @@ const Sprite* sharedPicture(const PictureKey& key, std::shared_ptr<void>& slot) 
     return sprite.get();
 }
 
-void rememberPicture(const PictureKey& key, const std::shared_ptr<Sprite>& sprite) {
-    auto& sprites = pictureSprites();
+void rememberSprite(const SpriteKey& key, const std::shared_ptr<Sprite>& sprite) {
+    auto& sprites = sharedSprites();
     if (sprites.size() > 256)
         std::erase_if(sprites, [](const auto& entry) { return entry.second.expired(); });
     sprites[key] = sprite;
@@ -256,13 +291,13 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
     auto* sprite = static_cast<Sprite*>(slot.get());
     if (sprite && std::abs(sprite->sx - sx) < 1e-3 && std::abs(sprite->sy - sy) < 1e-3)
         return sprite;
-    const std::optional<PictureKey> picture = pictureKey(obj, lb, sx, sy);
-    if (picture)
-        if (const Sprite* shared = sharedPicture(*picture, slot)) return shared;
-    if (picture && !sprite)
+    const std::optional<SpriteKey> alike = sharingKey(obj, lb, sx, sy);
+    if (alike)
+        if (const Sprite* shared = sharedSprite(*alike, slot)) return shared;
+    if (obj.kind() == DisplayObject::Kind::Image && !sprite)
         if (auto decoded = decodedSprite(static_cast<const Image&>(obj), lb, sx, sy)) {
             slot = decoded;
-            rememberPicture(*picture, decoded);
+            rememberSprite(*alike, decoded);
             return decoded.get();
         }
     const double pad = 2;  // room for antialiased edges and strokes
@@ -288,7 +323,7 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
         drawContent(p, obj);
     }
     slot = fresh;
-    if (picture) rememberPicture(*picture, fresh);
+    if (alike) rememberSprite(*alike, fresh);
     return fresh.get();
 }
 

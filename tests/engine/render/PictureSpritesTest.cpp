@@ -62,5 +62,53 @@ TEST(PictureSprites, AlikePicturesShareOneSpriteAndDrawTheSame) {
     ASSERT_TRUE(third->renderCache());
 }
 
+// Alike boxes share one drawn copy too; any difference in kind, size, corners, fill (its angle
+// included), stroke or scale gets one of its own, and a box changed later leaves the others as
+// they were.
+TEST(ShapeSprites, AlikeShapesShareOneSpriteAndAnyDifferenceDrawsItsOwn) {
+    HeadlessRuntime rt;
+    const Paint brand = Paint::gradient({0, 0.5, 1, 1}, {0.24, 0.83, 0.93, 1}, 300);
+    auto box = [&](double x, double y, double w = 120) {
+        auto b = display::newRoundedRect(w, 90, 10);
+        b->setFill(brand);
+        b->setPosition(x, y);
+        rt.stage()->insert(b);
+        return b;
+    };
+    auto first = box(200, 200), second = box(500, 200);
+    auto wider = box(200, 400, 140), turned = box(500, 400), stroked = box(200, 600),
+         bigger = box(500, 600);
+    auto circle = display::newCircle(45);
+    turned->setFill(Paint::gradient({0, 0.5, 1, 1}, {0.24, 0.83, 0.93, 1}, 90));
+    stroked->setStrokeWidth(3);
+    bigger->setScale(1.2);
+    circle->setFill(brand);
+    circle->setPosition(200, 800);
+    rt.stage()->insert(circle);
+
+    const Device& d = rt.device();
+    QImage frame(d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+    auto draw = [&] {
+        QPainter p(&frame);
+        render::renderTree(p, *rt.stage(), d);
+    };
+    draw();
+    ASSERT_TRUE(first->renderCache());
+    EXPECT_EQ(first->renderCache(), second->renderCache());
+    for (const DisplayObject* other : std::initializer_list<const DisplayObject*>{
+             wider.get(), turned.get(), stroked.get(), bigger.get(), circle.get()})
+        EXPECT_NE(first->renderCache(), other->renderCache());
+    const int x = static_cast<int>((200 - d.originX) * d.scale),
+              y = static_cast<int>((200 - d.originY) * d.scale),
+              dx = static_cast<int>(300 * d.scale);
+    EXPECT_EQ(frame.pixel(x, y), frame.pixel(x + dx, y));
+
+    second->setFillColor(1, 0, 0);
+    draw();
+    EXPECT_NE(first->renderCache(), second->renderCache());
+    EXPECT_EQ(frame.pixelColor(x + dx, y), QColor(Qt::red));
+    EXPECT_NE(frame.pixelColor(x, y), QColor(Qt::red));
+}
+
 }  // namespace
 }  // namespace engine
