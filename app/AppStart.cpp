@@ -54,6 +54,8 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     if (!engine::storage::setDataRoot(dataDir)) line("Cannot use the data folder " + dataDir);
     engine::storage::setResourceDirectory(rt.resourceDir());
     applyEngineSettings(options);
+    // The first request (the globals) then finds its connection open.
+    engine::net::preconnect(config::settings().server);
     // Without a window there is no keychain service to ask.
     engine::keystore::configure({.forceFileFallback = options.headless});
     setDirectionsBaseAddress(config::settings().directionsAddress);

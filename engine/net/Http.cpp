@@ -138,6 +138,10 @@ nlohmann::json toJson(const Event& e) {
     return j;
 }
 
+void preconnect(const std::string& url) {
+    if (!responder) detail::preconnectWithQt(url);
+}
+
 RequestId request(Request r, Listener listener) {
     const RequestId id = start(std::move(listener));
     if (responder)

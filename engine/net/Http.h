@@ -86,6 +86,12 @@ struct Download {
     int timeoutMs = kDefaultTimeoutMs;
 };
 
+// Opens a connection to the host of `url` before the first request to it (at start, with the
+// service's address), so that request finds it made: the TCP connection and, for https, the
+// TLS handshake, two or three round trips on a phone's network. Nothing for an address a
+// request would refuse, nor while a responder replaces the network.
+void preconnect(const std::string& url);
+
 RequestId request(Request request, Listener listener);
 RequestId upload(Upload upload, Listener listener);
 RequestId download(Download download, Listener listener);

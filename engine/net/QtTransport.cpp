@@ -154,6 +154,18 @@ void finishWithText(RequestId id, const std::string& url, QNetworkReply* reply) 
 
 }  // namespace
 
+void preconnectWithQt(const std::string& url) {
+    QNetworkAccessManager* nam = manager();
+    const QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = qurl.scheme().toLower();
+    if (!nam || !qurl.isValid() || qurl.host().isEmpty()) return;
+#if QT_CONFIG(ssl)
+    if (scheme == "https")
+        nam->connectToHostEncrypted(qurl.host(), static_cast<quint16>(qurl.port(443)));
+#endif
+    if (scheme == "http") nam->connectToHost(qurl.host(), static_cast<quint16>(qurl.port(80)));
+}
+
 void sendWithQt(RequestId id, const Request& r) {
     QNetworkAccessManager* nam = manager();
     if (!nam) return fail(id, r.url, "The network is not available");

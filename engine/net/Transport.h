@@ -18,6 +18,7 @@ bool isActive(RequestId id);
 void setAbort(RequestId id, std::function<void()> abort);
 
 // The Qt transport.
+void preconnectWithQt(const std::string& url);
 void sendWithQt(RequestId id, const Request& request);
 void uploadWithQt(RequestId id, const Upload& upload);
 void downloadWithQt(RequestId id, const Download& download, const std::string& filePath);

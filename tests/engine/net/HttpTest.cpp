@@ -191,6 +191,25 @@ TEST_F(Http, NetworkFailuresAreErrors) {
     }
 }
 
+// A connection opened ahead serves the first request; one that could not be opened, or an
+// address that is not fetched, changes nothing about what a request reports.
+TEST_F(Http, AConnectionOpenedAheadChangesNothingARequestReports) {
+    net::preconnect(server.url("/"));
+    pump.pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(body(get("/echo"))["path"], "/echo");
+
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+    for (const std::string& url :
+         {refused, std::string("file:///etc/passwd"), std::string("::nonsense"), std::string()})
+        net::preconnect(url);
+    EXPECT_EQ(net::inFlightCount(), 0u);
+    net::Request r;
+    r.url = refused;
+    auto events = run([&](net::Listener l) { net::request(r, l); });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].response, "Connection refused");
+}
+
 TEST_F(Http, ListenerNeverRunsBeforeTheCallReturns) {
     // Even a failure known at once (a bad address) is a later event.
     for (const std::string& url : {std::string("file:///x"), server.url("/echo")}) {
