@@ -72,7 +72,9 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config) : Runtime(config, 
             std::make_unique<render::FrameBuffer>(QSize(device_.pixelWidth, device_.pixelHeight));
         setDisplayChangeHandler([this] { loop_.requestFrame(); });
         loop_.setAfterFrame([this] {
-            if (takeDisplayDirty() && !frame_->update(*stage_, device_).isEmpty()) noteFrameDrawn();
+            if (!takeDisplayDirty() || frame_->update(*stage_, device_).isEmpty()) return false;
+            noteFrameDrawn();
+            return true;
         });
     }
 }

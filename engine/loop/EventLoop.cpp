@@ -77,20 +77,27 @@ void EventLoop::removeFrameListener(ListenerId id) {
 
 void EventLoop::requestFrame() {
     frameWanted_ = true;
-    scheduleFrame();
+    scheduleFrame(true);
 }
 
-void EventLoop::scheduleFrame() {
-    if (frameTimer_ || inFrame_) return;  // a frame running now schedules its successor
-    // The grid keeps frame times the same whether or not frames ran in between. A frame slot
-    // that began and has not run yet runs at once: a still app draws a change (a tap, a
-    // reply) without waiting for the next grid time, and frames after it fall on the grid.
+void EventLoop::scheduleFrame(bool forChange) {
+    if (inFrame_) return;  // a frame running now schedules its successor
+    // The grid keeps frame times the same whether or not frames ran in between. A slot whose
+    // frame has not run yet runs at once; so does a change in a slot where nothing was drawn
+    // yet: a still app draws a change (a tap, a reply, a new screen) without waiting for the
+    // next grid time, and frames after it fall on the grid.
     auto index = static_cast<std::int64_t>(std::floor(now() / kFrameIntervalMs + 1e-9));
+    const bool atOnce = forChange ? lastDrawn_ < index : lastFrame_ < index;
+    if (frameTimer_) {
+        if (!atOnce || pendingSlot_ <= index) return;
+        cancel(frameTimer_);  // the change goes first; the grid resumes after it
+    }
     double delay = 0;
-    if (index <= lastFrame_) {
+    if (!atOnce) {
         index = lastFrame_ + 1;
         delay = std::max(0.0, static_cast<double>(index) * kFrameIntervalMs - now());
     }
+    pendingSlot_ = index;
     frameTimer_ = schedule(
         delay, 0, 1, [this, index](int) { onFrame(index); }, true);
 }
@@ -112,7 +119,7 @@ void EventLoop::onFrame(std::int64_t index) {
     }
     // What the listeners changed is drawn now; only a change made while drawing asks again.
     frameWanted_ = false;
-    if (afterFrame_) afterFrame_();
+    if (afterFrame_ && afterFrame_()) lastDrawn_ = index;
     inFrame_ = false;
     frameTimer_ = 0;
     if (!frameListeners_.empty() || frameWanted_) scheduleFrame();

@@ -45,11 +45,13 @@ class EventLoop {
     ListenerId addFrameListener(std::function<void(double nowMs)> fn);
     void removeFrameListener(ListenerId id);
     std::size_t frameListenerCount() const { return frameListeners_.size(); }
-    // Asks for one frame (the display changed and wants drawing): at once when this grid slot
-    // has not drawn yet (after a rest), else at the next grid time.
+    // Asks for one frame (the display changed and wants drawing): at once when nothing was
+    // drawn in this grid slot yet (after a rest, or while frames only ran listeners that
+    // changed nothing, such as a tween still in its delay), else at the next grid time.
     void requestFrame();
-    // Called after the frame listeners of every frame (the runtime draws here).
-    void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+    // Called after the frame listeners of every frame (the runtime draws here); returns whether
+    // it drew anything.
+    void setAfterFrame(std::function<bool()> fn) { afterFrame_ = std::move(fn); }
 
     // Driving the loop.
     // Time of the earliest due event, or a negative number when nothing is scheduled.
@@ -81,7 +83,8 @@ class EventLoop {
     TimerId schedule(double delayMs, double interval, int repeats, std::function<void(int)> fn,
                      bool frameTick);
     bool runOne(double limit);
-    void scheduleFrame();
+    // forChange: asked by requestFrame, which may run at once in a slot that drew nothing.
+    void scheduleFrame(bool forChange = false);
     void onFrame(std::int64_t index);
 
     bool virtual_;
@@ -94,10 +97,12 @@ class EventLoop {
     std::map<TimerId, Key> keyOf_;
     std::map<ListenerId, std::function<void(double)>> frameListeners_;
     ListenerId nextListener_ = 1;
-    TimerId frameTimer_ = 0;      // the next frame, while one is scheduled
-    std::int64_t lastFrame_ = 0;  // grid index of the last frame run
+    TimerId frameTimer_ = 0;        // the next frame, while one is scheduled
+    std::int64_t lastFrame_ = 0;    // grid index of the last frame run
+    std::int64_t lastDrawn_ = -1;   // ... of the last frame that drew something
+    std::int64_t pendingSlot_ = 0;  // ... of the frame scheduled, while frameTimer_ is set
     bool frameWanted_ = false, inFrame_ = false;
-    std::function<void()> afterFrame_;
+    std::function<bool()> afterFrame_;
     std::function<void()> wake_;
     bool running_ = false;
 };

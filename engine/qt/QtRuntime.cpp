@@ -72,12 +72,12 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     loop_.setWakeHandler([this] { pump_->wake(); });
     setDisplayChangeHandler([this] { loop_.requestFrame(); });
     loop_.setAfterFrame([this] {
-        if (takeDisplayDirty()) {
-            window_->drawFrame();
-            webPages_->sync();
-            native_->sync();
-            window_->announcer().update();
-        }
+        if (!takeDisplayDirty()) return false;
+        window_->drawFrame();
+        webPages_->sync();
+        native_->sync();
+        window_->announcer().update();
+        return true;
     });
 }
 

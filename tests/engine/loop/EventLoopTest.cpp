@@ -78,7 +78,7 @@ TEST(EventLoop, FramesRunOnlyWhileSomethingWantsThemAndStayOnTheGrid) {
     EXPECT_LT(loop.nextDue(), 0) << "a new loop sleeps";
     std::vector<double> times;
     int drawn = 0;
-    loop.setAfterFrame([&] { ++drawn; });
+    loop.setAfterFrame([&] { return ++drawn > 0; });
     const engine::ListenerId id = loop.addFrameListener([&](double t) { times.push_back(t); });
     loop.advance(100);
     loop.removeFrameListener(id);
@@ -108,7 +108,10 @@ TEST(EventLoop, FramesRunOnlyWhileSomethingWantsThemAndStayOnTheGrid) {
     loop.removeFrameListener(again);
     loop.advance(25);  // the frame at 66 intervals, scheduled before the removal, has run
     std::vector<double> late;
-    loop.setAfterFrame([&] { late.push_back(loop.now()); });
+    loop.setAfterFrame([&] {
+        late.push_back(loop.now());
+        return true;
+    });
     loop.requestFrame();
     loop.runDue();
     EXPECT_TRUE(late.empty());
@@ -125,6 +128,7 @@ TEST(EventLoop, OnlyAChangeMadeWhileDrawingAsksForAnotherFrame) {
         ++drawn;
         if (askWhileDrawing) loop.requestFrame();
         askWhileDrawing = false;
+        return true;
     });
     engine::ListenerId id = 0;
     id = loop.addFrameListener([&](double) {
@@ -138,6 +142,38 @@ TEST(EventLoop, OnlyAChangeMadeWhileDrawingAsksForAnotherFrame) {
     loop.advance(1000);
     EXPECT_EQ(drawn, 3) << "what changed while drawing is drawn in the next frame";
     EXPECT_LT(loop.nextDue(), 0);
+}
+
+// Frames that drew nothing (a tween still waiting out its delay) leave the slot free: a new
+// screen built then is drawn at once, not at the next grid time, and the frames after it fall
+// on the grid as before.
+TEST(EventLoop, AChangeInASlotThatDrewNothingIsDrawnAtOnce) {
+    EventLoop loop(true);
+    bool dirty = false;
+    std::vector<double> drawnAt, ticks;
+    loop.setAfterFrame([&] {
+        if (!dirty) return false;
+        dirty = false;
+        drawnAt.push_back(loop.now());
+        return true;
+    });
+    loop.addFrameListener([&](double t) { ticks.push_back(t); });  // changes nothing
+    loop.advance(10 * EventLoop::kFrameIntervalMs + 5);            // just past the slot's frame
+    ASSERT_EQ(ticks.size(), 10u);  // slots 1 to 10
+    dirty = true;
+    loop.requestFrame();
+    loop.runDue();
+    ASSERT_EQ(drawnAt.size(), 1u);
+    EXPECT_DOUBLE_EQ(drawnAt[0], 10 * EventLoop::kFrameIntervalMs + 5);
+    // Drawn in this slot now: the next change waits for the grid, and the ticks keep to it.
+    dirty = true;
+    loop.requestFrame();
+    loop.runDue();
+    EXPECT_EQ(drawnAt.size(), 1u);
+    loop.advance(EventLoop::kFrameIntervalMs);
+    ASSERT_EQ(drawnAt.size(), 2u);
+    EXPECT_NEAR(drawnAt[1], 11 * EventLoop::kFrameIntervalMs, 1e-6);
+    EXPECT_NEAR(ticks.back(), 11 * EventLoop::kFrameIntervalMs, 1e-6);
 }
 
 TEST(EventLoop, VirtualClockMovesOnlyWhenAdvanced) {
