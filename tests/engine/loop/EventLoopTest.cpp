@@ -159,7 +159,7 @@ TEST(EventLoop, AChangeInASlotThatDrewNothingIsDrawnAtOnce) {
     });
     loop.addFrameListener([&](double t) { ticks.push_back(t); });  // changes nothing
     loop.advance(10 * EventLoop::kFrameIntervalMs + 5);            // just past the slot's frame
-    ASSERT_EQ(ticks.size(), 10u);  // slots 1 to 10
+    ASSERT_EQ(ticks.size(), 10u);                                  // slots 1 to 10
     dirty = true;
     loop.requestFrame();
     loop.runDue();
