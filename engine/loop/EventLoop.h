@@ -97,7 +97,9 @@ class EventLoop {
     std::map<TimerId, Key> keyOf_;
     std::map<ListenerId, std::function<void(double)>> frameListeners_;
     ListenerId nextListener_ = 1;
-    TimerId frameTimer_ = 0;        // the next frame, while one is scheduled
+    TimerId frameTimer_ = 0;  // the next frame, while one is scheduled
+    // The loop starts as if its first slot had run, with nothing drawn yet: its first listener
+    // frame falls on the grid, its first change is drawn at once.
     std::int64_t lastFrame_ = 0;    // grid index of the last frame run
     std::int64_t lastDrawn_ = -1;   // ... of the last frame that drew something
     std::int64_t pendingSlot_ = 0;  // ... of the frame scheduled, while frameTimer_ is set
