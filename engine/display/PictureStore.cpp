@@ -14,6 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __unix__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/storage/Paths.h"
 
@@ -97,24 +104,65 @@ void prune(const QString& dir, std::size_t budget) {
     }
 }
 
-}  // namespace
-
-std::optional<QImage> recall(const QByteArray& bytes, QSize size, QRect crop) {
-    const QString dir = directory();
-    if (dir.isEmpty() || size.isEmpty()) return std::nullopt;
-    const Header want = headerFor(bytes, size, crop);
-    QFile in(dir + '/' + entryName(want));
+#ifdef __unix__
+// The entry's pixels mapped from the file and brought in on this thread: nothing is copied and
+// no fresh memory is cleared (an 8 MB cover read into memory spends most of its time on that).
+// Entries are only ever replaced whole (renamed over) or removed, never cut short in place, so
+// a mapping stays valid while an image shows it.
+std::optional<QImage> readEntry(const QString& path, const Header& want) {
+    const auto total = sizeof want + static_cast<std::size_t>(pixelBytes(want));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == total)
+        at = ::mmap(nullptr, total, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED) return std::nullopt;
+    if (std::memcmp(at, &want, sizeof want) != 0) {
+        ::munmap(at, total);
+        return std::nullopt;
+    }
+    struct Mapping {
+        void* at;
+        std::size_t length;
+    };
+    // Read-only: a change to the image copies it first.
+    return QImage(
+        static_cast<const uchar*>(at) + sizeof want, static_cast<int>(want.width),
+        static_cast<int>(want.height), static_cast<qsizetype>(want.width) * 4, kFormat,
+        [](void* info) {
+            const auto* m = static_cast<Mapping*>(info);
+            ::munmap(m->at, m->length);
+            delete m;
+        },
+        new Mapping{at, total});
+}
+#else
+std::optional<QImage> readEntry(const QString& path, const Header& want) {
+    QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
     Header got{};
     if (in.size() != static_cast<qint64>(sizeof got) + pixelBytes(want) ||
         in.read(reinterpret_cast<char*>(&got), sizeof got) != sizeof got ||
         std::memcmp(&got, &want, sizeof got) != 0)
         return std::nullopt;
-    QImage img(size, kFormat);
+    QImage img(static_cast<int>(want.width), static_cast<int>(want.height), kFormat);
     if (img.isNull() || img.bytesPerLine() != static_cast<qsizetype>(want.width) * 4 ||
         in.read(reinterpret_cast<char*>(img.bits()), pixelBytes(want)) != pixelBytes(want))
         return std::nullopt;
-    ++state().recalled;
+    return img;
+}
+#endif
+
+}  // namespace
+
+std::optional<QImage> recall(const QByteArray& bytes, QSize size, QRect crop) {
+    const QString dir = directory();
+    if (dir.isEmpty() || size.isEmpty()) return std::nullopt;
+    const Header want = headerFor(bytes, size, crop);
+    auto img = readEntry(dir + '/' + entryName(want), want);
+    if (img) ++state().recalled;
     return img;
 }
 
