@@ -77,13 +77,13 @@ Header headerFor(const QByteArray& bytes, QSize size, QRect crop) {
 }
 
 // One entry per source and decode:
-//   9f3c...-12464-510x358.px            a whole file at 510 x 358
-//   9f3c...-812345-1080x1920-0,390.px   the part from (0, 390), 1080 x 1920
+//   9f3c...-12464-510x358.px                      a whole file at 510 x 358
+//   9f3c...-812345-1080x1920-0,390,1080,1920.px   the part 1080 x 1920 from (0, 390)
 QString entryName(const Header& h) {
     QString name = QString::number(h.sourceHash, 16) + '-' + QString::number(h.sourceLength) + '-' +
                    QString::number(h.width) + 'x' + QString::number(h.height);
     if (h.crop[2] > 0 && h.crop[3] > 0)
-        name += '-' + QString::number(h.crop[0]) + ',' + QString::number(h.crop[1]);
+        for (int i = 0; i < 4; ++i) name += (i == 0 ? '-' : ',') + QString::number(h.crop[i]);
     return name + ".px";
 }
 

@@ -67,6 +67,22 @@ TEST_F(PictureStore, ALargePictureIsReadBackAsDecoded) {
 
     draw(path, {150, 100});  // another size: another entry
     EXPECT_EQ(entries().size(), 2);
+
+    // Two parts from the same corner, drawn at one size, are two entries that never mix.
+    picture::forget(path);
+    const auto file = picture::open(path, 1);
+    ASSERT_NE(file, nullptr);
+    picture::pixels(*file, {100, 100}, {0, 0, 300, 400});
+    picture::pixels(*file, {100, 100}, {0, 0, 600, 400});
+    EXPECT_EQ(entries().size(), 4);  // the whole file at 100 x 100 is a plain entry
+    picture::pixels(*file, {100, 100}, {0, 0, 600, 300});
+    EXPECT_EQ(entries().size(), 5);
+    picture::forget(path);
+    const auto again = picture::open(path, 1);
+    EXPECT_EQ(picture::pixels(*again, {100, 100}, {0, 0, 300, 400})->pixelColor(90, 50),
+              QColor(Qt::red));
+    EXPECT_EQ(picture::pixels(*again, {100, 100}, {0, 0, 600, 300})->pixelColor(90, 50),
+              QColor(Qt::blue));
 }
 
 TEST_F(PictureStore, AnEntryThatIsNotWhatWasAskedIsDecodedAfresh) {
