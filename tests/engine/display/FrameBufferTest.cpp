@@ -57,6 +57,14 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A 540 x 960 screen: frames a quarter of the usual size.
+RuntimeConfig smallPhone() {
+    RuntimeConfig config;
+    config.pixelWidth = 540;
+    config.pixelHeight = 960;
+    return config;
+}
+
 QImage drawnWhole(const HeadlessRuntime& rt) {
     QImage img(rt.device().pixelWidth, rt.device().pixelHeight,
                QImage::Format_ARGB32_Premultiplied);
@@ -70,10 +78,7 @@ QImage drawnWhole(const HeadlessRuntime& rt) {
 class FrameDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(FrameDamage, KeptFrameMatchesAWholeDrawing) {
-    RuntimeConfig config;
-    config.pixelWidth = 540;
-    config.pixelHeight = 960;
-    HeadlessRuntime rt(config);
+    HeadlessRuntime rt(smallPhone());
     Picture s;
     rt.stage()->insert(s.root);
     render::FrameBuffer frame;
@@ -154,10 +159,7 @@ TEST(FrameDamageRest, SettingWhatIsThereDrawsNothing) {
 // A buffer whose first frame's memory was taken ahead draws as one made on the spot, and one
 // prepared for another size than the device's still draws the device's.
 TEST(FramePreparedAhead, FirstFrameAsAWholeDrawing) {
-    RuntimeConfig config;
-    config.pixelWidth = 540;
-    config.pixelHeight = 960;
-    HeadlessRuntime rt(config);
+    HeadlessRuntime rt(smallPhone());
     Picture s;
     rt.stage()->insert(s.root);
     for (QSize prepared : {QSize(540, 960), QSize(1080, 1920)}) {
