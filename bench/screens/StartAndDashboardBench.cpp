@@ -20,6 +20,21 @@ using benchworld::world;
 
 namespace {
 
+// Starts the app with the stored token and, unless it is the dashboard, opens `scene` (with
+// `options`); false, and the benchmark skipped, when that screen is not what shows.
+bool startAt(World& w, benchmark::State& state, const std::string& scene,
+             const engine::SceneOptions& options = {}) {
+    w.start();
+    w.rt->settle();
+    if (scene != kDashboardScene) {
+        gotoScene(scene, options);
+        w.rt->settle();
+    }
+    if (w.rt->composer().getSceneName("current") == scene) return true;
+    state.SkipWithError((scene + " did not open").c_str());
+    return false;
+}
+
 // Wall time from making the runtime to the dashboard's first frame: the globals request and the
 // sign-in with the stored token are the two round trips; timers of the app run on the virtual
 // clock and cost no wall time.
@@ -43,12 +58,7 @@ BENCHMARK(BM_ColdStartToDashboard)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void BM_DashboardFrame(benchmark::State& state) {
     World& w = world();
-    w.start();
-    w.rt->settle();
-    if (w.rt->composer().getSceneName("current") != kDashboardScene) {
-        state.SkipWithError("the dashboard did not open");
-        return;
-    }
+    if (!startAt(w, state, kDashboardScene)) return;
     for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
     w.stop();
 }
@@ -64,12 +74,7 @@ BENCHMARK(BM_DashboardFrame)
 // with the last and sends the changed text.
 void BM_DashboardFrameAccessibility(benchmark::State& state) {
     World& w = world();
-    w.start();
-    w.rt->settle();
-    if (w.rt->composer().getSceneName("current") != kDashboardScene) {
-        state.SkipWithError("the dashboard did not open");
-        return;
-    }
+    if (!startAt(w, state, kDashboardScene)) return;
     engine::PhoneWindow window(*w.rt);
     int sent = 0;
     if (state.range(0) == 1)
@@ -115,14 +120,7 @@ void BM_WorkspaceFrame(benchmark::State& state) {
                                          "src.ui.wallet.WalletView", "src.ui.profile.ProfileView"};
     const std::string scene = scenes[state.range(0)];
     World& w = world();
-    w.start();
-    w.rt->settle();
-    gotoScene(scene);
-    w.rt->settle();
-    if (w.rt->composer().getSceneName("current") != scene) {
-        state.SkipWithError("the screen did not open");
-        return;
-    }
+    if (!startAt(w, state, scene)) return;
     state.SetLabel(scene);
     for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
     w.stop();
@@ -139,12 +137,9 @@ BENCHMARK(BM_WorkspaceFrame)
 void BM_OrderTabFrame(benchmark::State& state) {
     static const char* const labels[] = {"ticket", "ticket with catalogue", "status"};
     World& w = world();
-    w.start();
-    w.rt->settle();
     engine::SceneOptions o;
     o.params = {{"order_id", 11}, {"tab", state.range(0) == 2 ? 1 : 3}, {"scene", kDashboardScene}};
-    gotoScene(kOrderScene, o);
-    w.rt->settle();
+    if (!startAt(w, state, kOrderScene, o)) return;
     auto* screen = dynamic_cast<OrderView*>(w.rt->composer().currentScene());
     if (!screen || !screen->model()) {
         state.SkipWithError("the order screen did not open");
@@ -171,16 +166,9 @@ BENCHMARK(BM_OrderTabFrame)
 // two photos arrived from the backend.
 void BM_OrderInfoFrame(benchmark::State& state) {
     World& w = world();
-    w.start();
-    w.rt->settle();
     engine::SceneOptions o;
     o.params = {{"order_id", 13}, {"tab", 2}, {"scene", kDashboardScene}};
-    gotoScene(kOrderScene, o);
-    w.rt->settle();
-    if (w.rt->composer().getSceneName("current") != kOrderScene) {
-        state.SkipWithError("the order screen did not open");
-        return;
-    }
+    if (!startAt(w, state, kOrderScene, o)) return;
     for (auto _ : state) state.SetIterationTime(w.drawFrame() / 1000.0);
     w.stop();
 }

@@ -31,7 +31,8 @@ void ordersView::create(const engine::SceneParams&) {
     list_ =
         ui::OrderRowsList::create({s.screenLeft, barBottom, s.screenWidth, s.screenHeight - 150},
                                   "allOrdersList", ui::orderItem::build, std::move(more));
-    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
+    list_->setTouchCallback(
+        [](const BatchOrder& order) { ui::openOrderScreen(order, kSceneName); });
     view()->insert(list_);
 
     bar_ = ui::topbar::create(view());
@@ -85,14 +86,6 @@ void ordersView::onAnswer(const PagedOrders::Request& request, const std::string
     if (!pages_.arrive(request, OrderBatch::fromReply(text))) return;
     engine::native::setActivityIndicator(false);
     list_->setData(pages_.orders());
-}
-
-void ordersView::open(const BatchOrder& order) {
-    const auto id = order.id();
-    if (!id) return;
-    engine::SceneOptions options;
-    options.params = {{"scene", kSceneName}, {"order_id", *id}};
-    gotoScene(kOrderScene, options);
 }
 
 }  // namespace allOrders

@@ -38,7 +38,6 @@ class ordersView : public ui::AppScene {
   private:
     void load(const PagedOrders::Request& request);
     void onAnswer(const PagedOrders::Request& request, const std::string& text);
-    void open(const BatchOrder& order);
 
     std::shared_ptr<ui::OrderRowsList> list_;
     std::shared_ptr<ui::TopBar> bar_;

@@ -45,4 +45,15 @@ std::shared_ptr<engine::RectShape> addScreenBackground(const engine::GroupRef& p
     return bg;
 }
 
+std::shared_ptr<engine::Text> addRowText(const engine::GroupRef& row, const std::string& text,
+                                         const engine::FontSpec& font, const engine::Color& color,
+                                         double x, double y, double anchorX) {
+    auto t = engine::display::newText(text, font);
+    t->setColor(color.r, color.g, color.b, color.a);
+    t->setAnchor(anchorX, 0.5);
+    t->setPosition(x, y);
+    row->insert(t);
+    return t;
+}
+
 }  // namespace ui

@@ -22,4 +22,10 @@ void dropLastCharacter(std::string& s);
 std::shared_ptr<engine::RectShape> addScreenBackground(const engine::GroupRef& parent,
                                                        const engine::Color& colour);
 
+// A line of a list row: the text in one colour, its left edge (anchorX 0; 0.5 its middle, 1 its
+// right edge) and vertical middle at (x, y), inserted into row.
+std::shared_ptr<engine::Text> addRowText(const engine::GroupRef& row, const std::string& text,
+                                         const engine::FontSpec& font, const engine::Color& color,
+                                         double x, double y, double anchorX = 0);
+
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Navigation.h"
+#include "core/SceneNames.h"
 #include "ui/common/orderItem.h"
 
 namespace ui {
@@ -78,6 +80,14 @@ void OrderRowsList::render(const engine::widget::RowEvent& e) {
 void OrderRowsList::touched(const engine::widget::RowEvent& e) {
     if (e.phase != "release" || !touchAction_ || e.index >= data_.size()) return;
     touchAction_(data_[e.index]);
+}
+
+void openOrderScreen(const BatchOrder& order, const std::string& fromScene) {
+    const auto id = order.id();
+    if (!id) return;
+    engine::SceneOptions options;
+    options.params = {{"scene", fromScene}, {"order_id", *id}};
+    gotoScene(kOrderScene, options);
 }
 
 }  // namespace ui

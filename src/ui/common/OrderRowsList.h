@@ -62,4 +62,8 @@ class OrderRowsList : public engine::widget::TableView {
     double height_ = 0;
 };
 
+// Opens the order screen for a tapped row; its back button returns to `fromScene`. A row without
+// an order number opens nothing.
+void openOrderScreen(const BatchOrder& order, const std::string& fromScene);
+
 }  // namespace ui

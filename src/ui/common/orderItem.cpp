@@ -19,17 +19,6 @@ namespace {
 
 constexpr double kLeft = 50, kRight = 40, kStarSize = 30;
 
-std::shared_ptr<engine::Text> addText(const engine::GroupRef& row, const std::string& text,
-                                      const engine::FontSpec& font, const engine::Color& color,
-                                      double x, double y, double anchorX = 0) {
-    auto t = engine::display::newText(text, font);
-    t->setColor(color.r, color.g, color.b, color.a);
-    t->setAnchor(anchorX, 0.5);
-    t->setPosition(x, y);
-    row->insert(t);
-    return t;
-}
-
 void addBox(const engine::GroupRef& row, double width, double height, const engine::Color& status) {
     const double boxWidth = screen().screenWidth - 20;
     if (auto box = engine::display::newImage("new-images/order-box.png")) {
@@ -103,23 +92,25 @@ void build(const engine::GroupRef& row, const BatchOrder& order, double width, d
     addBox(row, width, height, colour);
 
     const double top = height / 2 - 75;
-    auto name = addText(row, order.name().value_or(""), {"system", 38}, {0, 0, 0, 1}, kLeft, top);
+    auto name =
+        ui::addRowText(row, order.name().value_or(""), {"system", 38}, {0, 0, 0, 1}, kLeft, top);
     trimText(*name, width - 300);
 
     const engine::Color caption = grey(0.55);
     const double right = width - kRight;
-    addText(row, getLanguageText("ORDER"), {"system", 25}, caption, right, top - 10, 1);
-    addText(row, "#" + std::to_string(*id), {"system", 25}, caption, right, top + 22, 1);
+    ui::addRowText(row, getLanguageText("ORDER"), {"system", 25}, caption, right, top - 10, 1);
+    ui::addRowText(row, "#" + std::to_string(*id), {"system", 25}, caption, right, top + 22, 1);
 
     const WindowLine line = windowLine(order, getLanguageFlag("TWO_EVENTS"));
     const engine::FontSpec font{"system", 30};
     if (line.label.empty()) {
-        addText(row, line.window, font, hexColor("#555555"), kLeft, top + 62);
+        ui::addRowText(row, line.window, font, hexColor("#555555"), kLeft, top + 62);
     } else {
-        auto label = addText(row, line.label, font, {0, 0, 0, 1}, kLeft, top + 62);
-        addText(row, line.window, font, grey(0.6), kLeft + label->width() + 10, top + 62);
+        auto label = ui::addRowText(row, line.label, font, {0, 0, 0, 1}, kLeft, top + 62);
+        ui::addRowText(row, line.window, font, grey(0.6), kLeft + label->width() + 10, top + 62);
     }
-    addText(row, order.order_status_name().value_or(""), {"system", 35}, colour, kLeft, top + 120);
+    ui::addRowText(row, order.order_status_name().value_or(""), {"system", 35}, colour, kLeft,
+                   top + 120);
     if (auto stars = starsOf(order.rating())) addStars(row, *stars, right, top + 120);
 }
 

@@ -39,7 +39,8 @@ void ordersView::create(const engine::SceneParams&) {
     list_ = ui::OrderRowsList::create(
         {s.screenLeft, listTop, s.screenWidth, s.screenBottom - listTop}, "myOrdersList",
         ui::orderItem::build, std::make_shared<ui::NoOrdersRow>(ui::NoOrdersRow::Look{}));
-    list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
+    list_->setTouchCallback(
+        [](const BatchOrder& order) { ui::openOrderScreen(order, kSceneName); });
     view()->insert(list_);
 
     tabBar_ = ListBar::create(
@@ -132,14 +133,6 @@ void ordersView::showTab(int tab, const std::vector<BatchOrder>& source) {
 
 void ordersView::applySearch(const std::string& text) {
     showTab(tabBar_->getTab(), searchOrders(working_, text));
-}
-
-void ordersView::open(const BatchOrder& order) {
-    const auto id = order.id();
-    if (!id) return;
-    engine::SceneOptions options;
-    options.params = {{"scene", kSceneName}, {"order_id", *id}};
-    gotoScene(kOrderScene, options);
 }
 
 }  // namespace myOrders

@@ -54,7 +54,6 @@ class ordersView : public ui::AppScene {
     // The tab's action: the tab's orders of `source` (the working list, or the search's part).
     void showTab(int tab, const std::vector<BatchOrder>& source);
     void selectTab(int tab);
-    void open(const BatchOrder& order);
 
     std::shared_ptr<ui::OrderRowsList> list_;
     std::shared_ptr<ui::TopBar> bar_;

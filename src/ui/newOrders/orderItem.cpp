@@ -17,17 +17,6 @@ namespace {
 const char* const kAccentBlue = "#0080FF";
 constexpr double kLeft = 50, kRight = 50;
 
-std::shared_ptr<engine::Text> addText(const engine::GroupRef& row, const std::string& text,
-                                      const engine::FontSpec& font, engine::Color color, double x,
-                                      double y, double anchorX = 0) {
-    auto t = engine::display::newText(text, font);
-    t->setColor(color.r, color.g, color.b, color.a);
-    t->setAnchor(anchorX, 0.5);
-    t->setPosition(x, y);
-    row->insert(t);
-    return t;
-}
-
 void drawTimes(const engine::GroupRef& row, const OrderModel& order, double y) {
     const engine::Color blue = ui::hexColor(kAccentBlue);
     const engine::Color dark = ui::hexColor("#444444");
@@ -35,14 +24,15 @@ void drawTimes(const engine::GroupRef& row, const OrderModel& order, double y) {
     const std::string pickup = getLanguageText("TIME1");
     if (getLanguageFlag("TWO_EVENTS")) {
         const std::string dropoffWindow = toDate(order.dropoff_time(), order.dropoff_time_end());
-        addText(row, durationLine(order), {"system-bold", 26}, blue, kLeft, y);
-        addText(row, pickup + ": " + toDate(order.pickup_time(), order.pickup_time_end()), font,
-                dark, kLeft, y + 42);
-        addText(row, getLanguageText("TIME2") + ": " + dropoffWindow, font, dark, kLeft, y + 84);
+        ui::addRowText(row, durationLine(order), {"system-bold", 26}, blue, kLeft, y);
+        ui::addRowText(row, pickup + ": " + toDate(order.pickup_time(), order.pickup_time_end()),
+                       font, dark, kLeft, y + 42);
+        ui::addRowText(row, getLanguageText("TIME2") + ": " + dropoffWindow, font, dark, kLeft,
+                       y + 84);
         return;
     }
-    addText(row, pickup, {"system-bold", 26}, blue, kLeft, y);
-    addText(row, singleWindow(order), font, dark, kLeft, y + 42);
+    ui::addRowText(row, pickup, {"system-bold", 26}, blue, kLeft, y);
+    ui::addRowText(row, singleWindow(order), font, dark, kLeft, y + 42);
 }
 
 }  // namespace
@@ -67,17 +57,19 @@ void build(const engine::GroupRef& row, const OrderModel& order, double width, d
         row->insert(box);
     }
     const double top = height / 2 - 85;
-    auto name =
-        addText(row, order.name().value_or(""), {"system-bold", 32}, {0, 0, 0, 1}, kLeft, top);
+    auto name = ui::addRowText(row, order.name().value_or(""), {"system-bold", 32}, {0, 0, 0, 1},
+                               kLeft, top);
     ui::trimText(*name, kNameWidth);
     drawTimes(row, order, top + 50);
 
     const engine::Color grey = ui::grey(0.55);
     const double right = width - kRight;
-    addText(row, getLanguageText("ORDER"), {"system", 24}, grey, right, top, 1);
-    addText(row, "#" + std::to_string(*order.id()), {"system", 24}, grey, right, top + 32, 1);
+    ui::addRowText(row, getLanguageText("ORDER"), {"system", 24}, grey, right, top, 1);
+    ui::addRowText(row, "#" + std::to_string(*order.id()), {"system", 24}, grey, right, top + 32,
+                   1);
     if (order.declined())
-        addText(row, "Declined", {"system-bold", 24}, ui::hexColor("#D0021B"), right, top + 70, 1);
+        ui::addRowText(row, "Declined", {"system-bold", 24}, ui::hexColor("#D0021B"), right,
+                       top + 70, 1);
 }
 
 }  // namespace newOrders::orderItem
