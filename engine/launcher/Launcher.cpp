@@ -15,6 +15,7 @@
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/qt/QtRuntime.h"
 #include "engine/qt/WindowApp.h"
+#include "engine/render/FrameBuffer.h"
 
 namespace engine {
 
@@ -131,6 +132,9 @@ int launch(int argc, char** argv,
     cfg.pixelWidth = o.pixelWidth;
     cfg.pixelHeight = o.pixelHeight;
     cfg.resourceDir = o.resourceDir;
+    // The window always draws frames; the headless runtime only to time them.
+    if (!o.headless || Runtime::frameLogAsked())
+        render::prepareFirstFrame(QSize(cfg.pixelWidth, cfg.pixelHeight));
 
     if (o.headless) {
         HeadlessApp app(argv[0]);

@@ -2,22 +2,53 @@
 
 #include <QPainter>
 #include <cmath>
+#include <mutex>
 
 #include "engine/display/Damage.h"
+#include "engine/render/FrameMemory.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
+
+namespace {
+std::future<QImage> touchedAhead(QSize size) {
+    return std::async(std::launch::async, [size] {
+        QImage frame = newFrameImage(size);
+        frame.fill(Qt::black);
+        return frame;
+    });
+}
+
+struct PreparedFrame {
+    std::mutex mutex;
+    QSize size;
+    std::future<QImage> frame;
+};
+
+PreparedFrame& preparedFrame() {
+    static PreparedFrame prepared;
+    return prepared;
+}
+}  // namespace
+
+void prepareFirstFrame(QSize size) {
+    PreparedFrame& p = preparedFrame();
+    std::lock_guard lock(p.mutex);
+    p.size = size;
+    p.frame = touchedAhead(size);
+}
 
 FrameBuffer::FrameBuffer() {
     damage::setTracking(true);
 }
 
 FrameBuffer::FrameBuffer(QSize firstSize) : FrameBuffer() {
-    prepared_ = std::async(std::launch::async, [firstSize] {
-        QImage frame(firstSize, QImage::Format_ARGB32_Premultiplied);
-        frame.fill(Qt::black);
-        return frame;
-    });
+    PreparedFrame& p = preparedFrame();
+    std::lock_guard lock(p.mutex);
+    if (p.frame.valid() && p.size == firstSize)
+        prepared_ = std::move(p.frame);
+    else
+        prepared_ = touchedAhead(firstSize);
 }
 
 FrameBuffer::~FrameBuffer() {
@@ -32,7 +63,7 @@ QRect FrameBuffer::update(const Group& root, const Device& device) {
         damage::take(root, toPixels, {0, 0, 1.0 * screen.width(), 1.0 * screen.height()});
     if (prepared_.valid()) image_ = prepared_.get();
     if (image_.size() != screen.size()) {
-        image_ = QImage(screen.size(), QImage::Format_ARGB32_Premultiplied);
+        image_ = newFrameImage(screen.size());
         changed.all = true;
     }
     QRect area = screen;

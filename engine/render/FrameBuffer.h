@@ -11,12 +11,18 @@
 
 namespace engine::render {
 
+// Starts taking and touching the memory of a first frame of `size` on another thread, to be
+// called as early in the launch as the size is known: the process and Qt take longer to load
+// than the memory takes. The first FrameBuffer(size) takes it; call it only when one will come.
+void prepareFirstFrame(QSize size);
+
 class FrameBuffer {
   public:
     // Turns damage tracking on for as long as the buffer lives.
     FrameBuffer();
-    // The same, with the first frame's memory taken and touched on another thread meanwhile:
-    // 8 MB of fresh memory costs a first frame about 5 ms, page by page, when drawn into first.
+    // The same, with the first frame's memory taken and touched on another thread meanwhile
+    // (or taken from prepareFirstFrame when it was asked for that size): 8 MB of fresh memory
+    // costs a first frame 5-7 ms, page by page, when drawn into first.
     explicit FrameBuffer(QSize firstSize);
     ~FrameBuffer();
     FrameBuffer(const FrameBuffer&) = delete;

@@ -34,9 +34,13 @@ Runtime::Runtime(const RuntimeConfig& config, bool virtualClock)
     stage_->insert(top_);
     touches_ = std::make_unique<TouchDispatcher>(stage_);
     composer_ = std::make_unique<Composer>(sceneLayer_, device_, touches_.get());
-    const char* frameLog = std::getenv("QUILLORA_FRAME_LOG");
-    frameLog_ = frameLog && std::strcmp(frameLog, "1") == 0;
+    frameLog_ = frameLogAsked();
     markDisplayDirty();
+}
+
+bool Runtime::frameLogAsked() {
+    const char* frameLog = std::getenv("QUILLORA_FRAME_LOG");
+    return frameLog && std::strcmp(frameLog, "1") == 0;
 }
 
 Runtime::~Runtime() {

@@ -64,6 +64,7 @@ class Runtime {
     // With QUILLORA_FRAME_LOG=1 in the environment, every frame drawn prints "frame N SCENE" on
     // standard output at once (the start and idle benchmarks in bench/process watch for it).
     bool frameLogOn() const { return frameLog_; }
+    static bool frameLogAsked();
     void noteFrameDrawn();
 
   protected:

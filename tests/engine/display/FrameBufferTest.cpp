@@ -156,15 +156,20 @@ TEST(FrameDamageRest, SettingWhatIsThereDrawsNothing) {
     EXPECT_TRUE(frame.update(*rt.stage(), rt.device()).isEmpty());
 }
 
-// A buffer whose first frame's memory was taken ahead draws as one made on the spot, and one
-// prepared for another size than the device's still draws the device's.
+// A buffer whose first frame's memory was taken ahead (by itself, or at the launch for the
+// buffer's size or another) draws as one made on the spot, and one prepared for another size
+// than the device's still draws the device's.
 TEST(FramePreparedAhead, FirstFrameAsAWholeDrawing) {
     HeadlessRuntime rt(smallPhone());
     Picture s;
     rt.stage()->insert(s.root);
-    for (QSize prepared : {QSize(540, 960), QSize(1080, 1920)}) {
-        render::FrameBuffer frame(prepared);
-        EXPECT_EQ(frame.update(*rt.stage(), rt.device()), QRect(0, 0, 540, 960));
-        EXPECT_TRUE(frame.image() == drawnWhole(rt));
+    for (bool atLaunch : {false, true}) {
+        for (QSize prepared : {QSize(540, 960), QSize(1080, 1920)}) {
+            SCOPED_TRACE(std::to_string(atLaunch) + " " + std::to_string(prepared.width()));
+            if (atLaunch) render::prepareFirstFrame(prepared);
+            render::FrameBuffer frame(prepared);
+            EXPECT_EQ(frame.update(*rt.stage(), rt.device()), QRect(0, 0, 540, 960));
+            EXPECT_TRUE(frame.image() == drawnWhole(rt));
+        }
     }
 }
