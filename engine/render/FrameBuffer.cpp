@@ -12,11 +12,7 @@ namespace engine::render {
 
 namespace {
 std::future<QImage> touchedAhead(QSize size) {
-    return std::async(std::launch::async, [size] {
-        QImage frame = newFrameImage(size);
-        frame.fill(Qt::black);
-        return frame;
-    });
+    return std::async(std::launch::async, [size] { return newBlackFrame(size); });
 }
 
 struct PreparedFrame {

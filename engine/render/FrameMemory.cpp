@@ -1,6 +1,9 @@
 #include "engine/render/FrameMemory.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -10,9 +13,10 @@ namespace engine::render {
 
 namespace {
 constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kMostThreads = 4;
 
 #ifdef __linux__
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 struct Mapping {
     void* at;
@@ -55,6 +59,26 @@ QImage newFrameImage(QSize size) {
     if (!image.isNull()) return image;
 #endif
     return QImage(size, kFormat);
+}
+
+QImage newBlackFrame(QSize size) {
+    QImage frame = newFrameImage(size);
+    if (frame.isNull()) return frame;
+    auto* pixels = reinterpret_cast<quint32*>(frame.bits());
+    const std::size_t count = static_cast<std::size_t>(frame.sizeInBytes()) / 4;
+    const std::size_t pagePixels = kLargePage / 4;
+    const std::size_t pages = (count + pagePixels - 1) / pagePixels;
+    const std::size_t threads = std::min(pages, kMostThreads);
+    const std::size_t share = (pages + threads - 1) / threads * pagePixels;  // whole pages each
+    auto fill = [pixels, count](std::size_t from, std::size_t n) {
+        std::fill(pixels + from, pixels + std::min(count, from + n), 0xff000000u);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t from = share; from < count; from += share)
+        helpers.emplace_back(fill, from, share);
+    fill(0, share);
+    for (auto& t : helpers) t.join();
+    return frame;
 }
 
 }  // namespace engine::render

@@ -1,12 +1,14 @@
 // A frame's memory, in large pages where the system gives them: a whole, writable image of the
-// asked size, given back whole when its last copy goes.
+// asked size (black everywhere when asked so), given back whole when its last copy goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "engine/render/FrameMemory.h"
 
+using engine::render::newBlackFrame;
 using engine::render::newFrameImage;
 
 namespace {
@@ -25,6 +27,18 @@ TEST(FrameMemory, AWholeWritableImageOfTheAskedSize) {
         EXPECT_EQ(image.pixel(size.width() - 1, size.height() - 1), 0xff102030u);
     }
     EXPECT_TRUE(newFrameImage(QSize(0, 1920)).isNull());
+}
+
+// Filled by up to four threads, whole large pages each: every pixel, across every share's edge.
+TEST(FrameMemory, ABlackFrameIsBlackEverywhere) {
+    for (QSize size : {QSize(1080, 1920), QSize(1440, 2560), QSize(1024, 512), QSize(3, 5)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const QImage frame = newBlackFrame(size);
+        ASSERT_EQ(frame.size(), size);
+        const auto* pixels = reinterpret_cast<const quint32*>(frame.constBits());
+        const auto count = static_cast<std::size_t>(frame.sizeInBytes()) / 4;
+        EXPECT_EQ(std::count(pixels, pixels + count, 0xff000000u), static_cast<long>(count));
+    }
 }
 
 #ifdef __linux__
