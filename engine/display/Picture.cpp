@@ -56,6 +56,8 @@ Cache& cache() {
     return c;
 }
 
+Decoding* running = nullptr;  // the batch still decoding, if any
+
 std::size_t bytesOf(const std::shared_ptr<const QImage>& img) {
     return img ? static_cast<std::size_t>(img->sizeInBytes()) : 0;
 }
@@ -210,47 +212,69 @@ std::shared_ptr<const QImage> remember(const DecodeKey& key, const File& file, Q
 }  // namespace
 
 std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
+    if (running) running->finish();  // what it decodes may be this
     const DecodeKey key = keyOf(file, size, crop);
     bool known = false;
     if (auto img = lookup(key, known); known) return img;
     return remember(key, file, decode(file, size, crop));
 }
 
-std::vector<std::shared_ptr<const QImage>> decodeAll(const std::vector<Request>& requests) {
-    std::vector<std::shared_ptr<const QImage>> held;
-    struct Job {
-        DecodeKey key;
-        Request request;
-        QImage result;
-    };
-    std::vector<Job> jobs;
+struct Decoding::Job {
+    DecodeKey key;
+    Request request;
+    QImage result;
+};
+
+Decoding::Decoding(const std::vector<Request>& requests) {
+    if (running) running->finish();
     for (Request r : requests) {
         const DecodeKey key = keyOf(*r.file, r.size, r.crop);
         bool known = false;
         if (auto img = lookup(key, known); known) {
-            if (img) held.push_back(img);
+            if (img) held_.push_back(img);
             continue;
         }
-        const bool twice = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+        const bool twice = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
             return !(j.key < key) && !(key < j.key);
         });
-        if (!twice) jobs.push_back({key, r, {}});
+        if (!twice) jobs_.push_back({key, r, {}});
     }
+    if (jobs_.empty()) {
+        finished_ = true;
+        return;
+    }
+    // The caller draws meanwhile, and takes what is left when it waits.
     const std::size_t threads =
-        std::min<std::size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].result =
-                decode(*jobs[i].request.file, jobs[i].request.size, jobs[i].request.crop);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+        std::min<std::size_t>({jobs_.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    for (std::size_t i = 0; i < threads; ++i) helpers_.emplace_back([this] { work(); });
+    running = this;
+}
+
+Decoding::~Decoding() {
+    finish();
+}
+
+void Decoding::work() {
+    for (std::size_t i = next_++; i < jobs_.size(); i = next_++)
+        jobs_[i].result =
+            decode(*jobs_[i].request.file, jobs_[i].request.size, jobs_[i].request.crop);
+}
+
+void Decoding::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (running == this) running = nullptr;
     work();
-    for (auto& t : helpers) t.join();
-    for (Job& j : jobs)
-        if (auto img = remember(j.key, *j.request.file, std::move(j.result))) held.push_back(img);
-    return held;
+    for (auto& t : helpers_) t.join();
+    helpers_.clear();
+    for (Job& j : jobs_)
+        if (auto img = remember(j.key, *j.request.file, std::move(j.result))) held_.push_back(img);
+    jobs_.clear();
+}
+
+const std::vector<std::shared_ptr<const QImage>>& Decoding::held() {
+    finish();
+    return held_;
 }
 
 void forget(const std::string& fullPath) {

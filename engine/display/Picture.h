@@ -10,10 +10,12 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::picture {
@@ -45,9 +47,34 @@ struct Request {
     QRect crop;
 };
 // The pixels of every request, as pixels() gives them, the missing ones decoded side by side
-// (one thread per core, at most 8): a screen of tiles opens in the time of its largest
-// picture. The result holds them until the drawing is done.
-std::vector<std::shared_ptr<const QImage>> decodeAll(const std::vector<Request>& requests);
+// (one thread per core, at most 8) while the caller goes on: a drawing paints what needs no
+// picture (the clear, a background) meanwhile, and its first pixels() waits for the rest. A
+// screen of tiles opens in the time of its largest picture. Made and used on the drawing's
+// thread; a new one finishes the one before.
+//   picture::Decoding decoding(requests);  // held until drawn
+//   ... draw: the first picture's pixels() finishes it
+class Decoding {
+  public:
+    explicit Decoding(const std::vector<Request>& requests);
+    ~Decoding();  // finishes first
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    // Waits for the decodes, then gives their pixels to the cache.
+    void finish();
+    // The pixels of the requests (each once), after finishing.
+    const std::vector<std::shared_ptr<const QImage>>& held();
+
+  private:
+    struct Job;
+    void work();
+
+    std::vector<Job> jobs_;
+    std::vector<std::shared_ptr<const QImage>> held_;
+    std::vector<std::thread> helpers_;
+    std::atomic<std::size_t> next_{0};
+    bool finished_ = false;
+};
 
 // The next open of the file reads it again.
 void forget(const std::string& fullPath);

@@ -441,7 +441,7 @@ Stats drawTree(QPainter& painter, const Group& root, const Device& device, const
                bool keep) {
     std::vector<picture::Request> pictures;
     collectPictures(root, contentToPixels(device), 1, area, pictures);
-    const auto decoded = picture::decodeAll(pictures);  // held until drawn
+    const picture::Decoding decoding(pictures);  // held until drawn; the first picture waits
     Stats stats;
     painter.resetTransform();
     painter.setOpacity(1);

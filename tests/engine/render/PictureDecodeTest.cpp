@@ -138,10 +138,11 @@ TEST_F(PictureDecode, ManyAreDecodedTogetherOnceEachAndAsEachAloneWouldBe) {
     auto a = picture::open(dir + "/a.png", 1), b = picture::open(dir + "/b.png", 1);
     ASSERT_TRUE(a && b);
     const std::size_t decodes = picture::decodeCount();
-    const auto held = picture::decodeAll({{a.get(), {45, 30}, {}},
-                                          {b.get(), {}, {}},
-                                          {a.get(), {45, 30}, {}},  // asked twice, decoded once
-                                          {a.get(), {}, {0, 30, 90, 30}}});
+    picture::Decoding decoding({{a.get(), {45, 30}, {}},
+                                {b.get(), {}, {}},
+                                {a.get(), {45, 30}, {}},  // asked twice, decoded once
+                                {a.get(), {}, {0, 30, 90, 30}}});
+    const auto& held = decoding.held();
     EXPECT_EQ(picture::decodeCount(), decodes + 3);
     ASSERT_EQ(held.size(), 3u);
     // What a drawing asks for next is what was decoded, with no decode of its own.
@@ -154,6 +155,29 @@ TEST_F(PictureDecode, ManyAreDecodedTogetherOnceEachAndAsEachAloneWouldBe) {
     EXPECT_EQ(bottom->size(), QSize(90, 30));
     EXPECT_EQ(bottom->pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(picture::decodeCount(), decodes + 3);
+}
+
+// A drawing goes on while its pictures decode: asking for one of them meanwhile waits for the
+// batch and gets its pixels, decoded once; a new batch finishes the one before.
+TEST_F(PictureDecode, PixelsAskedWhileABatchDecodesAreTheBatchs) {
+    save("a.png", 90, 60, Qt::red, Qt::blue);
+    save("b.png", 50, 50, Qt::green, Qt::green);
+    save("c.png", 40, 40, Qt::yellow, Qt::yellow);
+    auto a = picture::open(dir + "/a.png", 1), b = picture::open(dir + "/b.png", 1),
+         c = picture::open(dir + "/c.png", 1);
+    ASSERT_TRUE(a && b && c);
+    const std::size_t decodes = picture::decodeCount();
+    picture::Decoding first({{a.get(), {45, 30}, {}}, {b.get(), {}, {}}});
+    const auto small = picture::pixels(*a, {45, 30});  // before the batch is done
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelColor(20, 5), QColor(Qt::red));
+    EXPECT_EQ(picture::decodeCount(), decodes + 2);
+    picture::Decoding second({{b.get(), {}, {}}, {c.get(), {}, {}}});  // b is known by now
+    EXPECT_EQ(picture::pixels(*c)->pixelColor(5, 5), QColor(Qt::yellow));
+    EXPECT_EQ(picture::decodeCount(), decodes + 3);
+    ASSERT_EQ(first.held().size(), 2u);
+    EXPECT_EQ(first.held()[0], small);
+    EXPECT_EQ(second.held().size(), 2u);
 }
 
 // PNG and JPEG files go straight to their reader; any other kind is found by asking each reader,
