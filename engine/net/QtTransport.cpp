@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include "engine/net/SecureLayer.h"
+
 namespace engine::net::detail {
 
 namespace {
@@ -29,17 +31,35 @@ class NoCookieJar : public QNetworkCookieJar {
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-QNetworkAccessManager* manager() {
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
+struct Manager {
+    QPointer<QNetworkAccessManager> nam;
+    QPointer<SecureLayer> secure;  // the manager's child
+};
+
+Manager& theManager() {
+    static Manager m;
+    if (!m.nam) {
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app) return nullptr;
+        if (!app) return m;
         // Owned by the application object, so it goes away before Qt does.
-        nam = new QNetworkAccessManager(app);
-        nam->setCookieJar(new NoCookieJar(nam));
-        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m.nam = new QNetworkAccessManager(app);
+        m.nam->setCookieJar(new NoCookieJar(m.nam));
+        m.nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m.secure = new SecureLayer(m.nam);
     }
-    return nam;
+    return m;
+}
+
+QNetworkAccessManager* manager() {
+    return theManager().nam;
+}
+
+// Runs send now, or once the secure layer has loaded when it is loading and the url is https.
+void whenSecureReady(const std::string& url, std::function<void()> send) {
+    if (SecureLayer* layer = theManager().secure)
+        layer->whenReady(url, std::move(send));
+    else
+        send();
 }
 
 QByteArray bytes(const std::string& s) {
@@ -160,13 +180,22 @@ void preconnectWithQt(const std::string& url) {
     const QString scheme = qurl.scheme().toLower();
     if (!nam || !qurl.isValid() || qurl.host().isEmpty()) return;
 #if QT_CONFIG(ssl)
-    if (scheme == "https")
-        nam->connectToHostEncrypted(qurl.host(), static_cast<quint16>(qurl.port(443)));
+    if (scheme == "https") {
+        theManager().secure->loadAhead();
+        QPointer<QNetworkAccessManager> guard(nam);
+        const QString host = qurl.host();
+        const auto port = static_cast<quint16>(qurl.port(443));
+        whenSecureReady(url, [guard, host, port] {
+            if (guard) guard->connectToHostEncrypted(host, port);
+        });
+    }
 #endif
     if (scheme == "http") nam->connectToHost(qurl.host(), static_cast<quint16>(qurl.port(80)));
 }
 
-void sendWithQt(RequestId id, const Request& r) {
+namespace {
+
+void sendWithQtNow(RequestId id, const Request& r) {
     QNetworkAccessManager* nam = manager();
     if (!nam) return fail(id, r.url, "The network is not available");
     std::string error;
@@ -177,7 +206,7 @@ void sendWithQt(RequestId id, const Request& r) {
     finishWithText(id, r.url, reply);
 }
 
-void uploadWithQt(RequestId id, const Upload& u) {
+void uploadWithQtNow(RequestId id, const Upload& u) {
     QNetworkAccessManager* nam = manager();
     if (!nam) return fail(id, u.url, "The network is not available");
     std::string error;
@@ -203,7 +232,7 @@ void uploadWithQt(RequestId id, const Upload& u) {
     finishWithText(id, u.url, reply);
 }
 
-void downloadWithQt(RequestId id, const Download& d, const std::string& filePath) {
+void downloadWithQtNow(RequestId id, const Download& d, const std::string& filePath) {
     QNetworkAccessManager* nam = manager();
     if (!nam) return fail(id, d.url, "The network is not available");
     std::string error;
@@ -259,6 +288,26 @@ void downloadWithQt(RequestId id, const Download& d, const std::string& filePath
                          e.bytesEstimated = size;
                          deliver(id, std::move(e), true);
                      });
+}
+
+}  // namespace
+
+void sendWithQt(RequestId id, const Request& r) {
+    whenSecureReady(r.url, [id, r] {
+        if (isActive(id)) sendWithQtNow(id, r);
+    });
+}
+
+void uploadWithQt(RequestId id, const Upload& u) {
+    whenSecureReady(u.url, [id, u] {
+        if (isActive(id)) uploadWithQtNow(id, u);
+    });
+}
+
+void downloadWithQt(RequestId id, const Download& d, const std::string& filePath) {
+    whenSecureReady(d.url, [id, d, filePath] {
+        if (isActive(id)) downloadWithQtNow(id, d, filePath);
+    });
 }
 
 }  // namespace engine::net::detail

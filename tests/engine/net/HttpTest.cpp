@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -208,6 +209,45 @@ TEST_F(Http, AConnectionOpenedAheadChangesNothingARequestReports) {
     auto events = run([&](net::Listener l) { net::request(r, l); });
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].response, "Connection refused");
+}
+
+// Secure transfers asked for while the secure layer loads ahead (the preconnect starts it) go once
+// it has loaded: each reports its end (here the handshake fails: the server only hangs up), and
+// one cancelled meanwhile reports nothing.
+TEST_F(Http, SecureTransfersAskedWhileTheSecureLayerLoadsStillReport) {
+    QTcpServer hangsUp;
+    ASSERT_TRUE(hangsUp.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&hangsUp, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = hangsUp.nextPendingConnection()) {
+            ++connections;
+            s->close();
+            s->deleteLater();
+        }
+    });
+    const std::string base = "https://127.0.0.1:" + std::to_string(hangsUp.serverPort());
+    net::preconnect(base + "/");
+    std::vector<Event> got, downloaded;
+    bool cancelledReported = false;
+    net::Request r;
+    r.url = base + "/a";
+    net::request(r, [&](const Event& e) { got.push_back(e); });
+    r.url = base + "/b";
+    net::cancel(net::request(r, [&](const Event&) { cancelledReported = true; }));
+    net::Download d;
+    d.url = base + "/c";
+    d.directory = tmp.path().toStdString();
+    d.fileName = "c.bin";
+    net::download(d, [&](const Event& e) { downloaded.push_back(e); });
+    ASSERT_TRUE(pump.pumpUntil([&] {
+        return !got.empty() && got.back().phase == Phase::Ended && !downloaded.empty() &&
+               downloaded.back().phase == Phase::Ended;
+    }));
+    pump.pumpUntil([] { return false; }, 50);
+    EXPECT_TRUE(got.back().isError);
+    EXPECT_TRUE(downloaded.back().isError);
+    EXPECT_FALSE(cancelledReported);
+    EXPECT_GE(connections, 2);  // the two transfers reached the server
 }
 
 TEST_F(Http, ListenerNeverRunsBeforeTheCallReturns) {

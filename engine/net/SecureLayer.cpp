@@ -1,0 +1,55 @@
+#include "engine/net/SecureLayer.h"
+
+#include <QMetaObject>
+#include <QtNetwork/qtnetworkglobal.h>
+
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslSocket>
+#endif
+
+#include "engine/core/AsciiText.h"
+
+namespace engine::net::detail {
+
+namespace {
+bool isSecure(const std::string& url) {
+    return text::equalsIgnoringAsciiCase(std::string_view(url).substr(0, 6), "https:");
+}
+}  // namespace
+
+SecureLayer::~SecureLayer() {
+    if (loader_.joinable()) loader_.join();
+}
+
+void SecureLayer::loadAhead() {
+#if QT_CONFIG(ssl)
+    if (state_ != State::NotAsked) return;
+    state_ = State::Loading;
+    loader_ = std::thread([this] {
+        // Both load what the first secure request would: the backend, then its configuration.
+        QSslSocket::supportsSsl();
+        QSslConfiguration::defaultConfiguration();
+        // Queued: runs on the app's thread; dropped if this object is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this] { loaded(); }, Qt::QueuedConnection);
+    });
+#endif
+}
+
+void SecureLayer::whenReady(const std::string& url, std::function<void()> send) {
+    if (state_ == State::Loading && isSecure(url))
+        waiting_.push_back(std::move(send));
+    else
+        send();
+}
+
+void SecureLayer::loaded() {
+    loader_.join();
+    state_ = State::Loaded;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& send : waiting) send();
+}
+
+}  // namespace engine::net::detail
