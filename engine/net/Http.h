@@ -88,8 +88,10 @@ struct Download {
 
 // Opens a connection to the host of `url` before the first request to it (at start, with the
 // service's address), so that request finds it made: the TCP connection and, for https, the
-// TLS handshake, two or three round trips on a phone's network. Nothing for an address a
-// request would refuse, nor while a responder replaces the network.
+// TLS handshake, two or three round trips on a phone's network. For https it also loads the
+// secure layer on a thread of its own (about 10 ms); https transfers asked for meanwhile go,
+// in order, once it has loaded. Nothing for an address a request would refuse, nor while a
+// responder replaces the network.
 void preconnect(const std::string& url);
 
 RequestId request(Request request, Listener listener);
