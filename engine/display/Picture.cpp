@@ -219,6 +219,14 @@ std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
     return remember(key, file, decode(file, size, crop));
 }
 
+namespace {
+// The pixels a request decodes to, for ordering.
+long long pixelCount(const Request& r) {
+    const QSize s = !r.size.isEmpty() ? r.size : !r.crop.isEmpty() ? r.crop.size() : r.file->size;
+    return static_cast<long long>(s.width()) * s.height();
+}
+}  // namespace
+
 struct Decoding::Job {
     DecodeKey key;
     Request request;
@@ -243,10 +251,20 @@ Decoding::Decoding(const std::vector<Request>& requests) {
         finished_ = true;
         return;
     }
-    // The caller draws meanwhile, and takes what is left when it waits.
+    // The largest first: it decides when the batch is done.
+    order_.resize(jobs_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return pixelCount(jobs_[a].request) > pixelCount(jobs_[b].request);
+    });
+    // The caller draws meanwhile, and takes what is left when it waits. The first helper works
+    // at once (on the largest); the second starts the others one after another, each the next
+    // before it works: making a thread maps its stack, which waits for the helpers' own mapping
+    // of pictures (0.2 ms a thread here), so the caller makes two at most.
     const std::size_t threads =
         std::min<std::size_t>({jobs_.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    for (std::size_t i = 0; i < threads; ++i) helpers_.emplace_back([this] { work(); });
+    helpers_[0] = std::thread([this] { work(); });
+    if (threads > 1) helpers_[1] = std::thread([this, threads] { help(threads - 2); });
     running = this;
 }
 
@@ -254,10 +272,18 @@ Decoding::~Decoding() {
     finish();
 }
 
+void Decoding::help(std::size_t more) {
+    std::thread next;
+    if (more > 0) next = std::thread([this, more] { help(more - 1); });
+    work();
+    if (next.joinable()) next.join();
+}
+
 void Decoding::work() {
-    for (std::size_t i = next_++; i < jobs_.size(); i = next_++)
-        jobs_[i].result =
-            decode(*jobs_[i].request.file, jobs_[i].request.size, jobs_[i].request.crop);
+    for (std::size_t n = next_++; n < order_.size(); n = next_++) {
+        Job& job = jobs_[order_[n]];
+        job.result = decode(*job.request.file, job.request.size, job.request.crop);
+    }
 }
 
 void Decoding::finish() {
@@ -265,8 +291,8 @@ void Decoding::finish() {
     finished_ = true;
     if (running == this) running = nullptr;
     work();
-    for (auto& t : helpers_) t.join();
-    helpers_.clear();
+    for (auto& t : helpers_)
+        if (t.joinable()) t.join();
     for (Job& j : jobs_)
         if (auto img = remember(j.key, *j.request.file, std::move(j.result))) held_.push_back(img);
     jobs_.clear();

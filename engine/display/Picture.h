@@ -67,11 +67,13 @@ class Decoding {
 
   private:
     struct Job;
+    void help(std::size_t more);  // a helper thread, starting `more` others one after another
     void work();
 
-    std::vector<Job> jobs_;
+    std::vector<Job> jobs_;           // in the order asked
+    std::vector<std::size_t> order_;  // ... and the order they are taken in
     std::vector<std::shared_ptr<const QImage>> held_;
-    std::vector<std::thread> helpers_;
+    std::thread helpers_[2];  // the first two helpers
     std::atomic<std::size_t> next_{0};
     bool finished_ = false;
 };

@@ -57,8 +57,13 @@ QRect FrameBuffer::update(const Group& root, const Device& device) {
     const Transform toPixels{q.m11(), q.m12(), q.m21(), q.m22(), q.dx(), q.dy()};
     damage::Area changed =
         damage::take(root, toPixels, {0, 0, 1.0 * screen.width(), 1.0 * screen.height()});
-    if (prepared_.valid()) image_ = prepared_.get();
+    bool black = false;  // a prepared frame comes filled black
+    if (prepared_.valid()) {
+        image_ = prepared_.get();
+        black = true;
+    }
     if (image_.size() != screen.size()) {
+        black = false;
         image_ = newFrameImage(screen.size());
         changed.all = true;
     }
@@ -74,7 +79,7 @@ QRect FrameBuffer::update(const Group& root, const Device& device) {
         if (area.isEmpty()) return {};
     }
     QPainter painter(&image_);
-    renderArea(painter, root, device, area);
+    renderArea(painter, root, device, area, black);
     return area;
 }
 

@@ -438,15 +438,15 @@ void collectPictures(const DisplayObject& obj, const QTransform& parent, double 
 }
 
 Stats drawTree(QPainter& painter, const Group& root, const Device& device, const QRectF& area,
-               bool keep) {
+               bool keep, bool black) {
     std::vector<picture::Request> pictures;
     collectPictures(root, contentToPixels(device), 1, area, pictures);
     const picture::Decoding decoding(pictures);  // held until drawn; the first picture waits
     Stats stats;
     painter.resetTransform();
     painter.setOpacity(1);
-    if (keep) painter.setClipRect(area);  // a part of a kept frame
-    painter.fillRect(area, Qt::black);
+    if (keep) painter.setClipRect(area);            // a part of a kept frame
+    if (!black) painter.fillRect(area, Qt::black);  // 8 MB for a whole frame, about 0.7 ms
     draw(painter, root, contentToPixels(device), 1, area, stats, keep);
     painter.setClipping(false);
     painter.resetTransform();
@@ -471,11 +471,12 @@ void renderObject(QPainter& painter, const DisplayObject& obj, const QTransform&
 
 Stats renderTree(QPainter& painter, const Group& root, const Device& device) {
     return drawTree(painter, root, device, QRectF(0, 0, device.pixelWidth, device.pixelHeight),
-                    false);
+                    false, false);
 }
 
-Stats renderArea(QPainter& painter, const Group& root, const Device& device, const QRect& area) {
-    return drawTree(painter, root, device, QRectF(area), true);
+Stats renderArea(QPainter& painter, const Group& root, const Device& device, const QRect& area,
+                 bool black) {
+    return drawTree(painter, root, device, QRectF(area), true, black);
 }
 
 namespace {

@@ -18,8 +18,10 @@ struct Stats {
 // letterboxed as the device says. The background is cleared to black first.
 Stats renderTree(QPainter& painter, const Group& root, const Device& device);
 // The same inside area (pixels) only, over what the device already shows there; every object
-// keeps where it was drawn, for damage tracking (see engine/display/Damage.h).
-Stats renderArea(QPainter& painter, const Group& root, const Device& device, const QRect& area);
+// keeps where it was drawn, for damage tracking (see engine/display/Damage.h). `black`: the
+// area is black already (a new frame), so it is not cleared again.
+Stats renderArea(QPainter& painter, const Group& root, const Device& device, const QRect& area,
+                 bool black = false);
 // The device's content coordinates -> pixels.
 QTransform contentToPixels(const Device& device);
 
