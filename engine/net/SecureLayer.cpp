@@ -1,7 +1,7 @@
 #include "engine/net/SecureLayer.h"
 
-#include <QMetaObject>
 #include <QtNetwork/qtnetworkglobal.h>
+#include <QMetaObject>
 
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
