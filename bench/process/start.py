@@ -12,6 +12,7 @@ import argparse
 import http.client
 import json
 import shutil
+import sys
 import time
 import urllib.parse
 
@@ -45,7 +46,11 @@ def round_trips(server, runs):
 def time_to(argv, env, predicate):
     p = pb.Watched(argv, env)
     try:
-        return p.wait_for(predicate, 60)
+        t = p.wait_for(predicate, 60)
+        if t is None:  # say how it ended
+            last = [line for _, line in p.lines[-5:] if line]
+            print(f"  {argv[0]}: exit {p.proc.poll()}, last lines {last}", file=sys.stderr)
+        return t
     finally:
         p.stop()
 
@@ -61,7 +66,8 @@ def run_mode(server, data, window, runs):
         empty.append(time_to(empty_argv, env, lambda l: l == "frame 1"))
         app.append(time_to(app_argv, env, pb.frame_of(pb.DASHBOARD)))
     if None in empty or None in app:
-        return None
+        return "the empty Qt app drew no frame" if None in empty else \
+            "a run drew no frame of the dashboard"
     return pb.median(empty), pb.median(app), min(app), max(app)
 
 
@@ -85,8 +91,8 @@ def main():
         modes = ["headless", "window"] if args.mode == "both" else [args.mode]
         for mode in modes:
             r = run_mode(server, data, mode == "window", args.runs)
-            if r is None:
-                print(f"  {mode:8} FAILED: a run drew no frame of the dashboard")
+            if isinstance(r, str):
+                print(f"  {mode:8} FAILED: {r}")
                 failed = True
                 continue
             empty, app, lo, hi = r
