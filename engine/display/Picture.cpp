@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -220,6 +221,17 @@ std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
 }
 
 namespace {
+// A thread, or none when the system gives no more: its share then falls to the others and to the
+// caller.
+template <class F>
+std::thread threadOrNone(F&& f) {
+    try {
+        return std::thread(std::forward<F>(f));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // The pixels a request decodes to, for ordering.
 long long pixelCount(const Request& r) {
     const QSize s = !r.size.isEmpty() ? r.size : !r.crop.isEmpty() ? r.crop.size() : r.file->size;
@@ -263,8 +275,8 @@ Decoding::Decoding(const std::vector<Request>& requests) {
     // of pictures (0.2 ms a thread here), so the caller makes two at most.
     const std::size_t threads =
         std::min<std::size_t>({jobs_.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    helpers_[0] = std::thread([this] { work(); });
-    if (threads > 1) helpers_[1] = std::thread([this, threads] { help(threads - 2); });
+    helpers_[0] = threadOrNone([this] { work(); });
+    if (threads > 1) helpers_[1] = threadOrNone([this, threads] { help(threads - 2); });
     running = this;
 }
 
@@ -274,7 +286,7 @@ Decoding::~Decoding() {
 
 void Decoding::help(std::size_t more) {
     std::thread next;
-    if (more > 0) next = std::thread([this, more] { help(more - 1); });
+    if (more > 0) next = threadOrNone([this, more] { help(more - 1); });
     work();
     if (next.joinable()) next.join();
 }

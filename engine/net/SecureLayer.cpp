@@ -2,6 +2,7 @@
 
 #include <QtNetwork/qtnetworkglobal.h>
 #include <QMetaObject>
+#include <system_error>
 
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
@@ -25,15 +26,19 @@ SecureLayer::~SecureLayer() {
 void SecureLayer::loadAhead() {
 #if QT_CONFIG(ssl)
     if (state_ != State::NotAsked) return;
-    state_ = State::Loading;
-    loader_ = std::thread([this] {
-        // Both load what the first secure request would: the backend, then its configuration.
-        QSslSocket::supportsSsl();
-        QSslConfiguration::defaultConfiguration();
-        // Queued: runs on the app's thread; dropped if this object is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this] { loaded(); }, Qt::QueuedConnection);
-    });
+    try {
+        loader_ = std::thread([this] {
+            // Both load what the first secure request would: the backend, then its settings.
+            QSslSocket::supportsSsl();
+            QSslConfiguration::defaultConfiguration();
+            // Queued: runs on the app's thread; dropped if this object is gone by then.
+            QMetaObject::invokeMethod(
+                this, [this] { loaded(); }, Qt::QueuedConnection);
+        });
+        state_ = State::Loading;
+    } catch (const std::system_error&) {
+        // No thread to be had: the first secure request loads it, as without asking ahead.
+    }
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 #include <mutex>
+#include <system_error>
 
 #include "engine/display/Damage.h"
 #include "engine/render/FrameMemory.h"
@@ -11,8 +12,13 @@
 namespace engine::render {
 
 namespace {
+// None when no thread is to be had: the first frame then takes its own memory.
 std::future<QImage> touchedAhead(QSize size) {
-    return std::async(std::launch::async, [size] { return newBlackFrame(size); });
+    try {
+        return std::async(std::launch::async, [size] { return newBlackFrame(size); });
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 struct PreparedFrame {

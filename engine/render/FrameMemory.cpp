@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -74,8 +75,13 @@ QImage newBlackFrame(QSize size) {
         std::fill(pixels + from, pixels + std::min(count, from + n), 0xff000000u);
     };
     std::vector<std::thread> helpers;
-    for (std::size_t from = share; from < count; from += share)
-        helpers.emplace_back(fill, from, share);
+    for (std::size_t from = share; from < count; from += share) {
+        try {
+            helpers.emplace_back(fill, from, share);
+        } catch (const std::system_error&) {  // no thread to be had: this one does it
+            fill(from, share);
+        }
+    }
     fill(0, share);
     for (auto& t : helpers) t.join();
     return frame;
