@@ -11,7 +11,8 @@ bool toLocal(const DisplayObject& obj, Point parentPoint, Point& local) {
     if (sx == 0 || sy == 0) return false;
     const double dx = parentPoint.x - obj.x(), dy = parentPoint.y - obj.y();
     if (obj.rotation() == 0) {
-        local = {dx / sx, dy / sy};
+        // Most objects are at their own scale: a division costs more than the rest of a test.
+        local = sx == 1 && sy == 1 ? Point{dx, dy} : Point{dx / sx, dy / sy};
         return true;
     }
     const double r = -obj.rotation() * M_PI / 180.0;
