@@ -1,8 +1,10 @@
 #include "engine/display/Text.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cmath>
 
 #include "engine/display/QtFonts.h"
@@ -90,6 +92,19 @@ Rect Text::localBounds() const {
 }
 
 namespace display {
+void prepareFontsSoon(std::vector<FontSpec> fonts) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || fonts.empty()) return;
+    // A zero timer runs after the events waiting now, such as a request's start; one font a
+    // timer, so an answer that comes meanwhile waits for one font at most.
+    QTimer::singleShot(0, app, [fonts = std::move(fonts)]() mutable {
+        const FontSpec first = fonts.front();
+        fonts.erase(fonts.begin());
+        QFontMetricsF(toQFont(first)).horizontalAdvance("Ag");
+        prepareFontsSoon(std::move(fonts));
+    });
+}
+
 std::shared_ptr<Text> newText(const std::string& text, const FontSpec& font, double width,
                               double height, const std::string& align) {
     return std::make_shared<Text>(text, font, width, height, align);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/DisplayObject.h"
 
@@ -52,6 +53,12 @@ class Text : public DisplayObject {
 namespace display {
 std::shared_ptr<Text> newText(const std::string& text, const FontSpec& font, double width = 0,
                               double height = 0, const std::string& align = "left");
-}
+
+// Readies fonts for the texts of a screen to come, one at a time once the events waiting then
+// have run (so a request just made is on its way first, and an answer waits for one font at
+// most): the first text in a font costs 1-2 ms on its thread (fontconfig's matching, the
+// shaping tables), which a wait for an answer can hide. Nothing without a Qt application.
+void prepareFontsSoon(std::vector<FontSpec> fonts);
+}  // namespace display
 
 }  // namespace engine

@@ -15,7 +15,7 @@ std::shared_ptr<TopBar> create(const engine::GroupRef& parent, const std::string
     bg->setPosition(s.centerX, 0);
     bg->setFill(brandFill());
     bar->insert(bg);
-    bar->top_txt = engine::display::newText(title, {"SFUIText-Medium", 40});
+    bar->top_txt = engine::display::newText(title, kTitleFont);
     bar->top_txt->setColor(1, 1, 1);
     bar->top_txt->setPosition(s.centerX, s.statusBarHeight + 50);
     bar->insert(bar->top_txt);

@@ -36,7 +36,7 @@ engine::GroupRef create(const std::shared_ptr<engine::widget::ScrollView>& scrol
     if (button->width() > 0) button->setScale(width / button->width());
     tile->insert(button);
 
-    auto text = engine::display::newText(label, {"system", 35});
+    auto text = engine::display::newText(label, kLabelFont);
     text->setColor(1, 1, 1);
     text->setPosition(0, 100);
     tile->insert(text);

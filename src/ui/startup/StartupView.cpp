@@ -19,6 +19,7 @@
 #include "modules/system/SystemManager.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
+#include "ui/dashboard/DashboardView.h"
 
 using engine::log::line;
 
@@ -106,6 +107,9 @@ void StartupView::onVersionMatched() {
     line("Version " + std::to_string(localVersion) + " successfully validated!");
     AuthModule::getInstance().autoLoginUser(
         {.onLogin = &StartupView::completeAuth, .onInvalidData = &StartupView::showWelcome});
+    // While the signed-in provider is fetched, the dashboard's fonts are made ready.
+    if (engine::Runtime::current().composer().getSceneName("current") == kStartupScene)
+        engine::display::prepareFontsSoon(DashboardView::fonts());
 }
 
 void StartupView::onVersionNotMatched() {
