@@ -1,6 +1,7 @@
 #include "ui/common/topbar.h"
 
 #include "engine/display/Shapes.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 
@@ -15,7 +16,7 @@ std::shared_ptr<TopBar> create(const engine::GroupRef& parent, const std::string
     bg->setPosition(s.centerX, 0);
     bg->setFill(brandFill());
     bar->insert(bg);
-    bar->top_txt = engine::display::newText(title, kTitleFont);
+    bar->top_txt = engine::display::newText(title, fonts::kBarTitle);
     bar->top_txt->setColor(1, 1, 1);
     bar->top_txt->setPosition(s.centerX, s.statusBarHeight + 50);
     bar->insert(bar->top_txt);

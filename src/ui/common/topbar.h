@@ -17,8 +17,6 @@ class TopBar : public engine::Group {
 };
 
 namespace topbar {
-inline const engine::FontSpec kTitleFont{"SFUIText-Medium", 40};
-
 // Builds the bar, inserts it into parent and returns it.
 std::shared_ptr<TopBar> create(const engine::GroupRef& parent, const std::string& title = "");
 }  // namespace topbar

@@ -7,6 +7,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "ui/common/CElements.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Paints.h"
 #include "ui/common/ScrollDispatcher.h"
 
@@ -36,7 +37,7 @@ engine::GroupRef create(const std::shared_ptr<engine::widget::ScrollView>& scrol
     if (button->width() > 0) button->setScale(width / button->width());
     tile->insert(button);
 
-    auto text = engine::display::newText(label, kLabelFont);
+    auto text = engine::display::newText(label, ui::fonts::kTileLabel);
     text->setColor(1, 1, 1);
     text->setPosition(0, 100);
     tile->insert(text);

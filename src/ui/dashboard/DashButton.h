@@ -9,12 +9,9 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
-#include "engine/display/Text.h"
 #include "engine/widget/ScrollView.h"
 
 namespace DashButton {
-
-inline const engine::FontSpec kLabelFont{"system", 35};
 
 // Radius of the count's badge: 15 per digit of max(count, 10).
 double badgeRadius(long count);

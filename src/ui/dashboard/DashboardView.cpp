@@ -48,10 +48,6 @@ std::vector<DashboardView::Tile> DashboardView::tileTable() {
     };
 }
 
-std::vector<engine::FontSpec> DashboardView::fonts() {
-    return {DashButton::kLabelFont, ui::topbar::kTitleFont};
-}
-
 void DashboardView::create(const engine::SceneParams&) {
     refreshScreenMetrics();
     const double statusBar = engine::Runtime::current().device().statusBarHeight;

@@ -10,7 +10,6 @@
 
 #include "core/Navigation.h"
 #include "engine/composer/Scene.h"
-#include "engine/display/Text.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/ScrollView.h"
 #include "modules/guide/GuideController.h"
@@ -25,9 +24,6 @@ class DashboardView : public engine::Scene {
         std::string tag;
         long counter = 0;
     };
-
-    // The fonts the screen's first texts are in, to be made ready ahead.
-    static std::vector<engine::FontSpec> fonts();
 
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;

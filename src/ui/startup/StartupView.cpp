@@ -18,8 +18,8 @@
 #include "modules/auth/AuthModule.h"
 #include "modules/system/SystemManager.h"
 #include "ui/common/CElements.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Paints.h"
-#include "ui/dashboard/DashboardView.h"
 
 using engine::log::line;
 
@@ -107,9 +107,10 @@ void StartupView::onVersionMatched() {
     line("Version " + std::to_string(localVersion) + " successfully validated!");
     AuthModule::getInstance().autoLoginUser(
         {.onLogin = &StartupView::completeAuth, .onInvalidData = &StartupView::showWelcome});
-    // While the signed-in provider is fetched, the dashboard's fonts are made ready.
+    // While the signed-in provider is fetched, the fonts of the dashboard's first texts are
+    // made ready.
     if (engine::Runtime::current().composer().getSceneName("current") == kStartupScene)
-        engine::display::prepareFontsSoon(DashboardView::fonts());
+        engine::display::prepareFontsSoon({ui::fonts::kBarTitle, ui::fonts::kTileLabel});
 }
 
 void StartupView::onVersionNotMatched() {
