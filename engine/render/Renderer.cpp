@@ -4,10 +4,13 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <compare>
 #include <map>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "engine/display/Damage.h"
 #include "engine/display/Image.h"
@@ -286,20 +289,10 @@ std::shared_ptr<Sprite> decodedSprite(const Image& img, const Rect& lb, double s
     return sprite;
 }
 
-const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
-    auto& slot = obj.renderCache();
-    auto* sprite = static_cast<Sprite*>(slot.get());
-    if (sprite && std::abs(sprite->sx - sx) < 1e-3 && std::abs(sprite->sy - sy) < 1e-3)
-        return sprite;
-    const std::optional<SpriteKey> alike = sharingKey(obj, lb, sx, sy);
-    if (alike)
-        if (const Sprite* shared = sharedSprite(*alike, slot)) return shared;
-    if (obj.kind() == DisplayObject::Kind::Image && !sprite)
-        if (auto decoded = decodedSprite(static_cast<const Image&>(obj), lb, sx, sy)) {
-            slot = decoded;
-            rememberSprite(*alike, decoded);
-            return decoded.get();
-        }
+// A new copy of the object at the scale it is shown; nothing for one drawn directly. Touches
+// nothing but the copy, so it may run on any thread while the object stays as it is.
+std::shared_ptr<Sprite> paintedSprite(const DisplayObject& obj, const Rect& lb, double sx,
+                                      double sy) {
     const double pad = 2;  // room for antialiased edges and strokes
     const double stroke = obj.isShape() ? static_cast<const Shape&>(obj).strokeWidth() / 2 : 0;
     const double w = (lb.w + 2 * stroke) * sx + 2 * pad;
@@ -316,12 +309,93 @@ const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, dou
     fresh->sx = sx;
     fresh->sy = sy;
     fresh->origin = QPointF(lb.x - stroke - pad / sx, lb.y - stroke - pad / sy);
-    {
-        QPainter p(&fresh->image);
-        p.scale(sx, sy);
-        p.translate(-fresh->origin);
-        drawContent(p, obj);
+    QPainter p(&fresh->image);
+    p.scale(sx, sy);
+    p.translate(-fresh->origin);
+    drawContent(p, obj);
+    return fresh;
+}
+
+// The copies of shapes a frame draws for the first time, painted on a helper thread while the
+// frame draws what comes before them: a copy is fresh memory, which the system maps page by
+// page at its first touch (the dashboard's two gradient boxes took 1.5 ms of faults on the
+// drawing thread). The drawing takes a copy when it reaches its shape: done, waited for, or
+// painted there when the helper has not begun it.
+class ShapesAhead {
+  public:
+    struct Job {
+        const DisplayObject* obj;
+        Rect lb;
+        double sx, sy;
+        SpriteKey key;
+        std::shared_ptr<Sprite> sprite;
+        std::atomic<int> state{0};  // waiting, painting, done
+    };
+
+    explicit ShapesAhead(std::vector<std::unique_ptr<Job>> jobs) : jobs_(std::move(jobs)) {
+        if (jobs_.empty()) return;
+        try {
+            helper_ = std::thread([this] {
+                for (auto& j : jobs_) paint(*j);
+            });
+        } catch (const std::system_error&) {  // no thread to be had: the drawing paints them
+        }
     }
+    ~ShapesAhead() {
+        if (helper_.joinable()) helper_.join();
+    }
+    ShapesAhead(const ShapesAhead&) = delete;
+    ShapesAhead& operator=(const ShapesAhead&) = delete;
+
+    // The copy for key (null: drawn directly), or nothing when it was not asked for.
+    std::optional<std::shared_ptr<Sprite>> take(const SpriteKey& key) {
+        for (auto& j : jobs_) {
+            if (j->key != key) continue;
+            paint(*j);
+            while (j->state.load(std::memory_order_acquire) != 2) j->state.wait(1);
+            return j->sprite;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static void paint(Job& j) {
+        int waiting = 0;
+        if (!j.state.compare_exchange_strong(waiting, 1)) return;  // taken by the other thread
+        j.sprite = paintedSprite(*j.obj, j.lb, j.sx, j.sy);
+        j.state.store(2, std::memory_order_release);
+        j.state.notify_all();
+    }
+
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::thread helper_;
+};
+
+ShapesAhead* shapesAhead = nullptr;  // the drawing's, while it runs
+
+const Sprite* spriteFor(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
+    auto& slot = obj.renderCache();
+    auto* sprite = static_cast<Sprite*>(slot.get());
+    if (sprite && std::abs(sprite->sx - sx) < 1e-3 && std::abs(sprite->sy - sy) < 1e-3)
+        return sprite;
+    const std::optional<SpriteKey> alike = sharingKey(obj, lb, sx, sy);
+    if (alike)
+        if (const Sprite* shared = sharedSprite(*alike, slot)) return shared;
+    if (obj.kind() == DisplayObject::Kind::Image && !sprite)
+        if (auto decoded = decodedSprite(static_cast<const Image&>(obj), lb, sx, sy)) {
+            slot = decoded;
+            rememberSprite(*alike, decoded);
+            return decoded.get();
+        }
+    if (alike && shapesAhead)
+        if (auto ahead = shapesAhead->take(*alike)) {
+            if (!*ahead) return nullptr;  // drawn directly
+            slot = *ahead;
+            rememberSprite(*alike, *ahead);
+            return ahead->get();
+        }
+    auto fresh = paintedSprite(obj, lb, sx, sy);
+    if (!fresh) return nullptr;
     slot = fresh;
     if (alike) rememberSprite(*alike, fresh);
     return fresh.get();
@@ -410,14 +484,30 @@ QRect cropOf(const Image& img) {
                  static_cast<int>(c.h));
 }
 
-// The pictures a drawing of the area shows for the first time, with the sizes draw() decodes
-// them at: upright and drawn smaller than the file at that size, else at the file's own.
-void collectPictures(const DisplayObject& obj, const QTransform& parent, double parentAlpha,
-                     const QRectF& viewport, std::vector<picture::Request>& out) {
+// Shapes whose copies can be painted ahead: those alike shapes share (a copy's key), not yet
+// drawn, with no copy alike alive.
+bool copiedAlike(const DisplayObject& obj) {
+    const auto kind = obj.kind();
+    return (kind == DisplayObject::Kind::Rect || kind == DisplayObject::Kind::RoundedRect ||
+            kind == DisplayObject::Kind::Circle) &&
+           needsSprite(obj);
+}
+
+struct FirstDraws {
+    std::vector<picture::Request> pictures;
+    std::vector<std::unique_ptr<ShapesAhead::Job>> shapes;
+};
+
+// What a drawing of the area shows for the first time: pictures with the sizes draw() decodes
+// them at (upright and drawn smaller than the file at that size, else at the file's own), and
+// shapes to copy at the scale they are shown.
+void collectFirstDraws(const DisplayObject& obj, const QTransform& parent, double parentAlpha,
+                       const QRectF& viewport, FirstDraws& out) {
     const double alpha = parentAlpha * obj.alpha();
     if (!obj.isVisible() || alpha <= 0) return;
     const bool image = obj.kind() == DisplayObject::Kind::Image;
-    if (!obj.isGroup() && (!image || obj.renderCache())) return;  // before any arithmetic
+    if (!obj.isGroup() && (obj.renderCache() || !(image || copiedAlike(obj))))
+        return;  // before any arithmetic
     const QTransform t = toQ(obj.localTransform()) * parent;
     if (obj.isGroup()) {
         if (obj.kind() == DisplayObject::Kind::Container) {
@@ -425,23 +515,47 @@ void collectPictures(const DisplayObject& obj, const QTransform& parent, double 
             if (!t.mapRect(QRectF(c.x, c.y, c.w, c.h)).intersects(viewport)) return;
         }
         for (const auto& child : static_cast<const Group&>(obj).children())
-            collectPictures(*child, t, alpha, viewport, out);
+            collectFirstDraws(*child, t, alpha, viewport, out);
         return;
     }
     const Rect lb = obj.localBounds();
     if (!t.mapRect(QRectF(lb.x, lb.y, lb.w, lb.h)).intersects(viewport)) return;
-    const auto& img = static_cast<const Image&>(obj);
     const bool upright = std::abs(t.m12()) < 1e-9 && std::abs(t.m21()) < 1e-9;
-    std::optional<QSize> size;
-    if (upright && t.m11() > 0 && t.m22() > 0) size = decodeSize(img, lb, t.m11(), t.m22());
-    out.push_back({&img.file(), size.value_or(QSize()), cropOf(img)});
+    const bool scaled = upright && t.m11() > 0 && t.m22() > 0;
+    if (image) {
+        const auto& img = static_cast<const Image&>(obj);
+        std::optional<QSize> size;
+        if (scaled) size = decodeSize(img, lb, t.m11(), t.m22());
+        out.pictures.push_back({&img.file(), size.value_or(QSize()), cropOf(img)});
+        return;
+    }
+    if (!scaled) return;  // drawn directly
+    const std::optional<SpriteKey> key = shapeKey(obj, lb, t.m11(), t.m22());
+    if (!key) return;
+    if (auto it = sharedSprites().find(*key); it != sharedSprites().end() && !it->second.expired())
+        return;  // a copy alike is alive
+    for (const auto& j : out.shapes)
+        if (j->key == *key) return;  // one copy for alike shapes
+    auto job = std::make_unique<ShapesAhead::Job>();
+    job->obj = &obj;
+    job->lb = lb;
+    job->sx = t.m11();
+    job->sy = t.m22();
+    job->key = *key;
+    out.shapes.push_back(std::move(job));
 }
 
 Stats drawTree(QPainter& painter, const Group& root, const Device& device, const QRectF& area,
                bool keep, bool black) {
-    std::vector<picture::Request> pictures;
-    collectPictures(root, contentToPixels(device), 1, area, pictures);
-    const picture::Decoding decoding(pictures);  // held until drawn; the first picture waits
+    FirstDraws first;
+    collectFirstDraws(root, contentToPixels(device), 1, area, first);
+    // The helpers start before the pictures are mapped: a thread's start waits for mappings.
+    ShapesAhead shapes(std::move(first.shapes));
+    struct Current {
+        Current(ShapesAhead* s) { shapesAhead = s; }
+        ~Current() { shapesAhead = nullptr; }
+    } current(&shapes);
+    const picture::Decoding decoding(first.pictures);  // held until drawn; the first waits
     Stats stats;
     painter.resetTransform();
     painter.setOpacity(1);

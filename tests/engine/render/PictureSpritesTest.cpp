@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
@@ -108,6 +109,46 @@ TEST(ShapeSprites, AlikeShapesShareOneSpriteAndAnyDifferenceDrawsItsOwn) {
     EXPECT_NE(first->renderCache(), second->renderCache());
     EXPECT_EQ(frame.pixelColor(x + dx, y), QColor(Qt::red));
     EXPECT_NE(frame.pixelColor(x, y), QColor(Qt::red));
+}
+
+// A frame's first shapes are copied on a helper thread: each copy is the one the drawing would
+// paint itself (here once the shapes were drawn at another scale, so they are copied while
+// drawing), and alike shapes still share it.
+TEST(ShapeSprites, ACopyPaintedAheadIsTheOneTheDrawingWouldPaint) {
+    HeadlessRuntime rt;
+    const Paint brand = Paint::gradient({0, 0.5, 1, 1}, {0.24, 0.83, 0.93, 1}, 300);
+    std::vector<std::shared_ptr<Shape>> shapes;
+    for (int i = 0; i < 3; ++i) {
+        auto b = display::newRoundedRect(180, 120, 16);
+        b->setFill(brand);
+        b->setStrokeWidth(i == 2 ? 4 : 0);
+        b->setPosition(200 + 260 * i, 300);
+        shapes.push_back(b);
+    }
+    auto bar = display::newRect(700, 90);
+    bar->setFill(brand);
+    bar->setPosition(400, 600);
+    auto dot = display::newCircle(40);
+    dot->setFillColor(0.9, 0.3, 0.2);
+    dot->setPosition(300, 800);
+    shapes.push_back(bar);
+    shapes.push_back(dot);
+    for (auto& s : shapes) rt.stage()->insert(s);
+
+    const Device& d = rt.device();
+    auto drawn = [&] {
+        QImage frame(d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&frame);
+        render::renderTree(p, *rt.stage(), d);
+        return frame;
+    };
+    const QImage ahead = drawn();
+    EXPECT_EQ(shapes[0]->renderCache(), shapes[1]->renderCache());
+    EXPECT_NE(shapes[0]->renderCache(), shapes[2]->renderCache());
+    for (auto& s : shapes) s->setScale(1.25);
+    drawn();
+    for (auto& s : shapes) s->setScale(1);
+    EXPECT_TRUE(drawn() == ahead);
 }
 
 }  // namespace
