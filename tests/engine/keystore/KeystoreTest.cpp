@@ -90,6 +90,29 @@ TEST_F(Keystore, WithoutASecretServiceFallsBackAndSaysSoOnce) {
     EXPECT_FALSE(logShowsSecret());
 }
 
+// No session bus named at all (no address, no socket where the desktop keeps it): the file at
+// once, without asking D-Bus to start a bus.
+TEST_F(Keystore, WithoutASessionBusTakesTheFileAtOnce) {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string oldAddress = address ? address : "", oldRuntime = runtime ? runtime : "";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", tmp.path().toUtf8().constData(), 1);  // no "bus" in it
+    keystore::configure({});
+    ASSERT_TRUE(keystore::set("token", kToken));
+    EXPECT_TRUE(keystore::usingFileFallback());
+    EXPECT_EQ(keystore::get("token"), kToken);
+    EXPECT_TRUE(log::capturedContains("no secret service is reachable (no session bus)"));
+    auto restore = [](const char* name, const std::string& value, bool was) {
+        if (was)
+            ::setenv(name, value.c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    restore("DBUS_SESSION_BUS_ADDRESS", oldAddress, address != nullptr);
+    restore("XDG_RUNTIME_DIR", oldRuntime, runtime != nullptr);
+}
+
 TEST_F(Keystore, DamagedFileReadsAsEmptyAndIsRepairedByTheNextWrite) {
     keystore::Options o;
     o.forceFileFallback = true;
