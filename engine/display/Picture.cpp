@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -113,13 +114,26 @@ QImage decodeNow(const File& file, QSize size, QRect crop) {
     return img;
 }
 
-// Large pictures come from the store when an earlier run decoded them alike.
-QImage decode(const File& file, QSize size, QRect crop) {
+// The size a large picture is kept in the store at; nothing for a small one (not kept).
+std::optional<QSize> keptSize(const File& file, QSize size, QRect crop) {
     const bool large =
         static_cast<qint64>(file.size.width()) * file.size.height() >= store::kSmallestKept;
-    if (!large) return decodeNow(file, size, crop);
-    const QSize drawn = !size.isEmpty() ? size : crop.isEmpty() ? file.size : crop.size();
-    if (auto kept = store::recall(file.bytes, drawn, crop)) return std::move(*kept);
+    if (!large) return std::nullopt;
+    return !size.isEmpty() ? size : crop.isEmpty() ? file.size : crop.size();
+}
+
+// Whether decode() only reads the store back or decodes a small picture: no whole file's pixels
+// held on the way.
+bool quickToDecode(const File& file, QSize size, QRect crop) {
+    const std::optional<QSize> drawn = keptSize(file, size, crop);
+    return !drawn || store::has(file.bytes, *drawn, crop);
+}
+
+// Large pictures come from the store when an earlier run decoded them alike.
+QImage decode(const File& file, QSize size, QRect crop) {
+    const std::optional<QSize> drawn = keptSize(file, size, crop);
+    if (!drawn) return decodeNow(file, size, crop);
+    if (auto kept = store::recall(file.bytes, *drawn, crop)) return std::move(*kept);
     QImage img = decodeNow(file, size, crop);
     store::keep(file.bytes, crop, img);
     return img;
@@ -278,6 +292,12 @@ Decoding::Decoding(const std::vector<Request>& requests) {
     helpers_[0] = threadOrNone([this] { work(); });
     if (threads > 1) helpers_[1] = threadOrNone([this, threads] { help(threads - 2); });
     running = this;
+    // Decoding a file holds its whole pixels on each helper; drawing meanwhile raised the app
+    // tour's peak memory by 1.8 MB, so only a batch read back from the store goes on with it.
+    const bool quick = std::all_of(jobs_.begin(), jobs_.end(), [](const Job& j) {
+        return quickToDecode(*j.request.file, j.request.size, j.request.crop);
+    });
+    if (!quick) finish();
 }
 
 Decoding::~Decoding() {

@@ -49,8 +49,10 @@ struct Request {
 // The pixels of every request, as pixels() gives them, the missing ones decoded side by side
 // (one thread per core, at most 8) while the caller goes on: a drawing paints what needs no
 // picture (the clear, a background) meanwhile, and its first pixels() waits for the rest. A
-// screen of tiles opens in the time of its largest picture. Made and used on the drawing's
-// thread; a new one finishes the one before.
+// batch that decodes files (not only reads them back from the store, or small ones) is done
+// before the constructor returns, so its memory is not added to the drawing's. A screen of
+// tiles opens in the time of its largest picture. Made and used on the drawing's thread; a new
+// one finishes the one before.
 //   picture::Decoding decoding(requests);  // held until drawn
 //   ... draw: the first picture's pixels() finishes it
 class Decoding {

@@ -166,6 +166,12 @@ std::optional<QImage> recall(const QByteArray& bytes, QSize size, QRect crop) {
     return img;
 }
 
+bool has(const QByteArray& bytes, QSize size, QRect crop) {
+    const QString dir = directory();
+    if (dir.isEmpty() || size.isEmpty()) return false;
+    return QFileInfo::exists(dir + '/' + entryName(headerFor(bytes, size, crop)));
+}
+
 void keep(const QByteArray& bytes, QRect crop, const QImage& decoded) {
     const QString dir = directory();
     if (dir.isEmpty() || decoded.isNull() || decoded.format() != kFormat ||

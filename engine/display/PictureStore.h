@@ -27,6 +27,8 @@ constexpr int kSmallestKept = 256 * 256;
 
 // The pixels kept for `bytes` decoded to `size` (its part `crop`, empty: all), or nothing.
 std::optional<QImage> recall(const QByteArray& bytes, QSize size, QRect crop);
+// Whether an entry for the same is there (whether it is whole, only recall() tells).
+bool has(const QByteArray& bytes, QSize size, QRect crop);
 // Keeps a decode of `bytes` for the next run. A failed write is logged once and changes nothing.
 void keep(const QByteArray& bytes, QRect crop, const QImage& decoded);
 

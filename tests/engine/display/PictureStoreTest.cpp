@@ -150,6 +150,26 @@ TEST_F(PictureStore, SmallPicturesAndRunsWithoutADataFolderKeepNothing) {
     EXPECT_FALSE(QDir(root.path()).exists());  // and is not made again
 }
 
+// A batch that must decode a file is done before the drawing goes on (a decode holds the whole
+// file's pixels); one read back from the store goes on beside the drawing until it is needed.
+TEST_F(PictureStore, OnlyABatchReadBackGoesOnBesideTheDrawing) {
+    const std::string path = save("tile.png", Qt::red, Qt::blue);
+    const auto file = picture::open(path, 1);
+    ASSERT_NE(file, nullptr);
+    const std::size_t decodes = picture::decodeCount();
+    {
+        picture::Decoding first({{file.get(), {300, 200}, {}}});
+        EXPECT_EQ(picture::decodeCount(), decodes + 1);  // decoded, and done already
+    }
+    picture::forget(path);  // as on the next run: the file opened anew
+    const auto again = picture::open(path, 1);
+    picture::Decoding second({{again.get(), {300, 200}, {}}});
+    EXPECT_EQ(picture::decodeCount(), decodes + 1);  // read back: still going
+    ASSERT_EQ(second.held().size(), 1u);
+    EXPECT_EQ(picture::decodeCount(), decodes + 2);
+    EXPECT_EQ(second.held()[0]->pixelColor(10, 10), QColor(Qt::red));
+}
+
 TEST_F(PictureStore, TheFolderKeepsToItsBudgetOldestFirst) {
     const qint64 entry = 48 + 300 * 200 * 4;  // header and pixels
     picture::store::setBudget(static_cast<std::size_t>(2 * entry));
