@@ -484,8 +484,8 @@ QRect cropOf(const Image& img) {
                  static_cast<int>(c.h));
 }
 
-// Shapes whose copies can be painted ahead: those alike shapes share (a copy's key), not yet
-// drawn, with no copy alike alive.
+// Shapes drawn from a copy that alike shapes share (they have a copy's key): theirs can be
+// painted ahead.
 bool copiedAlike(const DisplayObject& obj) {
     const auto kind = obj.kind();
     return (kind == DisplayObject::Kind::Rect || kind == DisplayObject::Kind::RoundedRect ||
