@@ -9,12 +9,12 @@
 #include <atomic>
 #include <map>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/display/PictureStore.h"
 
 namespace engine::picture {
@@ -235,17 +235,6 @@ std::shared_ptr<const QImage> pixels(const File& file, QSize size, QRect crop) {
 }
 
 namespace {
-// A thread, or none when the system gives no more: its share then falls to the others and to the
-// caller.
-template <class F>
-std::thread threadOrNone(F&& f) {
-    try {
-        return std::thread(std::forward<F>(f));
-    } catch (const std::system_error&) {
-        return {};
-    }
-}
-
 // The pixels a request decodes to, for ordering.
 long long pixelCount(const Request& r) {
     const QSize s = !r.size.isEmpty() ? r.size : !r.crop.isEmpty() ? r.crop.size() : r.file->size;

@@ -54,12 +54,10 @@ QNetworkAccessManager* manager() {
     return theManager().nam;
 }
 
-// Runs send now, or once the secure layer has loaded when it is loading and the url is https.
-void whenSecureReady(const std::string& url, std::function<void()> send) {
-    if (SecureLayer* layer = theManager().secure)
-        layer->whenReady(url, std::move(send));
-    else
-        send();
+// Whether a transfer to url must wait for the secure layer (loading ahead, an https url).
+bool mustWait(const std::string& url) {
+    SecureLayer* layer = theManager().secure;
+    return layer && layer->holds(url);
 }
 
 QByteArray bytes(const std::string& s) {
@@ -185,7 +183,7 @@ void preconnectWithQt(const std::string& url) {
         QPointer<QNetworkAccessManager> guard(nam);
         const QString host = qurl.host();
         const auto port = static_cast<quint16>(qurl.port(443));
-        whenSecureReady(url, [guard, host, port] {
+        theManager().secure->whenReady(url, [guard, host, port] {
             if (guard) guard->connectToHostEncrypted(host, port);
         });
     }
@@ -293,19 +291,22 @@ void downloadWithQtNow(RequestId id, const Download& d, const std::string& fileP
 }  // namespace
 
 void sendWithQt(RequestId id, const Request& r) {
-    whenSecureReady(r.url, [id, r] {
+    if (!mustWait(r.url)) return sendWithQtNow(id, r);
+    theManager().secure->whenReady(r.url, [id, r] {
         if (isActive(id)) sendWithQtNow(id, r);
     });
 }
 
 void uploadWithQt(RequestId id, const Upload& u) {
-    whenSecureReady(u.url, [id, u] {
+    if (!mustWait(u.url)) return uploadWithQtNow(id, u);
+    theManager().secure->whenReady(u.url, [id, u] {
         if (isActive(id)) uploadWithQtNow(id, u);
     });
 }
 
 void downloadWithQt(RequestId id, const Download& d, const std::string& filePath) {
-    whenSecureReady(d.url, [id, d, filePath] {
+    if (!mustWait(d.url)) return downloadWithQtNow(id, d, filePath);
+    theManager().secure->whenReady(d.url, [id, d, filePath] {
         if (isActive(id)) downloadWithQtNow(id, d, filePath);
     });
 }

@@ -2,7 +2,6 @@
 
 #include <QtNetwork/qtnetworkglobal.h>
 #include <QMetaObject>
-#include <system_error>
 
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
@@ -10,6 +9,7 @@
 #endif
 
 #include "engine/core/AsciiText.h"
+#include "engine/core/Threads.h"
 
 namespace engine::net::detail {
 
@@ -26,24 +26,25 @@ SecureLayer::~SecureLayer() {
 void SecureLayer::loadAhead() {
 #if QT_CONFIG(ssl)
     if (state_ != State::NotAsked) return;
-    try {
-        loader_ = std::thread([this] {
-            // Both load what the first secure request would: the backend, then its settings.
-            QSslSocket::supportsSsl();
-            QSslConfiguration::defaultConfiguration();
-            // Queued: runs on the app's thread; dropped if this object is gone by then.
-            QMetaObject::invokeMethod(
-                this, [this] { loaded(); }, Qt::QueuedConnection);
-        });
-        state_ = State::Loading;
-    } catch (const std::system_error&) {
-        // No thread to be had: the first secure request loads it, as without asking ahead.
-    }
+    loader_ = threadOrNone([this] {
+        // Both load what the first secure request would: the backend, then its settings.
+        QSslSocket::supportsSsl();
+        QSslConfiguration::defaultConfiguration();
+        // Queued: runs on the app's thread; dropped if this object is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this] { loaded(); }, Qt::QueuedConnection);
+    });
+    // Without a thread to be had, the first secure request loads it, as without asking ahead.
+    if (loader_.joinable()) state_ = State::Loading;
 #endif
 }
 
+bool SecureLayer::holds(const std::string& url) const {
+    return state_ == State::Loading && isSecure(url);
+}
+
 void SecureLayer::whenReady(const std::string& url, std::function<void()> send) {
-    if (state_ == State::Loading && isSecure(url))
+    if (holds(url))
         waiting_.push_back(std::move(send));
     else
         send();

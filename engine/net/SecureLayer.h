@@ -28,6 +28,8 @@ class SecureLayer : public QObject {
     // Runs `send` now, or, for an https url while the layer loads, once it has loaded (in the
     // order asked).
     void whenReady(const std::string& url, std::function<void()> send);
+    // Whether a transfer to url would wait now.
+    bool holds(const std::string& url) const;
     bool loading() const { return state_ == State::Loading; }
 
   private:

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+
+#include "engine/core/Threads.h"
 
 namespace engine::render {
 
@@ -76,11 +77,11 @@ QImage newBlackFrame(QSize size) {
     };
     std::vector<std::thread> helpers;
     for (std::size_t from = share; from < count; from += share) {
-        try {
-            helpers.emplace_back(fill, from, share);
-        } catch (const std::system_error&) {  // no thread to be had: this one does it
-            fill(from, share);
-        }
+        std::thread t = threadOrNone([fill, from, share] { fill(from, share); });
+        if (t.joinable())
+            helpers.push_back(std::move(t));
+        else
+            fill(from, share);  // no thread to be had: this one does it
     }
     fill(0, share);
     for (auto& t : helpers) t.join();

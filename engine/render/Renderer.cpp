@@ -9,9 +9,9 @@
 #include <compare>
 #include <map>
 #include <optional>
-#include <system_error>
 #include <thread>
 
+#include "engine/core/Threads.h"
 #include "engine/display/Damage.h"
 #include "engine/display/Image.h"
 #include "engine/display/Picture.h"
@@ -222,11 +222,15 @@ std::optional<SpriteKey> pictureKey(const DisplayObject& obj, const Rect& lb, do
                      {}};
 }
 
+// The shapes alike ones share a copy of: plain boxes, rounded boxes and circles.
+bool sharesCopies(DisplayObject::Kind kind) {
+    return kind == DisplayObject::Kind::Rect || kind == DisplayObject::Kind::RoundedRect ||
+           kind == DisplayObject::Kind::Circle;
+}
+
 std::optional<SpriteKey> shapeKey(const DisplayObject& obj, const Rect& lb, double sx, double sy) {
     const DisplayObject::Kind kind = obj.kind();
-    if (kind != DisplayObject::Kind::Rect && kind != DisplayObject::Kind::RoundedRect &&
-        kind != DisplayObject::Kind::Circle)
-        return std::nullopt;
+    if (!sharesCopies(kind)) return std::nullopt;
     const auto& s = static_cast<const Shape&>(obj);
     const double corner = kind == DisplayObject::Kind::RoundedRect
                               ? static_cast<const RoundedRectShape&>(s).cornerRadius
@@ -333,13 +337,11 @@ class ShapesAhead {
     };
 
     explicit ShapesAhead(std::vector<std::unique_ptr<Job>> jobs) : jobs_(std::move(jobs)) {
-        if (jobs_.empty()) return;
-        try {
-            helper_ = std::thread([this] {
+        // Without a thread to be had, the drawing paints them all.
+        if (!jobs_.empty())
+            helper_ = threadOrNone([this] {
                 for (auto& j : jobs_) paint(*j);
             });
-        } catch (const std::system_error&) {  // no thread to be had: the drawing paints them
-        }
     }
     ~ShapesAhead() {
         if (helper_.joinable()) helper_.join();
@@ -487,10 +489,7 @@ QRect cropOf(const Image& img) {
 // Shapes drawn from a copy that alike shapes share (they have a copy's key): theirs can be
 // painted ahead.
 bool copiedAlike(const DisplayObject& obj) {
-    const auto kind = obj.kind();
-    return (kind == DisplayObject::Kind::Rect || kind == DisplayObject::Kind::RoundedRect ||
-            kind == DisplayObject::Kind::Circle) &&
-           needsSprite(obj);
+    return sharesCopies(obj.kind()) && needsSprite(obj);
 }
 
 struct FirstDraws {
