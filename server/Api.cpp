@@ -80,6 +80,11 @@ double roundMoney(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
+Db& Call::db() const {
+    if (!db_) throw std::logic_error("a call used the database outside a transaction");
+    return *db_;
+}
+
 const User& Call::caller() const {
     if (!caller_) throw ApiFailure("Please sign in first.");
     return *caller_;
@@ -173,8 +178,9 @@ int64_t Call::time(const std::string& name) const {
 
 std::optional<int64_t> Call::optTime(const std::string& name) const {
     std::optional<int64_t> n = optWhole(name);
-    if (n && (*n <= 0 || *n >= kLatestTime)) {
-        throw ApiFailure("Field " + name + " must be a time in seconds before the year 2100.");
+    if (n && (*n < kEarliestTime || *n >= kLatestTime)) {
+        throw ApiFailure("Field " + name +
+                         " must be a time in seconds from the year 2000 to before 2100.");
     }
     return n;
 }

@@ -4,14 +4,12 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 
-#include "server/Db.h"
+#include "server/Database.h"
 #include "server/LoginThrottle.h"
 #include "server/Options.h"
 
@@ -29,7 +27,9 @@ using Fields = std::map<std::string, std::string>;
 // The longest text a field may hold, in characters (UTF-8 code points). Free-text fields have
 // their own limits; every other field takes the default one.
 size_t textLimit(const std::string& field);
-// The latest time a call accepts (2100-01-01) and the highest page of a paged list.
+// The earliest and latest times a call accepts (2000-01-01 and 2100-01-01) and the highest
+// page of a paged list.
+inline constexpr int64_t kEarliestTime = 946684800;
 inline constexpr int64_t kLatestTime = 4102444800;
 inline constexpr int64_t kMaxPage = 100000;
 
@@ -41,16 +41,19 @@ struct User {
     bool isAdmin = false;
     std::string firstName, lastName;
     nlohmann::json appViews = nlohmann::json::object();
+    // The site of the token the call came with (the user's own, or another site they work
+    // for) and the sign-in that issued it.
+    int64_t tokenSiteId = 0;
+    int64_t tokenLoginId = 0;
 
     bool isProvider() const { return role == "Guru"; }
     std::string name() const { return firstName + " " + lastName; }
 };
 
-// What every call shares: the database and the one lock around it, the address the server is
-// reached at, its page-signing key and the sign-in throttle.
+// What every call shares: the database, the address the server is reached at, its
+// page-signing key and the sign-in throttle.
 struct Context {
-    Db& db;
-    std::mutex& dbLock;
+    Database& db;
     const Options& options;
     std::string baseUrl;  // ends with "/"
     std::string secret;
@@ -63,7 +66,6 @@ class Call {
     Call(Context& ctx, const Fields& form, const Fields& query, std::optional<User> caller,
          std::string body, std::string contentType)
         : ctx(ctx),
-          db(ctx.db),
           form_(form),
           query_(query),
           caller_(std::move(caller)),
@@ -71,8 +73,9 @@ class Call {
           contentType_(std::move(contentType)) {}
 
     Context& ctx;
-    Db& db;
 
+    // The connection of the transaction under way (reading or writing).
+    Db& db() const;
     const User& caller() const;
     bool has(const std::string& name) const;
     // A field that must be present (it may be empty). Texts longer than the field's limit
@@ -89,8 +92,8 @@ class Call {
     std::optional<int64_t> optWhole(const std::string& name) const;
     // Whole numbers from min to max; refused outside with the range in the message.
     std::optional<int64_t> optWhole(const std::string& name, int64_t min, int64_t max) const;
-    // Times in Unix seconds, after 1970 and before the year 2100, so that sums of times and
-    // durations stay far from the limits of 64 bits.
+    // Times in Unix seconds from the year 2000 to before 2100: a time near 0 is a value lost
+    // on the way, and sums of times and durations stay far from the limits of 64 bits.
     int64_t time(const std::string& name) const;
     std::optional<int64_t> optTime(const std::string& name) const;
     // JSON text (kMaxJsonDepth levels at most, else refused); a discarded value when the text
@@ -103,21 +106,22 @@ class Call {
     bool flag(const std::string& name) const;
     std::optional<bool> optFlag(const std::string& name) const;
 
-    // Runs fn holding the database lock, as one transaction: committed when fn returns,
-    // rolled back when it throws. Only handlers of routes that lock for themselves call it
-    // (the others already run inside one).
+    // Runs fn as one transaction that reads (on its own snapshot, beside other readers) or
+    // writes (one writer at a time): committed when fn returns, rolled back when it throws.
+    // Only handlers of routes with Tx::Own call them; the others already run inside one.
     template <class F>
-    auto inTransaction(F&& fn) {
-        std::lock_guard<std::mutex> lock(ctx.dbLock);
-        Transaction tx(db);
-        if constexpr (std::is_void_v<decltype(fn())>) {
-            fn();
-            tx.commit();
-        } else {
-            auto result = fn();
-            tx.commit();
-            return result;
-        }
+    auto reading(F&& fn) {
+        return ctx.db.read([&](Db& db) {
+            Using use(*this, db);
+            return fn();
+        });
+    }
+    template <class F>
+    auto writing(F&& fn) {
+        return ctx.db.write([&](Db& db) {
+            Using use(*this, db);
+            return fn();
+        });
     }
 
     const std::string& body() const { return body_; }
@@ -125,8 +129,15 @@ class Call {
     const Fields& query() const { return query_; }
 
   private:
+    // Makes db() the connection of one transaction while it lasts.
+    struct Using {
+        Using(Call& call, Db& db) : call(call) { call.db_ = &db; }
+        ~Using() { call.db_ = nullptr; }
+        Call& call;
+    };
     const std::string* find(const std::string& name) const;
 
+    Db* db_ = nullptr;
     const Fields& form_;
     const Fields& query_;
     std::optional<User> caller_;
@@ -136,12 +147,21 @@ class Call {
 
 using Handler = nlohmann::json (*)(Call&);
 
+// Who may call a route: anyone (no token), any signed-in user, or providers (role "Guru",
+// admins among them).
+enum class Access { Anyone, SignedIn, Provider };
+// How a route meets the database: one reading or one writing transaction around the handler,
+// or transactions the handler opens itself (Call::reading, Call::writing), so that slow work
+// such as password hashing holds none.
+enum class Tx { Read, Write, Own };
+
 struct Route {
     Handler handler;
-    bool needsToken = true;
-    // The handler takes the lock itself (Call::inTransaction) and does slow work, such as
-    // password hashing, without it.
-    bool locksItself = false;
+    Access access = Access::Provider;
+    Tx tx = Tx::Read;
+    // A token of another site the user works for may call it; the handler keeps it to that
+    // site (requireTokenSite). Every other route takes only the token of the user's own site.
+    bool anySite = false;
 };
 
 using Routes = std::unordered_map<std::string, Route>;

@@ -72,20 +72,27 @@ bool Backend::start(std::string& error) {
     }
     std::string secret;
     try {
-        db_.open(options_.db);
-        bool fresh = createSchema(db_);
-        if (fresh && options_.seed == "demo") {
-            seedDemo(db_, options_.demoPassword, options_.extraOrders);
-        }
-        // The page-signing key lives with the data so links stay valid across restarts.
-        {
-            Query q = db_.query("SELECT value FROM settings WHERE key = 'page_secret'");
-            if (q.next()) secret = q.text(0);
-        }
-        if (secret.empty()) {
-            secret = crypto::randomHex(32);
-            db_.run("INSERT INTO settings (key, value) VALUES ('page_secret', ?)", secret);
-        }
+        db_.open(options_.db, options_.threads);
+        // The schema, the seed and the page-signing key in one transaction: a start killed
+        // halfway leaves nothing behind, and the next start seeds again. A database left
+        // without a site by an older server is seeded too.
+        secret = db_.write([&](Db& db) {
+            createSchema(db);
+            if (options_.seed == "demo" && !db.scalar("SELECT 1 FROM sites LIMIT 1")) {
+                seedDemo(db, options_.demoPassword, options_.extraOrders);
+            }
+            // The page-signing key lives with the data so links stay valid across restarts.
+            std::string key;
+            {
+                Query q = db.query("SELECT value FROM settings WHERE key = 'page_secret'");
+                if (q.next()) key = q.text(0);
+            }
+            if (key.empty()) {
+                key = crypto::randomHex(32);
+                db.run("INSERT INTO settings (key, value) VALUES ('page_secret', ?)", key);
+            }
+            return key;
+        });
     } catch (const std::exception& e) {
         error = std::string("database: ") + e.what();
         return false;
@@ -97,6 +104,9 @@ bool Backend::start(std::string& error) {
     server->set_keep_alive_max_count(100000);
     server->set_tcp_nodelay(true);
     server->set_payload_max_length(16 * 1024 * 1024);
+    // Every reply is what its Content-Type says: a browser or web view never guesses (an
+    // upload that starts like a picture and goes on as a page stays a picture).
+    server->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         handle(req, Body{}, res);
     });
@@ -137,8 +147,8 @@ bool Backend::start(std::string& error) {
     http_ = std::move(server);
     baseUrl_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
     ctx_ = std::make_unique<Context>(
-        Context{db_, dbMutex_, options_, options_.publicUrl.empty() ? baseUrl_ : options_.publicUrl,
-                secret, throttle_});
+        Context{db_, options_, options_.publicUrl.empty() ? baseUrl_ : options_.publicUrl, secret,
+                throttle_});
     return true;
 }
 
@@ -158,26 +168,34 @@ Backend::Auth Backend::authenticate(const httplib::Request& req) {
     const std::string prefix = "Bearer ";
     if (header.rfind(prefix, 0) != 0 || header.size() == prefix.size()) return auth;
     std::string hash = crypto::sha256Hex(header.substr(prefix.size()));
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    Query q = db_.query(
-        "SELECT u.id, u.role, u.site_id, u.location_id, u.is_admin, u.first_name, u.last_name, "
-        "coalesce(u.app_views, '{}'), s.app_views FROM tokens t JOIN users u ON u.id = t.user_id "
-        "JOIN sites s ON s.id = u.site_id WHERE t.token_hash = ?",
-        hash);
-    if (!q.next()) return auth;
-    User user;
-    user.id = q.i64(0);
-    user.role = q.text(1);
-    user.siteId = q.i64(2);
-    user.locationId = q.optI64(3);
-    user.isAdmin = q.i64(4) != 0;
-    user.firstName = q.text(5);
-    user.lastName = q.text(6);
-    json views = json::parse(q.text(8), nullptr, false);
-    if (!views.is_object()) views = json::object();
-    json own = json::parse(q.text(7), nullptr, false);
-    if (own.is_object()) views.update(own);
-    user.appViews = views;
+    // Expired tokens read as unknown ones: one refusal for the app to recognise.
+    const int64_t issuedAfter = nowSeconds() - options_.tokenLifetimeSeconds;
+    std::optional<User> user = db_.read([&](Db& db) -> std::optional<User> {
+        Query q = db.query(
+            "SELECT u.id, u.role, u.site_id, u.location_id, u.is_admin, u.first_name, "
+            "u.last_name, coalesce(u.app_views, '{}'), s.app_views, t.site_id, t.login_id "
+            "FROM tokens t JOIN users u ON u.id = t.user_id JOIN sites s ON s.id = u.site_id "
+            "WHERE t.token_hash = ? AND t.created > ?",
+            hash, issuedAfter);
+        if (!q.next()) return std::nullopt;
+        User u;
+        u.id = q.i64(0);
+        u.role = q.text(1);
+        u.siteId = q.i64(2);
+        u.locationId = q.optI64(3);
+        u.isAdmin = q.i64(4) != 0;
+        u.firstName = q.text(5);
+        u.lastName = q.text(6);
+        json views = json::parse(q.text(8), nullptr, false);
+        if (!views.is_object()) views = json::object();
+        json own = json::parse(q.text(7), nullptr, false);
+        if (own.is_object()) views.update(own);
+        u.appViews = views;
+        u.tokenSiteId = q.i64(9);
+        u.tokenLoginId = q.optI64(10).value_or(0);
+        return u;
+    });
+    if (!user) return auth;
     auth.user = std::move(user);
     auth.state = "valid";
     return auth;
@@ -251,20 +269,27 @@ int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::R
         reply = envelopeFail("The request is too large.");
     } else if (it == routes_.end()) {
         reply = envelopeFail("Unknown endpoint " + name + ".");
-    } else if (it->second.needsToken && auth.state == "none") {
+    } else if (it->second.access != Access::Anyone && auth.state == "none") {
         reply = envelopeFail("Please sign in: the access token is missing.");
-    } else if (it->second.needsToken && auth.state != "valid") {
+    } else if (it->second.access != Access::Anyone && auth.state != "valid") {
         reply = envelopeFail("Your session has expired: the access token is not valid.");
+    } else if (it->second.access != Access::Anyone && !it->second.anySite &&
+               auth.user->tokenSiteId != auth.user->siteId) {
+        // The tokens of a user's other sites act at those sites only.
+        reply = envelopeFail("This access token belongs to another site.");
+    } else if (it->second.access == Access::Provider && !auth.user->isProvider()) {
+        reply = envelopeFail("Only service providers may do this.");
     } else {
         std::string bytes = body.file ? body.file->content : body.bytes;
         std::string contentType =
             body.file ? body.file->content_type : req.get_header_value("Content-Type");
         Call call(*ctx_, form, query, auth.user, std::move(bytes), std::move(contentType));
         try {
-            const Handler handler = it->second.handler;
-            json result = it->second.locksItself
-                              ? handler(call)
-                              : call.inTransaction([&] { return handler(call); });
+            const Route& route = it->second;
+            auto run = [&] { return route.handler(call); };
+            json result = route.tx == Tx::Read    ? call.reading(run)
+                          : route.tx == Tx::Write ? call.writing(run)
+                                                  : run();
             reply = envelopeOk(std::move(result));
         } catch (const ApiFailure& e) {
             reply = envelopeFail(e.what());

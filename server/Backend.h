@@ -9,7 +9,7 @@
 #include <string>
 
 #include "server/Api.h"
-#include "server/Db.h"
+#include "server/Database.h"
 #include "server/Faults.h"
 #include "server/LoginThrottle.h"
 #include "server/Options.h"
@@ -17,8 +17,9 @@
 
 namespace qserver {
 
-// The development backend: one SQLite connection behind a mutex, every v1 call in one
-// transaction, pages and files for the app's web views and images.
+// The development backend: one SQLite database that readers share side by side and writers
+// take turns on, every v1 call in one transaction, pages and files for the app's web views and
+// images.
 class Backend {
   public:
     explicit Backend(Options options);
@@ -33,6 +34,8 @@ class Backend {
     // Serves until stop().
     bool run();
     void stop();
+    // Removes the temporary database now (the process ends without destructors).
+    void discardTemporaryData() { db_.discardTemporaryFile(); }
 
   private:
     struct Auth {
@@ -74,14 +77,14 @@ class Backend {
     int mapTile(int z, int64_t x, int64_t y, httplib::Response& res);
 
     Options options_;
-    Db db_;
-    std::mutex dbMutex_;
+    Database db_;
     std::unique_ptr<Context> ctx_;
     Routes routes_;
     RequestLog log_;
     std::unique_ptr<FaultInjector> faults_;
     LoginThrottle throttle_;
     std::unique_ptr<httplib::Server> http_;
+    std::mutex logoMutex_;
     std::map<int64_t, std::string> logoCache_;
     int port_ = 0;
     std::string baseUrl_;

@@ -15,6 +15,8 @@ using nlohmann::json;
 
 namespace {
 
+constexpr size_t kPhotoPiece = 64 * 1024;
+
 std::string htmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -113,14 +115,14 @@ std::string completionControls(const std::string& action, int64_t owner, int64_t
 }  // namespace
 
 int Backend::globals(httplib::Response& res) {
-    json zipcodes = json::array();
-    {
-        std::lock_guard<std::mutex> lock(dbMutex_);
-        Query q = db_.query(
+    json zipcodes = db_.read([&](Db& db) {
+        json list = json::array();
+        Query q = db.query(
             "SELECT DISTINCT zipcode FROM places WHERE zipcode IS NOT NULL "
             "ORDER BY zipcode");
-        while (q.next()) zipcodes.push_back(q.text(0));
-    }
+        while (q.next()) list.push_back(q.text(0));
+        return list;
+    });
     json pickupTimes = json::array();
     for (int hour = 8; hour < 20; ++hour) {
         pickupTimes.push_back((hour < 10 ? "0" : "") + std::to_string(hour) + ":00");
@@ -145,24 +147,39 @@ int Backend::legacyUpdateUser(const Fields& query, const Auth& auth, httplib::Re
     if (get("column") != "ServiceRadius") return plainText(res, "0");
     std::optional<double> radius = parseNumber(get("new"));
     if (!userId || !radius || *radius < 5 || *radius > 30) return plainText(res, "0");
-    // The bearer token must belong to the user being changed.
-    if (auth.state != "valid" || !auth.user || auth.user->id != *userId) {
+    // The bearer token must be the own site's token of the user being changed.
+    if (auth.state != "valid" || !auth.user || auth.user->id != *userId ||
+        auth.user->tokenSiteId != auth.user->siteId) {
         return plainText(res, "0");
     }
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    db_.run("UPDATE users SET service_radius = ? WHERE id = ?", roundMoney(*radius), *userId);
-    return plainText(res, db_.changes() == 1 ? "1" : "0");
+    const bool changed = db_.write([&](Db& db) {
+        db.run("UPDATE users SET service_radius = ? WHERE id = ?", roundMoney(*radius), *userId);
+        return db.changes() == 1;
+    });
+    return plainText(res, changed ? "1" : "0");
 }
 
 int Backend::siteLogo(int64_t siteId, httplib::Response& res) {
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    auto cached = logoCache_.find(siteId);
-    if (cached == logoCache_.end()) {
-        Query q = db_.query("SELECT color FROM sites WHERE id = ?", siteId);
-        if (!q.next()) return plainText(res, "Not found\n", 404);
-        cached = logoCache_.emplace(siteId, logoPng(q.text(0))).first;
+    {
+        std::lock_guard<std::mutex> lock(logoMutex_);
+        auto cached = logoCache_.find(siteId);
+        if (cached != logoCache_.end()) {
+            res.set_content(cached->second, "image/png");
+            return 200;
+        }
     }
-    res.set_content(cached->second, "image/png");
+    std::optional<std::string> color = db_.read([&](Db& db) -> std::optional<std::string> {
+        Query q = db.query("SELECT color FROM sites WHERE id = ?", siteId);
+        if (!q.next()) return std::nullopt;
+        return q.text(0);
+    });
+    if (!color) return plainText(res, "Not found\n", 404);
+    std::string png = logoPng(*color);
+    {
+        std::lock_guard<std::mutex> lock(logoMutex_);
+        logoCache_.emplace(siteId, png);
+    }
+    res.set_content(png, "image/png");
     return 200;
 }
 
@@ -170,10 +187,27 @@ int Backend::uploadedFile(int64_t imageId, const std::string& signature, httplib
     if (!crypto::equalConstantTime(signature, imageSignature(*ctx_, imageId))) {
         return plainText(res, "Not found\n", 404);
     }
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    Query q = db_.query("SELECT content_type, data FROM images WHERE id = ?", imageId);
-    if (!q.next()) return plainText(res, "Not found\n", 404);
-    res.set_content(q.blob(1), q.text(0).c_str());
+    struct Stored {
+        std::string contentType;
+        size_t size = 0;
+    };
+    std::optional<Stored> stored = db_.read([&](Db& db) -> std::optional<Stored> {
+        Query q = db.query("SELECT content_type, length(data) FROM images WHERE id = ?", imageId);
+        if (!q.next()) return std::nullopt;
+        return Stored{q.text(0), static_cast<size_t>(q.i64(1))};
+    });
+    if (!stored) return plainText(res, "Not found\n", 404);
+    // Sent a piece at a time straight from the database: a caller that reads slowly holds one
+    // piece, not a copy of the photo.
+    res.set_content_provider(
+        stored->size, stored->contentType,
+        [this, imageId](size_t offset, size_t length, httplib::DataSink& sink) {
+            std::string piece = db_.read([&](Db& db) {
+                return db.blobPiece("images", "data", imageId, offset,
+                                    std::min(length, kPhotoPiece));
+            });
+            return !piece.empty() && sink.write(piece.data(), piece.size());
+        });
     return 200;
 }
 
@@ -185,19 +219,20 @@ int Backend::tutorialPage(int64_t assignmentId, const std::string& signature, co
     std::string title, description, body;
     int64_t owner = 0;
     bool complete = false;
-    {
-        std::lock_guard<std::mutex> lock(dbMutex_);
-        Query q = db_.query(
+    const bool found = db_.read([&](Db& db) {
+        Query q = db.query(
             "SELECT t.title, t.description, t.body, a.user_id, a.is_complete FROM assignments a "
             "JOIN tutorials t ON t.id = a.tutorial_id WHERE a.id = ?",
             assignmentId);
-        if (!q.next()) return plainText(res, "Not found\n", 404);
+        if (!q.next()) return false;
         title = q.text(0);
         description = q.text(1);
         body = q.text(2);
         owner = q.i64(3);
         complete = q.i64(4) != 0;
-    }
+        return true;
+    });
+    if (!found) return plainText(res, "Not found\n", 404);
     auto get = [&](const char* key) -> std::string {
         auto it = query.find(key);
         return it == query.end() ? "" : it->second;
@@ -234,25 +269,28 @@ int Backend::completeTutorial(int64_t assignmentId, const std::string& signature
     auto it = form.find("user_id");
     std::optional<int64_t> user = it == form.end() ? std::nullopt : parseWhole(it->second);
     std::string title;
-    {
-        std::lock_guard<std::mutex> lock(dbMutex_);
-        Query q = db_.query(
-            "SELECT a.user_id, t.title FROM assignments a JOIN tutorials t ON t.id = a.tutorial_id "
-            "WHERE a.id = ?",
-            assignmentId);
-        if (!q.next()) return plainText(res, "Not found\n", 404);
-        if (!user || *user != q.i64(0)) {
-            res.status = 403;
-            res.set_content(
-                page("Tutorial", "<p>This tutorial is assigned to another provider.</p>"),
-                "text/html");
-            return 403;
+    const int status = db_.write([&](Db& db) {
+        {
+            Query q = db.query(
+                "SELECT a.user_id, t.title FROM assignments a JOIN tutorials t "
+                "ON t.id = a.tutorial_id WHERE a.id = ?",
+                assignmentId);
+            if (!q.next()) return 404;
+            if (!user || *user != q.i64(0)) return 403;
+            title = q.text(1);
         }
-        title = q.text(1);
-        db_.run(
+        db.run(
             "UPDATE assignments SET is_complete = 1, completed_on = coalesce(completed_on, ?) "
             "WHERE id = ?",
             nowSeconds(), assignmentId);
+        return 200;
+    });
+    if (status == 404) return plainText(res, "Not found\n", 404);
+    if (status == 403) {
+        res.status = 403;
+        res.set_content(page("Tutorial", "<p>This tutorial is assigned to another provider.</p>"),
+                        "text/html");
+        return 403;
     }
     res.set_content(page(title, "<h1>" + htmlEscape(title) +
                                     "</h1><p class=\"done\" id=\"state\">Completed</p>"
@@ -325,35 +363,34 @@ int Backend::geoLookup(const Fields& query, httplib::Response& res) {
         return status;
     };
     if (wanted.empty()) return fail(400, "Missing address.");
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    Query q = db_.query(
-        "SELECT address, address2, city, state, zipcode, latitude, longitude FROM places "
-        "UNION ALL SELECT address, address2, city, state, zipcode, latitude, longitude "
-        "FROM addresses WHERE latitude IS NOT NULL");
-    std::optional<std::pair<double, double>> loose;
-    while (q.next()) {
-        std::string street = normalizeAddress(q.text(0));
-        std::string zip = normalizeAddress(q.text(4));
-        std::string full;
-        for (int col = 0; col < 5; ++col) {
-            std::string part = normalizeAddress(q.text(col));
-            // One-letter parts are left out of the app's address texts too.
-            if (part.size() <= 1) continue;
-            if (!full.empty()) full += ' ';
-            full += part;
+    using Point = std::pair<double, double>;
+    std::optional<Point> found = db_.read([&](Db& db) -> std::optional<Point> {
+        Query q = db.query(
+            "SELECT address, address2, city, state, zipcode, latitude, longitude FROM places "
+            "UNION ALL SELECT address, address2, city, state, zipcode, latitude, longitude "
+            "FROM addresses WHERE latitude IS NOT NULL");
+        std::optional<Point> loose;
+        while (q.next()) {
+            std::string street = normalizeAddress(q.text(0));
+            std::string zip = normalizeAddress(q.text(4));
+            std::string full;
+            for (int col = 0; col < 5; ++col) {
+                std::string part = normalizeAddress(q.text(col));
+                // One-letter parts are left out of the app's address texts too.
+                if (part.size() <= 1) continue;
+                if (!full.empty()) full += ' ';
+                full += part;
+            }
+            if (full == wanted) return Point(q.f64(5), q.f64(6));
+            if (!loose && !street.empty() && wanted.rfind(street, 0) == 0 && !zip.empty() &&
+                wanted.find(zip) != std::string::npos) {
+                loose = Point(q.f64(5), q.f64(6));
+            }
         }
-        if (full == wanted) {
-            res.set_content(json{{"latitude", q.f64(5)}, {"longitude", q.f64(6)}}.dump(),
-                            "application/json");
-            return 200;
-        }
-        if (!loose && !street.empty() && wanted.rfind(street, 0) == 0 && !zip.empty() &&
-            wanted.find(zip) != std::string::npos) {
-            loose = std::make_pair(q.f64(5), q.f64(6));
-        }
-    }
-    if (loose) {
-        res.set_content(json{{"latitude", loose->first}, {"longitude", loose->second}}.dump(),
+        return loose;
+    });
+    if (found) {
+        res.set_content(json{{"latitude", found->first}, {"longitude", found->second}}.dump(),
                         "application/json");
         return 200;
     }

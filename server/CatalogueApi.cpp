@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/Api.h"
+#include "server/ImageCheck.h"
 #include "server/Records.h"
 #include "server/Rights.h"
 
@@ -16,11 +17,11 @@ constexpr size_t kMaxUpload = 10 * 1024 * 1024;
 void requireSiteMember(Call& call, int64_t siteId) {
     const User& me = call.caller();
     if (me.siteId == siteId) return;
-    if (call.db.scalar("SELECT 1 FROM user_sites WHERE user_id = ? AND site_id = ?", me.id,
-                       siteId)) {
+    if (call.db().scalar("SELECT 1 FROM user_sites WHERE user_id = ? AND site_id = ?", me.id,
+                         siteId)) {
         return;
     }
-    if (!call.db.scalar("SELECT 1 FROM sites WHERE id = ?", siteId)) {
+    if (!call.db().scalar("SELECT 1 FROM sites WHERE id = ?", siteId)) {
         throw ApiFailure("Site #" + std::to_string(siteId) + " was not found.");
     }
     throw ApiFailure("You do not work for this site.");
@@ -28,22 +29,24 @@ void requireSiteMember(Call& call, int64_t siteId) {
 
 json servicesList(Call& call) {
     int64_t siteId = call.id("site_id");
+    requireTokenSite(call, siteId);
     requireSiteMember(call, siteId);
     if (std::optional<int64_t> location = call.optId("location_id")) {
-        if (!call.db.scalar("SELECT 1 FROM locations WHERE id = ? AND site_id = ?", *location,
-                            siteId)) {
+        if (!call.db().scalar("SELECT 1 FROM locations WHERE id = ? AND site_id = ?", *location,
+                              siteId)) {
             throw ApiFailure("Location #" + std::to_string(*location) + " was not found.");
         }
     }
     call.optId("user_id");
     // Customer prices are listed unless the caller asks for the provider's rates alone.
     bool includePrice = call.optFlag("include_price").value_or(true);
-    return serviceRecords(call.db, siteId, includePrice);
+    return serviceRecords(call.db(), siteId, includePrice);
 }
 
 json siteLogo(Call& call) {
     int64_t siteId = call.id("site_id");
-    Query q = call.db.query("SELECT name FROM sites WHERE id = ?", siteId);
+    requireTokenSite(call, siteId);
+    Query q = call.db().query("SELECT name FROM sites WHERE id = ?", siteId);
     if (!q.next()) throw ApiFailure("Site #" + std::to_string(siteId) + " was not found.");
     return {
         {"site_id", siteId},
@@ -51,16 +54,8 @@ json siteLogo(Call& call) {
         {"brand_logo", call.ctx.baseUrl + "images/sites/" + std::to_string(siteId) + "/logo.png"}};
 }
 
-// The bytes decide the type; the header may carry the form type the request layer adds.
-std::optional<std::string> imageType(const std::string& bytes) {
-    if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return "image/png";
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xD8 &&
-        static_cast<unsigned char>(bytes[2]) == 0xFF)
-        return "image/jpeg";
-    return std::nullopt;
-}
-
+// The photo is decoded outside any transaction (a large one takes a while); the order is
+// checked before and again inside the write.
 json uploadNew(Call& call) {
     std::string type = call.optText("attachment_type").value_or("");
     if (type != "Order")
@@ -72,25 +67,30 @@ json uploadNew(Call& call) {
         throw ApiFailure("Field attachment_related must name an order.");
     }
     if (!orderId) throw ApiFailure("Field attachment_related must name an order.");
-    OrderRow row = orderHeldByCaller(call, *orderId);
+    call.reading([&] { orderHeldByCaller(call, *orderId); });
+    // The bytes decide the type; the header may carry the form type the request layer adds.
     const std::string& bytes = call.body();
     if (bytes.empty()) throw ApiFailure("The upload is empty.");
     if (bytes.size() > kMaxUpload) throw ApiFailure("The upload is larger than 10 MB.");
-    std::optional<std::string> contentType = imageType(bytes);
+    std::optional<std::string> contentType = decodedImageType(bytes);
     if (!contentType) throw ApiFailure("The upload is not a JPEG or PNG image.");
-    call.db.run(
-        "INSERT INTO images (order_id, uploader_id, content_type, data, uploaded) "
-        "VALUES (?, ?, ?, ?, ?)",
-        row.id, call.caller().id, *contentType, Blob{bytes}, nowSeconds());
-    return imageRecord(call.ctx, call.db.lastInsertId());
+    return call.writing([&] {
+        OrderRow row = orderHeldByCaller(call, *orderId);
+        call.db().run(
+            "INSERT INTO images (order_id, uploader_id, content_type, data, uploaded) "
+            "VALUES (?, ?, ?, ?, ?)",
+            row.id, call.caller().id, *contentType, Blob{bytes}, nowSeconds());
+        return imageRecord(call.db(), call.ctx, call.db().lastInsertId());
+    });
 }
 
 }  // namespace
 
 void addCatalogueRoutes(Routes& routes) {
-    routes["services/list"] = {servicesList};
-    routes["sites/logo"] = {siteLogo};
-    routes["uploads/new"] = {uploadNew};
+    // The catalogue carries the providers' pay.
+    routes["services/list"] = {.handler = servicesList, .anySite = true};
+    routes["sites/logo"] = {.handler = siteLogo, .access = Access::SignedIn, .anySite = true};
+    routes["uploads/new"] = {.handler = uploadNew, .tx = Tx::Own};
 }
 
 }  // namespace qserver

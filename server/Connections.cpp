@@ -73,10 +73,22 @@ class GuardedStream : public httplib::Stream {
 
     bool is_readable() const override { return waitReadable(); }
 
+    // Waits until the caller takes more of the reply: at most `io`, or `pressed` while every
+    // other worker is taken, so a caller that stops reading a large reply lets its worker go.
     bool is_writable() const override {
-        pollfd p{sock_, POLLOUT, 0};
-        return ::poll(&p, 1, static_cast<int>(server_.limits().io.count())) > 0 &&
-               (p.revents & (POLLERR | POLLHUP)) == 0;
+        const Clock::time_point start = Clock::now();
+        for (;;) {
+            const ConnectionLimits& l = server_.limits();
+            const Clock::time_point until = start + (server_.pressed() ? l.pressed : l.io);
+            const Clock::time_point now = Clock::now();
+            const auto left = until > now ? std::chrono::duration_cast<milliseconds>(until - now)
+                                          : milliseconds(0);
+            pollfd p{sock_, POLLOUT, 0};
+            const int rc = ::poll(&p, 1, static_cast<int>(std::min(left, kSlice).count()));
+            if (rc > 0) return (p.revents & (POLLERR | POLLHUP)) == 0;
+            if (rc < 0 && errno != EINTR) return false;
+            if (left.count() == 0 || !server_.listening()) return false;
+        }
     }
 
     ssize_t read(char* ptr, size_t size) override {

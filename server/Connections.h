@@ -6,8 +6,9 @@
 //   bytes come at, and its body within `body`; each read and write waits at most `io`;
 // - a kept-alive connection waits at most `idle` for its next request;
 // - one worker is kept for new callers: while every other worker is taken, idle connections
-//   are closed at once and a request whose head (or body) has not arrived within `pressed`
-//   of its start is dropped, so the workers turn over and a prompt caller is served.
+//   are closed at once, a request whose head (or body) has not arrived within `pressed` of its
+//   start is dropped, and so is a caller that has taken none of its reply for `pressed`, so the
+//   workers turn over and a prompt caller is served.
 
 #include <httplib.h>
 

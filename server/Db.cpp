@@ -1,5 +1,7 @@
 #include "server/Db.h"
 
+#include <algorithm>
+
 namespace qserver {
 
 Query::~Query() {
@@ -83,16 +85,22 @@ Db::~Db() {
     if (db_) sqlite3_close(db_);
 }
 
-void Db::open(const std::string& path) {
-    // The backend serialises every use of the connection itself.
+void Db::open(const std::string& path, bool durable) {
+    // One thread uses a connection at a time, so SQLite's own mutex is not needed.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open database";
         throw DbError(message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    execScript("PRAGMA foreign_keys = ON;");
-    if (path != ":memory:") execScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    execScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    execScript(durable ? "PRAGMA synchronous = NORMAL;" : "PRAGMA synchronous = OFF;");
+}
+
+void Db::setQueryOnly(bool on) {
+    if (queryOnly_ == static_cast<int>(on)) return;
+    execScript(on ? "PRAGMA query_only = 1;" : "PRAGMA query_only = 0;");
+    queryOnly_ = on;
 }
 
 void Db::execScript(const char* sql) {
@@ -102,6 +110,26 @@ void Db::execScript(const char* sql) {
         sqlite3_free(error);
         throw DbError(message);
     }
+}
+
+std::string Db::blobPiece(const char* table, const char* column, int64_t rowid, size_t offset,
+                          size_t length) {
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(db_, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return {};
+    }
+    const size_t size = static_cast<size_t>(sqlite3_blob_bytes(blob));
+    std::string piece;
+    if (offset < size) {
+        piece.resize(std::min(length, size - offset));
+        if (sqlite3_blob_read(blob, piece.data(), static_cast<int>(piece.size()),
+                              static_cast<int>(offset)) != SQLITE_OK) {
+            piece.clear();
+        }
+    }
+    sqlite3_blob_close(blob);
+    return piece;
 }
 
 sqlite3_stmt* Db::prepare(const char* sql) {
@@ -115,8 +143,8 @@ sqlite3_stmt* Db::prepare(const char* sql) {
     return stmt;
 }
 
-Transaction::Transaction(Db& db) : db_(db) {
-    db_.run("BEGIN");
+Transaction::Transaction(Db& db, const char* begin) : db_(db) {
+    db_.run(begin);
 }
 
 Transaction::~Transaction() {

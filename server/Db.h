@@ -74,8 +74,8 @@ class Query {
     sqlite3_stmt* stmt_;
 };
 
-// One SQLite connection with a cache of prepared statements. Not thread-safe: the caller
-// serialises access (the backend holds one mutex around every call).
+// One SQLite connection with a cache of prepared statements. Not thread-safe: one thread uses
+// it at a time (Database hands each call a connection of its own).
 class Db {
   public:
     Db() = default;
@@ -83,8 +83,12 @@ class Db {
     Db& operator=(const Db&) = delete;
     ~Db();
 
-    void open(const std::string& path);
+    // Opens the file in WAL mode; durable = false skips syncing (a throwaway file).
+    void open(const std::string& path, bool durable = true);
     void execScript(const char* sql);
+    // A connection that only reads refuses to write, so a call that writes by mistake fails
+    // loudly instead of racing the writers.
+    void setQueryOnly(bool on);
 
     template <class... Args>
     Query query(const char* sql, const Args&... args) {
@@ -107,6 +111,11 @@ class Db {
         return q.i64(0);
     }
 
+    // Up to length bytes of a BLOB from offset on, read in place (the value is never copied
+    // whole); empty past its end or when the row is gone.
+    std::string blobPiece(const char* table, const char* column, int64_t rowid, size_t offset,
+                          size_t length);
+
     int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     int changes() const { return sqlite3_changes(db_); }
 
@@ -115,12 +124,13 @@ class Db {
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+    int queryOnly_ = -1;  // unknown
 };
 
 // Runs the body as one transaction: committed when it returns, rolled back when it throws.
 class Transaction {
   public:
-    explicit Transaction(Db& db);
+    explicit Transaction(Db& db, const char* begin = "BEGIN");
     ~Transaction();
     void commit();
 

@@ -22,9 +22,8 @@ std::string LoginThrottle::key(const std::string& email) {
     return lowerAscii(email);
 }
 
-int LoginThrottle::waitSeconds(const std::string& email, Clock::time_point now) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = accounts_.find(key(email));
+int LoginThrottle::waitLocked(const std::string& k, Clock::time_point now) const {
+    auto it = accounts_.find(k);
     if (it == accounts_.end()) return 0;
     const auto until = it->second.last + waitAfter(it->second.failures);
     if (now >= until) return 0;
@@ -32,12 +31,31 @@ int LoginThrottle::waitSeconds(const std::string& email, Clock::time_point now) 
     return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(until - now).count());
 }
 
-void LoginThrottle::failed(const std::string& email, Clock::time_point now) {
-    std::lock_guard<std::mutex> lock(mutex_);
+void LoginThrottle::countLocked(const std::string& k, Clock::time_point now) {
     if (accounts_.size() >= kMaxAccounts) forgetOldest();
-    Record& r = accounts_[key(email)];
+    Record& r = accounts_[k];
     ++r.failures;
     r.last = now;
+}
+
+int LoginThrottle::admit(const std::string& email, Clock::time_point now) {
+    const std::string k = key(email);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (int wait = waitLocked(k, now); wait > 0) return wait;
+    countLocked(k, now);
+    return 0;
+}
+
+int LoginThrottle::waitSeconds(const std::string& email, Clock::time_point now) {
+    const std::string k = key(email);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waitLocked(k, now);
+}
+
+void LoginThrottle::failed(const std::string& email, Clock::time_point now) {
+    const std::string k = key(email);
+    std::lock_guard<std::mutex> lock(mutex_);
+    countLocked(k, now);
 }
 
 void LoginThrottle::succeeded(const std::string& email) {

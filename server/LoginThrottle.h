@@ -21,6 +21,11 @@ class LoginThrottle {
     // Accounts remembered at most; the oldest are forgotten first.
     static constexpr size_t kMaxAccounts = 10000;
 
+    // Checks and counts in one step, so attempts that arrive together cannot all pass the
+    // check before the first of them is counted: 0 when the attempt may go ahead, which then
+    // counts as a failure until succeeded() clears the account; otherwise the seconds still to
+    // wait, and nothing is counted.
+    int admit(const std::string& email, Clock::time_point now = Clock::now());
     // Seconds the account must still wait before its next attempt; 0 when it may try now.
     int waitSeconds(const std::string& email, Clock::time_point now = Clock::now());
     void failed(const std::string& email, Clock::time_point now = Clock::now());
@@ -32,6 +37,9 @@ class LoginThrottle {
         Clock::time_point last;
     };
     static std::string key(const std::string& email);
+    // Both with mutex_ held.
+    int waitLocked(const std::string& key, Clock::time_point now) const;
+    void countLocked(const std::string& key, Clock::time_point now);
     void forgetOldest();
 
     std::mutex mutex_;

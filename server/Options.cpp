@@ -25,6 +25,21 @@ bool parseVersions(std::string_view text, std::vector<int>& out) {
     return true;
 }
 
+// "30" and "30d" are days; "12h", "90m" and "45s" name their unit.
+bool parseLifetime(std::string_view text, int64_t& seconds) {
+    int64_t unit = 24 * 3600;
+    if (!text.empty() &&
+        (text.back() == 'd' || text.back() == 'h' || text.back() == 'm' || text.back() == 's')) {
+        const char u = text.back();
+        unit = u == 'd' ? 24 * 3600 : u == 'h' ? 3600 : u == 'm' ? 60 : 1;
+        text.remove_suffix(1);
+    }
+    int value = 0;
+    if (!parseInt(text, value) || value < 1 || value > 3650 * 24 * 3600 / unit) return false;
+    seconds = value * unit;
+    return true;
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -32,11 +47,12 @@ std::string usageText() {
            "                       [--fault LIST] [--demo-password P] [--accept-versions LIST]\n"
            "                       [--threads N] [--public-url URL] [--extra-orders N] "
            "[--control]\n"
-           "                       [--rival-accepts]\n"
+           "                       [--rival-accepts] [--token-lifetime DAYS]\n"
            "  --port 0 picks a free port; the database is in memory unless --db names a file;\n"
            "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n"
            "  --control serves /control/faults on loopback: POST faults=LIST changes them\n"
-           "  --rival-accepts refuses every accept as taken by another provider first\n";
+           "  --rival-accepts refuses every accept as taken by another provider first\n"
+           "  --token-lifetime: days a sign-in's tokens are accepted (default 30; 12h, 90m, 45s)\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -93,6 +109,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             if (!parseInt(v, o.threads) || o.threads < 1 || o.threads > 2048) {
                 error = "--threads needs a number from 1 to 2048";
+                return std::nullopt;
+            }
+        } else if (arg == "--token-lifetime") {
+            if (!value(v)) return std::nullopt;
+            if (!parseLifetime(v, o.tokenLifetimeSeconds)) {
+                error = "--token-lifetime takes days (1 to 3650) or a number with s, m, h or d";
                 return std::nullopt;
             }
         } else if (arg == "--extra-orders") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct Options {
     std::string demoPassword = "demo1234";
     std::vector<int> acceptVersions{305};
     int threads = 256;
+    // How long a sign-in's tokens are accepted.
+    int64_t tokenLifetimeSeconds = 30 * 24 * 3600;
     // Extra orders for the demo provider, for list and memory budgets of the app.
     int extraOrders = 0;
     // Every accept is refused as if another provider had taken the order a moment earlier (the

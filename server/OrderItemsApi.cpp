@@ -44,8 +44,8 @@ double checkedPrice(double price) {
 }
 
 json afterChange(Call& call, int64_t orderId, std::optional<int64_t> itemId) {
-    repriceOrder(call.db, orderId);
-    json result = {{"order", orderRecord(call.ctx, orderId, call.caller().id)}};
+    repriceOrder(call.db(), orderId);
+    json result = {{"order", orderRecord(call.db(), call.ctx, orderId, call.caller().id)}};
     if (itemId) {
         for (const json& item : result["order"]["orderitems"]) {
             if (item["id"] == *itemId) result["orderitem"] = item;
@@ -57,9 +57,9 @@ json afterChange(Call& call, int64_t orderId, std::optional<int64_t> itemId) {
 json addItem(Call& call) {
     OrderRow row = openOrderHeldByCaller(call, call.id("order_id"));
     int64_t serviceId = call.id("service_id");
-    ServiceFacts facts = serviceFacts(call.db, serviceId, row.siteId);
-    if (call.db.scalar("SELECT 1 FROM orderitems WHERE order_id = ? AND service_id = ?", row.id,
-                       serviceId)) {
+    ServiceFacts facts = serviceFacts(call.db(), serviceId, row.siteId);
+    if (call.db().scalar("SELECT 1 FROM orderitems WHERE order_id = ? AND service_id = ?", row.id,
+                         serviceId)) {
         throw ApiFailure("This service is already on the order; change its item instead.");
     }
     if (facts.customPricing) {
@@ -67,21 +67,21 @@ json addItem(Call& call) {
         double price = checkedPrice(call.number("custom_price"));
         double quantity = call.has("quantity") ? call.number("quantity") : 1.0;
         checkedQuantity(quantity, {false, true});
-        call.db.run(
+        call.db().run(
             "INSERT INTO orderitems (order_id, service_id, quantity, custom_price) "
             "VALUES (?, ?, ?, ?)",
             row.id, serviceId, quantity, price);
     } else {
         double quantity = checkedQuantity(call.number("quantity"), facts);
-        call.db.run("INSERT INTO orderitems (order_id, service_id, quantity) VALUES (?, ?, ?)",
-                    row.id, serviceId, quantity);
+        call.db().run("INSERT INTO orderitems (order_id, service_id, quantity) VALUES (?, ?, ?)",
+                      row.id, serviceId, quantity);
     }
-    return afterChange(call, row.id, call.db.lastInsertId());
+    return afterChange(call, row.id, call.db().lastInsertId());
 }
 
 int64_t itemOfOrder(Call& call, int64_t orderId, int64_t& serviceId) {
     int64_t itemId = call.id("orderitem_id");
-    Query q = call.db.query("SELECT order_id, service_id FROM orderitems WHERE id = ?", itemId);
+    Query q = call.db().query("SELECT order_id, service_id FROM orderitems WHERE id = ?", itemId);
     if (!q.next() || q.i64(0) != orderId) {
         throw ApiFailure("Item #" + std::to_string(itemId) + " is not on this order.");
     }
@@ -93,22 +93,22 @@ json modifyItem(Call& call) {
     OrderRow row = openOrderHeldByCaller(call, call.id("order_id"));
     int64_t serviceId = 0;
     int64_t itemId = itemOfOrder(call, row.id, serviceId);
-    ServiceFacts facts = serviceFacts(call.db, serviceId, row.siteId);
+    ServiceFacts facts = serviceFacts(call.db(), serviceId, row.siteId);
     std::optional<double> quantity = call.optNumber("quantity");
     std::optional<double> custom = call.optNumber("custom_price");
     if (!quantity && !(facts.customPricing && custom)) {
         throw ApiFailure("Nothing to change: send a quantity or a custom price.");
     }
     if (quantity) {
-        call.db.run(
+        call.db().run(
             "UPDATE orderitems SET quantity = ? WHERE id = ?",
             checkedQuantity(*quantity, facts.customPricing ? ServiceFacts{true, true} : facts),
             itemId);
     }
     // A catalogue price cannot be overridden; only custom-priced services take one.
     if (facts.customPricing && custom) {
-        call.db.run("UPDATE orderitems SET custom_price = ? WHERE id = ?", checkedPrice(*custom),
-                    itemId);
+        call.db().run("UPDATE orderitems SET custom_price = ? WHERE id = ?", checkedPrice(*custom),
+                      itemId);
     }
     return afterChange(call, row.id, itemId);
 }
@@ -117,7 +117,7 @@ json removeItem(Call& call) {
     OrderRow row = openOrderHeldByCaller(call, call.id("order_id"));
     int64_t serviceId = 0;
     int64_t itemId = itemOfOrder(call, row.id, serviceId);
-    call.db.run("DELETE FROM orderitems WHERE id = ?", itemId);
+    call.db().run("DELETE FROM orderitems WHERE id = ?", itemId);
     json result = afterChange(call, row.id, std::nullopt);
     result["orderitem_id"] = itemId;
     return result;
@@ -126,9 +126,9 @@ json removeItem(Call& call) {
 }  // namespace
 
 void addOrderItemRoutes(Routes& routes) {
-    routes["orders/additem"] = {addItem};
-    routes["orders/modifyitem"] = {modifyItem};
-    routes["orders/removeitem"] = {removeItem};
+    routes["orders/additem"] = {.handler = addItem, .tx = Tx::Write};
+    routes["orders/modifyitem"] = {.handler = modifyItem, .tx = Tx::Write};
+    routes["orders/removeitem"] = {.handler = removeItem, .tx = Tx::Write};
 }
 
 }  // namespace qserver

@@ -21,16 +21,16 @@ json orderList(Call& call, Query& ids) {
     std::vector<int64_t> list;
     while (ids.next()) list.push_back(ids.i64(0));
     json out = json::array();
-    for (int64_t id : list) out.push_back(orderRecord(call.ctx, id, call.caller().id));
+    for (int64_t id : list) out.push_back(orderRecord(call.db(), call.ctx, id, call.caller().id));
     return out;
 }
 
 json freshOrder(Call& call, int64_t orderId) {
-    return orderRecord(call.ctx, orderId, call.caller().id);
+    return orderRecord(call.db(), call.ctx, orderId, call.caller().id);
 }
 
 void systemNote(Call& call, int64_t orderId, const std::string& text) {
-    call.db.run(
+    call.db().run(
         "INSERT INTO notes (order_id, author_id, author_name, note, creation_time, type, "
         "system_generated) VALUES (?, NULL, 'System', ?, ?, 'Provider', 1)",
         orderId, text, nowSeconds());
@@ -47,7 +47,7 @@ json takenOrderStub(const OrderRow& row) {
 }
 
 json viewOrder(Call& call) {
-    OrderRow row = loadOrderRow(call.db, call.id("order_id"));
+    OrderRow row = loadOrderRow(call.db(), call.id("order_id"));
     const User& me = call.caller();
     if (!canRead(me, row)) {
         if (me.isProvider() && row.providerId != 0 && row.locationId == me.locationId.value_or(-1))
@@ -61,24 +61,25 @@ json ordersByProvider(Call& call) {
     int64_t providerId = call.id("provider_id");
     requireSelf(call, providerId, "list your own orders");
     Query q =
-        call.db.query("SELECT id FROM orders WHERE provider_id = ? ORDER BY id DESC", providerId);
+        call.db().query("SELECT id FROM orders WHERE provider_id = ? ORDER BY id DESC", providerId);
     return orderList(call, q);
 }
 
 json ordersByCustomer(Call& call) {
     int64_t customerId = call.id("customer_id");
-    if (!call.db.scalar("SELECT 1 FROM customers WHERE id = ?", customerId)) {
+    if (!call.db().scalar("SELECT 1 FROM customers WHERE id = ?", customerId)) {
         throw ApiFailure("Customer #" + std::to_string(customerId) + " was not found.");
     }
     std::vector<int64_t> ids;
     {
-        Query q = call.db.query("SELECT id FROM orders WHERE customer_id = ? ORDER BY id DESC",
-                                customerId);
+        Query q = call.db().query("SELECT id FROM orders WHERE customer_id = ? ORDER BY id DESC",
+                                  customerId);
         while (q.next()) ids.push_back(q.i64(0));
     }
     json out = json::array();
     for (int64_t id : ids) {
-        if (canRead(call.caller(), loadOrderRow(call.db, id))) out.push_back(freshOrder(call, id));
+        if (canRead(call.caller(), loadOrderRow(call.db(), id)))
+            out.push_back(freshOrder(call, id));
     }
     return out;
 }
@@ -91,7 +92,7 @@ json unassignedOrders(Call& call) {
         throw ApiFailure("You may only list the new orders of your own location.");
     }
     // No promise about the order: the app sorts them itself.
-    Query q = call.db.query(
+    Query q = call.db().query(
         "SELECT id FROM orders WHERE location_id = ? AND provider_id = 0 "
         "AND status IN ('New', 'Waiting for pickup', 'Waiting for Pickup') "
         "ORDER BY (id * 7919) % 101",
@@ -108,15 +109,15 @@ json allOrders(Call& call) {
         throw ApiFailure("You are not allowed to list all orders of the site.");
     }
     Query q =
-        call.db.query("SELECT id FROM orders WHERE site_id = ? ORDER BY id DESC LIMIT ? OFFSET ?",
-                      siteId, kPageSize, page * kPageSize);
+        call.db().query("SELECT id FROM orders WHERE site_id = ? ORDER BY id DESC LIMIT ? OFFSET ?",
+                        siteId, kPageSize, page * kPageSize);
     return orderList(call, q);
 }
 
 // The office puts an order on hold (source "Office hold") while it settles a dispute; its
 // status stays until the office lifts the hold.
 void refuseWhileOnHold(Call& call, int64_t orderId) {
-    Query q = call.db.query("SELECT source FROM orders WHERE id = ?", orderId);
+    Query q = call.db().query("SELECT source FROM orders WHERE id = ?", orderId);
     if (q.next() && !q.isNull(0) && q.text(0) == kOfficeHold) {
         throw ApiFailure(
             "This order is on hold by the office. Please call the office before moving it on.");
@@ -135,7 +136,7 @@ json updateOrder(Call& call) {
         // The order already there: a step sent again after its answer was lost (a timeout) is
         // answered as done, so the app's retry succeeds instead of being refused.
         if (to > row.statusNum) {
-            call.db.run("UPDATE orders SET status = ? WHERE id = ?", *status, row.id);
+            call.db().run("UPDATE orders SET status = ? WHERE id = ?", *status, row.id);
             systemNote(call, row.id, "Status changed to " + *status + ".");
         }
         changed = true;
@@ -145,21 +146,28 @@ json updateOrder(Call& call) {
         if (!when) continue;
         // The window keeps its length.
         if (std::string(key) == "pickup_time") {
-            call.db.run(
+            call.db().run(
                 "UPDATE orders SET pickup_time_end = ? + coalesce(pickup_time_end - pickup_time, "
                 "3600), pickup_time = ? WHERE id = ?",
                 *when, *when, row.id);
         } else {
-            call.db.run(
+            call.db().run(
                 "UPDATE orders SET dropoff_time_end = ? + coalesce(dropoff_time_end - "
                 "dropoff_time, 3600), dropoff_time = ? WHERE id = ?",
                 *when, *when, row.id);
         }
         changed = true;
     }
+    if (call.has("pickup_time") || call.has("dropoff_time")) {
+        Query q =
+            call.db().query("SELECT pickup_time, dropoff_time FROM orders WHERE id = ?", row.id);
+        if (q.next() && !q.isNull(0) && !q.isNull(1) && q.i64(1) < q.i64(0)) {
+            throw ApiFailure("The delivery must come after the pickup.");
+        }
+    }
     if (std::optional<json> address = call.optJson("address")) {
         if (!address->is_object()) throw ApiFailure("Field address must be an address record.");
-        call.db.run("UPDATE orders SET address = ? WHERE id = ?", address->dump(), row.id);
+        call.db().run("UPDATE orders SET address = ? WHERE id = ?", address->dump(), row.id);
         changed = true;
     }
     if (!changed) throw ApiFailure("Nothing to update.");
@@ -171,7 +179,7 @@ json updateOrder(Call& call) {
 void refuseOfficeAssignment(Call& call, const OrderRow& row) {
     if (!row.createdBy || call.caller().isAdmin) return;
     const bool commercial =
-        call.db
+        call.db()
             .scalar("SELECT 1 FROM customers WHERE id = ? AND commercial_account_id != 1",
                     row.customerId)
             .has_value();
@@ -187,7 +195,7 @@ json assignProvider(Call& call) {
     int64_t providerId = call.id("provider_id");
     requireSelf(call, providerId, "accept orders for yourself");
     requireProvider(call);
-    OrderRow row = loadOrderRow(call.db, orderId);
+    OrderRow row = loadOrderRow(call.db(), orderId);
     if (row.providerId == providerId) return freshOrder(call, orderId);
     // --rival-accepts: answered as if another provider had been a moment quicker.
     if (row.providerId != 0 || call.ctx.options.rivalAccepts) {
@@ -196,8 +204,8 @@ json assignProvider(Call& call) {
     if (!canWork(call.caller(), row)) throw ApiFailure("You do not have access to this order.");
     if (row.statusNum != 1) throw ApiFailure("This order can no longer be accepted.");
     refuseOfficeAssignment(call, row);
-    call.db.run("UPDATE orders SET provider_id = ? WHERE id = ? AND provider_id = 0", providerId,
-                orderId);
+    call.db().run("UPDATE orders SET provider_id = ? WHERE id = ? AND provider_id = 0", providerId,
+                  orderId);
     systemNote(call, orderId, "Accepted by " + call.caller().name() + ".");
     return freshOrder(call, orderId);
 }
@@ -209,7 +217,7 @@ json declineOrder(Call& call) {
     requireSelf(call, providerId, "decline orders for yourself");
     OrderRow row = orderForWork(call, orderId);
     if (row.providerId != 0) throw ApiFailure("Only new orders can be declined.");
-    call.db.run(
+    call.db().run(
         "INSERT INTO declines (order_id, provider_id, reason, declined_on) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (order_id, provider_id) DO UPDATE SET reason = excluded.reason, "
         "declined_on = excluded.declined_on",
@@ -218,7 +226,7 @@ json declineOrder(Call& call) {
 }
 
 bool serviceRequestSite(Call& call, int64_t siteId) {
-    Query q = call.db.query("SELECT order_word FROM sites WHERE id = ?", siteId);
+    Query q = call.db().query("SELECT order_word FROM sites WHERE id = ?", siteId);
     return q.next() && q.text(0) == "Service Request";
 }
 
@@ -226,7 +234,7 @@ json finalizeOrder(Call& call) {
     OrderRow row = openOrderHeldByCaller(call, call.id("order_id"));
     refuseWhileOnHold(call, row.id);
     int64_t items =
-        call.db.scalar("SELECT count(*) FROM orderitems WHERE order_id = ?", row.id).value_or(0);
+        call.db().scalar("SELECT count(*) FROM orderitems WHERE order_id = ?", row.id).value_or(0);
     // Service requests finish in one step from any open status; orders only once out for
     // delivery. Either way an order that reached delivery needs its items.
     if (!serviceRequestSite(call, row.siteId) && row.statusNum != 4) {
@@ -235,16 +243,16 @@ json finalizeOrder(Call& call) {
     if (row.statusNum == 4 && items == 0) {
         throw ApiFailure("Please add services to the order before finalizing it.");
     }
-    call.db.run("UPDATE orders SET status = 'Finalized' WHERE id = ?", row.id);
+    call.db().run("UPDATE orders SET status = 'Finalized' WHERE id = ?", row.id);
     systemNote(call, row.id, "Finalized.");
     double pay = 0;
     {
-        Query q = call.db.query("SELECT provider_total FROM orders WHERE id = ?", row.id);
+        Query q = call.db().query("SELECT provider_total FROM orders WHERE id = ?", row.id);
         if (q.next()) pay = q.f64(0);
     }
     if (pay > 0) {
         int64_t now = nowSeconds();
-        call.db.run(
+        call.db().run(
             "INSERT INTO transactions (provider_id, order_id, amount, description, unixtime, "
             "status, pending_till) VALUES (?, ?, ?, ?, ?, 'Pending', ?)",
             row.providerId, row.id, pay, "Pay for order #" + std::to_string(row.id), now,
@@ -261,8 +269,8 @@ json cancelOrder(Call& call) {
     if (row.providerId == 0 && row.createdBy != call.caller().id) {
         throw ApiFailure("Accept this order before cancelling it.");
     }
-    call.db.run("UPDATE orders SET status = 'Cancelled', cancel_reason = ? WHERE id = ?", reason,
-                orderId);
+    call.db().run("UPDATE orders SET status = 'Cancelled', cancel_reason = ? WHERE id = ?", reason,
+                  orderId);
     systemNote(call, orderId, "Cancelled: " + reason);
     return freshOrder(call, orderId);
 }
@@ -280,8 +288,8 @@ json rushOrder(Call& call) {
             throw ApiFailure("Field rush_status must be 0 or 2.");
         }
     }
-    call.db.run("UPDATE orders SET force_rush_status = ? WHERE id = ?", rushStatus, row.id);
-    repriceOrder(call.db, row.id);
+    call.db().run("UPDATE orders SET force_rush_status = ? WHERE id = ?", rushStatus, row.id);
+    repriceOrder(call.db(), row.id);
     return freshOrder(call, row.id);
 }
 
@@ -293,7 +301,7 @@ json newOrder(Call& call) {
     int64_t siteId = 0;
     std::string first, last, address;
     {
-        Query q = call.db.query(
+        Query q = call.db().query(
             "SELECT site_id, location_id, first_name, last_name, address, is_suspended "
             "FROM customers WHERE id = ?",
             customerId);
@@ -306,7 +314,7 @@ json newOrder(Call& call) {
         address = q.text(4);
         if (q.i64(5)) throw ApiFailure("This client is suspended.");
     }
-    bool recent = call.db
+    bool recent = call.db()
                       .scalar("SELECT 1 FROM orders WHERE customer_id = ? AND provider_id = ?",
                               customerId, me.id)
                       .has_value();
@@ -329,17 +337,17 @@ json newOrder(Call& call) {
     if (dropoff && *dropoff < pickup) throw ApiFailure("The delivery must come after the pickup.");
     std::optional<int64_t> promoId = call.optId("promo_id");
     if (promoId &&
-        !call.db.scalar("SELECT 1 FROM promos WHERE id = ? AND site_id = ?", *promoId, siteId)) {
+        !call.db().scalar("SELECT 1 FROM promos WHERE id = ? AND site_id = ?", *promoId, siteId)) {
         throw ApiFailure("Promotion #" + std::to_string(*promoId) + " was not found.");
     }
     std::string name = call.optText("name").value_or("");
     if (name.empty()) name = "Wash & Fold - " + first + " " + last;
     double taxRate = 0;
     {
-        Query q = call.db.query("SELECT tax_rate FROM sites WHERE id = ?", siteId);
+        Query q = call.db().query("SELECT tax_rate FROM sites WHERE id = ?", siteId);
         if (q.next()) taxRate = q.f64(0);
     }
-    call.db.run(
+    call.db().run(
         "INSERT INTO orders (site_id, location_id, customer_id, provider_id, created_by, name, "
         "status, pickup_time, pickup_time_end, dropoff_time, dropoff_time_end, special_request, "
         "address, promo_id, tax_rate, source, send_notification, created) "
@@ -349,7 +357,7 @@ json newOrder(Call& call) {
         call.optText("special_instructions"), address, promoId, taxRate,
         call.optText("source").value_or("Quillora App"), call.flag("send_notification"),
         nowSeconds());
-    int64_t orderId = call.db.lastInsertId();
+    int64_t orderId = call.db().lastInsertId();
     return {{"order_id", orderId}, {"order", freshOrder(call, orderId)}};
 }
 
@@ -358,14 +366,14 @@ json orderNotes(Call& call) {
     bool providerOnly = call.flag("provider_only");
     std::vector<int64_t> ids;
     {
-        Query q = call.db.query(
+        Query q = call.db().query(
             "SELECT id FROM notes WHERE order_id = ? AND (? = 0 OR type = 'Provider') "
             "ORDER BY creation_time DESC, id DESC",
             row.id, providerOnly);
         while (q.next()) ids.push_back(q.i64(0));
     }
     json out = json::array();
-    for (int64_t id : ids) out.push_back(noteRecord(call.db, id));
+    for (int64_t id : ids) out.push_back(noteRecord(call.db(), id));
     return out;
 }
 
@@ -375,30 +383,30 @@ json newNote(Call& call) {
     std::string text = call.nonEmpty("note");
     requireSelf(call, userId, "write notes as yourself");
     OrderRow row = orderForWork(call, orderId);
-    call.db.run(
+    call.db().run(
         "INSERT INTO notes (order_id, author_id, author_name, note, creation_time, type) "
         "VALUES (?, ?, ?, ?, ?, 'Provider')",
         row.id, userId, call.caller().name(), text, nowSeconds());
-    return noteRecord(call.db, call.db.lastInsertId());
+    return noteRecord(call.db(), call.db().lastInsertId());
 }
 
 }  // namespace
 
 void addOrderRoutes(Routes& routes) {
-    routes["orders/view"] = {viewOrder};
-    routes["orders/byprovider"] = {ordersByProvider};
-    routes["orders/bycustomer"] = {ordersByCustomer};
-    routes["orders/unassigned"] = {unassignedOrders};
-    routes["orders/all"] = {allOrders};
-    routes["orders/update"] = {updateOrder};
-    routes["orders/assignprovider"] = {assignProvider};
-    routes["orders/decline"] = {declineOrder};
-    routes["orders/finalize"] = {finalizeOrder};
-    routes["orders/cancel"] = {cancelOrder};
-    routes["orders/rush"] = {rushOrder};
-    routes["orders/new"] = {newOrder};
-    routes["orders/notes"] = {orderNotes};
-    routes["orders/notes/new"] = {newNote};
+    routes["orders/view"] = {.handler = viewOrder};
+    routes["orders/byprovider"] = {.handler = ordersByProvider};
+    routes["orders/bycustomer"] = {.handler = ordersByCustomer};
+    routes["orders/unassigned"] = {.handler = unassignedOrders};
+    routes["orders/all"] = {.handler = allOrders};
+    routes["orders/notes"] = {.handler = orderNotes};
+    routes["orders/update"] = {.handler = updateOrder, .tx = Tx::Write};
+    routes["orders/assignprovider"] = {.handler = assignProvider, .tx = Tx::Write};
+    routes["orders/decline"] = {.handler = declineOrder, .tx = Tx::Write};
+    routes["orders/finalize"] = {.handler = finalizeOrder, .tx = Tx::Write};
+    routes["orders/cancel"] = {.handler = cancelOrder, .tx = Tx::Write};
+    routes["orders/rush"] = {.handler = rushOrder, .tx = Tx::Write};
+    routes["orders/new"] = {.handler = newOrder, .tx = Tx::Write};
+    routes["orders/notes/new"] = {.handler = newNote, .tx = Tx::Write};
 }
 
 }  // namespace qserver

@@ -16,14 +16,14 @@ namespace {
 json walletRecord(Call& call, int64_t providerId) {
     std::vector<int64_t> ids;
     {
-        Query q = call.db.query(
+        Query q = call.db().query(
             "SELECT id FROM transactions WHERE provider_id = ? ORDER BY unixtime DESC, id DESC",
             providerId);
         while (q.next()) ids.push_back(q.i64(0));
     }
     json transactions = json::array();
-    for (int64_t id : ids) transactions.push_back(transactionRecord(call.db, id));
-    Balances b = walletBalances(call.db, providerId, nowSeconds());
+    for (int64_t id : ids) transactions.push_back(transactionRecord(call.db(), id));
+    Balances b = walletBalances(call.db(), providerId, nowSeconds());
     return {{"available_balance", b.available},
             {"pending_balance", b.pending},
             {"transactions", transactions},
@@ -40,15 +40,15 @@ json walletCashout(Call& call) {
     int64_t providerId = call.id("provider_id");
     requireSelf(call, providerId, "cash out your own wallet");
     int64_t now = nowSeconds();
-    Balances b = walletBalances(call.db, providerId, now);
+    Balances b = walletBalances(call.db(), providerId, now);
     if (b.available <= 0) throw ApiFailure("There is no available balance to cash out.");
-    call.db.run(
+    call.db().run(
         "INSERT INTO transactions (provider_id, order_id, amount, description, unixtime, status, "
         "pending_till) VALUES (?, NULL, ?, 'Cash out to bank account', ?, 'Complete', 0)",
         providerId, -b.available, now);
     json result = walletRecord(call, providerId);
     result["amount"] = b.available;
-    result["transaction"] = transactionRecord(call.db, call.db.lastInsertId());
+    result["transaction"] = transactionRecord(call.db(), call.db().lastInsertId());
     return result;
 }
 
@@ -58,18 +58,18 @@ json trainingList(Call& call) {
     std::vector<int64_t> ids;
     {
         Query q =
-            call.db.query("SELECT id FROM assignments WHERE user_id = ? ORDER BY id", providerId);
+            call.db().query("SELECT id FROM assignments WHERE user_id = ? ORDER BY id", providerId);
         while (q.next()) ids.push_back(q.i64(0));
     }
     json out = json::array();
-    for (int64_t id : ids) out.push_back(tutorialRecord(call.ctx, id));
+    for (int64_t id : ids) out.push_back(tutorialRecord(call.db(), call.ctx, id));
     return out;
 }
 
 json timesRecord(Call& call, int64_t userId) {
     json simple = json::array();
     json times = json::array();
-    Query q = call.db.query(
+    Query q = call.db().query(
         "SELECT id, moment FROM provider_times WHERE user_id = ? ORDER BY moment", userId);
     while (q.next()) {
         simple.push_back(q.i64(1));
@@ -117,11 +117,11 @@ json timesUpdate(Call& call) {
     for (int64_t m : deletes) --balance[m];
     for (const auto& [moment, net] : balance) {
         if (net > 0) {
-            call.db.run("INSERT OR IGNORE INTO provider_times (user_id, moment) VALUES (?, ?)",
-                        userId, moment);
+            call.db().run("INSERT OR IGNORE INTO provider_times (user_id, moment) VALUES (?, ?)",
+                          userId, moment);
         } else if (net < 0) {
-            call.db.run("DELETE FROM provider_times WHERE user_id = ? AND moment = ?", userId,
-                        moment);
+            call.db().run("DELETE FROM provider_times WHERE user_id = ? AND moment = ?", userId,
+                          moment);
         }
     }
     return timesRecord(call, userId);
@@ -133,14 +133,14 @@ json siteTimes(Call& call) {
     if (call.caller().siteId != siteId) {
         throw ApiFailure("You may only see the times of your own site.");
     }
-    if (!call.db.scalar("SELECT 1 FROM locations WHERE id = ? AND site_id = ?", locationId,
-                        siteId)) {
+    if (!call.db().scalar("SELECT 1 FROM locations WHERE id = ? AND site_id = ?", locationId,
+                          siteId)) {
         throw ApiFailure("Location #" + std::to_string(locationId) + " was not found.");
     }
     json simple = json::array();
-    Query q = call.db.query(
+    Query q = call.db().query(
         "SELECT DISTINCT t.moment FROM provider_times t JOIN users u ON u.id = t.user_id "
-        "WHERE u.location_id = ? AND t.moment >= ? ORDER BY t.moment",
+        "WHERE u.location_id = ? AND u.role = 'Guru' AND t.moment >= ? ORDER BY t.moment",
         locationId, nowSeconds() - 3600);
     while (q.next()) simple.push_back(q.i64(0));
     return {{"simple_times", simple}};
@@ -151,27 +151,27 @@ json recentClients(Call& call) {
     requireSelf(call, providerId, "see your own clients");
     std::vector<int64_t> ids;
     {
-        Query q = call.db.query(
+        Query q = call.db().query(
             "SELECT customer_id FROM orders WHERE provider_id = ? GROUP BY customer_id "
             "ORDER BY max(created) DESC",
             providerId);
         while (q.next()) ids.push_back(q.i64(0));
     }
     json out = json::array();
-    for (int64_t id : ids) out.push_back(clientRecord(call.db, id));
+    for (int64_t id : ids) out.push_back(clientRecord(call.db(), id));
     return out;
 }
 
 }  // namespace
 
 void addProviderRoutes(Routes& routes) {
-    routes["wallet/transactions"] = {walletTransactions};
-    routes["wallet/cashout"] = {walletCashout};
-    routes["training/list"] = {trainingList};
-    routes["users/times/list"] = {timesList};
-    routes["users/times/update"] = {timesUpdate};
-    routes["times/list2"] = {siteTimes};
-    routes["users/recentclients"] = {recentClients};
+    routes["wallet/transactions"] = {.handler = walletTransactions};
+    routes["wallet/cashout"] = {.handler = walletCashout, .tx = Tx::Write};
+    routes["training/list"] = {.handler = trainingList};
+    routes["users/times/list"] = {.handler = timesList};
+    routes["users/times/update"] = {.handler = timesUpdate, .tx = Tx::Write};
+    routes["times/list2"] = {.handler = siteTimes};
+    routes["users/recentclients"] = {.handler = recentClients};
 }
 
 }  // namespace qserver

@@ -75,9 +75,9 @@ json orderItems(Db& db, int64_t orderId) {
     return items;
 }
 
-json orderImages(Context& ctx, int64_t orderId) {
+json orderImages(Db& db, const Context& ctx, int64_t orderId) {
     json images = json::array();
-    Query q = ctx.db.query(
+    Query q = db.query(
         "SELECT id, uploaded, content_type FROM images WHERE order_id = ? ORDER BY id", orderId);
     while (q.next()) {
         images.push_back({{"id", q.i64(0)},
@@ -89,7 +89,7 @@ json orderImages(Context& ctx, int64_t orderId) {
 
 }  // namespace
 
-std::string imageUrl(Context& ctx, int64_t imageId, const std::string& contentType) {
+std::string imageUrl(const Context& ctx, int64_t imageId, const std::string& contentType) {
     std::string ext = contentType == "image/png" ? ".png" : ".jpg";
     return ctx.baseUrl + "uploads/files/" + std::to_string(imageId) + "/" +
            imageSignature(ctx, imageId) + ext;
@@ -104,8 +104,7 @@ std::string assignmentSignature(const Context& ctx, int64_t assignmentId) {
         .substr(0, 24);
 }
 
-json orderRecord(Context& ctx, int64_t orderId, int64_t viewerId) {
-    Db& db = ctx.db;
+json orderRecord(Db& db, const Context& ctx, int64_t orderId, int64_t viewerId) {
     Query q = db.query(
         "SELECT o.id, o.name, o.status, o.pickup_time, o.pickup_time_end, o.dropoff_time, "
         "o.dropoff_time_end, o.total, o.provider_total, o.pretax_total, o.prediscount_total, "
@@ -165,7 +164,7 @@ json orderRecord(Context& ctx, int64_t orderId, int64_t viewerId) {
     order["provider"] = provider;
     order["customer"] = customerRecord(db, customerId);
     order["orderitems"] = orderItems(db, orderId);
-    order["images"] = orderImages(ctx, orderId);
+    order["images"] = orderImages(db, ctx, orderId);
     order["declined"] = db.scalar("SELECT 1 FROM declines WHERE order_id = ? AND provider_id = ?",
                                   orderId, viewerId)
                             .has_value();
@@ -278,9 +277,9 @@ json transactionRecord(Db& db, int64_t transactionId) {
     return t;
 }
 
-json imageRecord(Context& ctx, int64_t imageId) {
-    Query q = ctx.db.query("SELECT id, uploaded, content_type, order_id FROM images WHERE id = ?",
-                           imageId);
+json imageRecord(Db& db, const Context& ctx, int64_t imageId) {
+    Query q =
+        db.query("SELECT id, uploaded, content_type, order_id FROM images WHERE id = ?", imageId);
     if (!q.next()) return json();
     return {{"id", q.i64(0)},
             {"uploaded", std::to_string(q.i64(1))},
@@ -288,8 +287,8 @@ json imageRecord(Context& ctx, int64_t imageId) {
             {"order_id", q.i64(3)}};
 }
 
-json tutorialRecord(Context& ctx, int64_t assignmentId) {
-    Query q = ctx.db.query(
+json tutorialRecord(Db& db, const Context& ctx, int64_t assignmentId) {
+    Query q = db.query(
         "SELECT a.id, t.title, t.description, t.is_active, a.is_required, a.is_complete, "
         "a.completed_on FROM assignments a JOIN tutorials t ON t.id = a.tutorial_id "
         "WHERE a.id = ?",

@@ -10,18 +10,18 @@
 namespace qserver {
 
 // Records under the keys the app reads.
-nlohmann::json orderRecord(Context& ctx, int64_t orderId, int64_t viewerId);
+nlohmann::json orderRecord(Db& db, const Context& ctx, int64_t orderId, int64_t viewerId);
 nlohmann::json userRecord(Db& db, int64_t userId);
 nlohmann::json addressRecord(Db& db, int64_t addressId);
 nlohmann::json noteRecord(Db& db, int64_t noteId);
 nlohmann::json transactionRecord(Db& db, int64_t transactionId);
-nlohmann::json imageRecord(Context& ctx, int64_t imageId);
-nlohmann::json tutorialRecord(Context& ctx, int64_t assignmentId);
+nlohmann::json imageRecord(Db& db, const Context& ctx, int64_t imageId);
+nlohmann::json tutorialRecord(Db& db, const Context& ctx, int64_t assignmentId);
 nlohmann::json clientRecord(Db& db, int64_t customerId);
 nlohmann::json serviceRecords(Db& db, int64_t siteId, bool includePrice);
 
 // Where a stored image is served.
-std::string imageUrl(Context& ctx, int64_t imageId, const std::string& contentType);
+std::string imageUrl(const Context& ctx, int64_t imageId, const std::string& contentType);
 // Photo addresses carry a signature so that ids cannot be guessed.
 std::string imageSignature(const Context& ctx, int64_t imageId);
 // The signature that ties a tutorial page to its assignment.

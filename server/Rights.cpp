@@ -23,10 +23,20 @@ OrderRow loadOrderRow(Db& db, int64_t orderId) {
     return row;
 }
 
+namespace {
+
+// An admin works every accepted order of their own site as the provider holding it would.
+bool adminOfAcceptedOrder(const User& user, const OrderRow& order) {
+    return user.isProvider() && user.isAdmin && order.providerId != 0 &&
+           order.siteId == user.siteId;
+}
+
+}  // namespace
+
 bool canWork(const User& user, const OrderRow& order) {
     if (!user.isProvider()) return false;
     if (order.providerId == user.id) return true;
-    if (order.providerId != 0) return false;
+    if (order.providerId != 0) return adminOfAcceptedOrder(user, order);
     return order.locationId == user.locationId.value_or(-1) || order.createdBy == user.id;
 }
 
@@ -35,20 +45,20 @@ bool canRead(const User& user, const OrderRow& order) {
 }
 
 OrderRow orderForReading(Call& call, int64_t orderId) {
-    OrderRow row = loadOrderRow(call.db, orderId);
+    OrderRow row = loadOrderRow(call.db(), orderId);
     if (!canRead(call.caller(), row)) throw ApiFailure("You do not have access to this order.");
     return row;
 }
 
 OrderRow orderForWork(Call& call, int64_t orderId) {
-    OrderRow row = loadOrderRow(call.db, orderId);
+    OrderRow row = loadOrderRow(call.db(), orderId);
     if (!canWork(call.caller(), row)) throw ApiFailure("You do not have access to this order.");
     return row;
 }
 
 OrderRow orderHeldByCaller(Call& call, int64_t orderId) {
     OrderRow row = orderForWork(call, orderId);
-    if (row.providerId != call.caller().id) {
+    if (row.providerId != call.caller().id && !adminOfAcceptedOrder(call.caller(), row)) {
         throw ApiFailure("Accept this order before working on it.");
     }
     return row;
@@ -68,6 +78,13 @@ void requireSelf(const Call& call, int64_t userId, const std::string& what) {
 
 void requireProvider(const Call& call) {
     if (!call.caller().isProvider()) throw ApiFailure("Only service providers may do this.");
+}
+
+void requireTokenSite(const Call& call, int64_t siteId) {
+    const User& me = call.caller();
+    if (me.tokenSiteId != me.siteId && me.tokenSiteId != siteId) {
+        throw ApiFailure("This access token belongs to another site.");
+    }
 }
 
 bool viewAllowed(const User& user, const std::string& tag) {

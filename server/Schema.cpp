@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS user_sites (
 CREATE TABLE IF NOT EXISTS tokens (
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),
   site_id INTEGER NOT NULL REFERENCES sites(id), token_hash TEXT NOT NULL UNIQUE,
-  created INTEGER NOT NULL, last_used INTEGER NOT NULL, source TEXT NOT NULL);
+  created INTEGER NOT NULL, last_used INTEGER NOT NULL, source TEXT NOT NULL,
+  login_id INTEGER);
 CREATE TABLE IF NOT EXISTS password_resets (
   id INTEGER PRIMARY KEY, email TEXT NOT NULL, requested INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS customers (
@@ -108,12 +109,21 @@ CREATE TABLE IF NOT EXISTS places (
   zipcode TEXT, latitude REAL NOT NULL, longitude REAL NOT NULL);
 )SQL";
 
+bool hasColumn(Db& db, const char* table, const std::string& column) {
+    Query q = db.query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", table, column);
+    return q.next();
+}
+
 }  // namespace
 
-bool createSchema(Db& db) {
-    bool fresh = !db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").value_or(0);
+void createSchema(Db& db) {
     db.execScript(kSchema);
-    return fresh;
+    // The sign-in a token came from; older tokens each stand for a sign-in of their own.
+    if (!hasColumn(db, "tokens", "login_id")) {
+        db.execScript(
+            "ALTER TABLE tokens ADD COLUMN login_id INTEGER; "
+            "UPDATE tokens SET login_id = id;");
+    }
 }
 
 }  // namespace qserver

@@ -4,7 +4,8 @@
 
 namespace qserver {
 
-// Creates every table when it does not exist yet. Returns true when the database was empty.
-bool createSchema(Db& db);
+// Creates every table when it does not exist yet and adds the columns a database written by an
+// older server lacks.
+void createSchema(Db& db);
 
 }  // namespace qserver

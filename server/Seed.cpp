@@ -268,7 +268,6 @@ int64_t tomorrowMidnight(int64_t now) {
 }  // namespace
 
 void seedDemo(Db& db, const std::string& password, int extraOrders) {
-    Transaction tx(db);
     const int64_t now = nowSeconds();
     // Whole hours keep the demo's windows tidy.
     const int64_t base = now - now % kHour;
@@ -551,7 +550,6 @@ void seedDemo(Db& db, const std::string& password, int extraOrders) {
                {"8 Poplar St", "", "Springfield", "IL", "62702", 39.8150, -89.6400, ""}, true);
     addAddress(db, tech, {"77 Clark St", "", "Chicago", "IL", "60610", 41.9000, -87.6310, "Home"},
                true);
-    tx.commit();
 }
 
 }  // namespace qserver

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "server/Backend.h"
@@ -13,6 +14,10 @@ namespace {
 
 qserver::Backend* running = nullptr;
 std::atomic<bool> stopping{false};
+// Held by whoever is about to end the process or the backend: the quick exit after a stop
+// removes the temporary database only while the backend still exists.
+std::mutex ending;
+bool backendAlive = true;
 
 void onSignal(int) {
     stopping = true;
@@ -46,16 +51,24 @@ int main(int argc, char** argv) {
                                                           : "")
                   << "\n";
     }
-    std::cout << "database: " << options->db << "\n";
+    std::cout << "database: "
+              << (options->db == ":memory:" ? "in memory (a temporary file removed at exit)"
+                                            : options->db)
+              << "\n";
     std::cout << "listening on " << backend.baseUrl() << std::endl;
     // Idle keep-alive connections would hold the shutdown for seconds; every call commits
     // before it answers, so a short grace period loses nothing.
-    std::thread([] {
+    std::thread([&backend] {
         while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::lock_guard<std::mutex> lock(ending);
+        if (backendAlive) backend.discardTemporaryData();
         std::_Exit(0);
     }).detach();
     bool ok = backend.run();
     running = nullptr;
+    std::lock_guard<std::mutex> lock(ending);
+    backendAlive = false;
+    backend.discardTemporaryData();
     return ok ? 0 : 1;
 }

@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -125,9 +125,9 @@ void BM_FiftyConcurrentOrderLists(benchmark::State& state) {
                 go.wait();
                 for (int k = 0; k < kListsPerClient; ++k) {
                     const Clock::time_point t0 = Clock::now();
-                    auto res = clients[i]->Post("/api/v1/orders/byprovider", headers,
-                                                "provider_id=2",
-                                                "application/x-www-form-urlencoded");
+                    auto res =
+                        clients[i]->Post("/api/v1/orders/byprovider", headers, "provider_id=2",
+                                         "application/x-www-form-urlencoded");
                     times.add(msSince(t0));
                     if (!answeredOk(res)) ++failures;
                 }
@@ -262,8 +262,7 @@ void BM_PromptCallWhile260SlowReadersDownloadAPhoto(benchmark::State& state) {
     const std::string photo = tenMegabytePhoto();
     auto up = uploader.Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=8",
                             headers, photo, "image/png");
-    nlohmann::json reply =
-        up ? nlohmann::json::parse(up->body, nullptr, false) : nlohmann::json();
+    nlohmann::json reply = up ? nlohmann::json::parse(up->body, nullptr, false) : nlohmann::json();
     if (!reply.is_object() || reply["status"] != "ok") {
         state.SkipWithError("the photo was not taken");
         return;
@@ -297,7 +296,10 @@ void BM_PromptCallWhile260SlowReadersDownloadAPhoto(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FiftyConcurrentOrderLists)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyConcurrentOrderLists)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderViewsDuringTenThousandOrderLists)
     ->Iterations(1)
     ->UseRealTime()

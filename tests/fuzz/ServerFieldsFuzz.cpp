@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
 
 #include "fuzz/FuzzTarget.h"
@@ -52,11 +51,10 @@ QUILLORA_FUZZ_TARGET(serverfields)(const uint8_t* data, size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const qserver::Fields form = qserver::parseForm(body);
 
-    static qserver::Db db;
-    static std::mutex lock;
+    static qserver::Database db;
     static qserver::Options options;
     static qserver::LoginThrottle throttle;
-    static qserver::Context ctx{db, lock, options, "http://127.0.0.1/", "secret", throttle};
+    static qserver::Context ctx{db, options, "http://127.0.0.1/", "secret", throttle};
     qserver::Call call(ctx, form, {}, std::nullopt, "", "");
     for (const auto& field : form) {
         const std::string& name = field.first;

@@ -48,13 +48,77 @@ TEST_F(ServerAuthTest, LoginGivesTheUserAndOneTokenPerSite) {
     EXPECT_NE(result["tokens"][0]["site_id"], user["site_id"]);
 }
 
-TEST_F(ServerAuthTest, BothTokensOfALoginWorkAndMeIsTheTokensUser) {
+// The demo provider works for site 1 and also for site 2: the site-2 token reads site 2's
+// catalogue and nothing of site 1.
+TEST_F(ServerAuthTest, EachTokenOfALoginActsAtItsOwnSite) {
     json result = api.loginResult("guru@demo.quillora");
-    for (const json& t : result["tokens"]) {
-        json me = api.post("users/me", {}, t["token"]);
-        ASSERT_TRUE(isOk(me)) << me.dump();
-        EXPECT_EQ(me["result"]["email"], "guru@demo.quillora");
+    std::string own, other;
+    for (const json& t : result["tokens"]) (t["site_id"] == 1 ? own : other) = t["token"];
+    ASSERT_FALSE(own.empty() || other.empty());
+    json me = api.post("users/me", {}, own);
+    ASSERT_TRUE(isOk(me)) << me.dump();
+    EXPECT_EQ(me["result"]["email"], "guru@demo.quillora");
+    EXPECT_TRUE(isOk(api.post("services/list", {{"site_id", "2"}}, other)));
+    EXPECT_TRUE(isOk(api.post("sites/logo", {{"site_id", "2"}}, other)));
+
+    const std::string elsewhere = "This access token belongs to another site.";
+    struct Case {
+        std::string path;
+        std::map<std::string, std::string> fields;
+    } atSiteOne[] = {
+        {"users/me", {}},
+        {"orders/view", {{"order_id", "8"}}},
+        {"orders/byprovider", {{"provider_id", "2"}}},
+        {"orders/update", {{"order_id", "8"}, {"status", "In progress"}}},
+        {"wallet/transactions", {{"provider_id", "2"}}},
+        {"users/address/list", {{"user_id", "2"}}},
+        {"services/list", {{"site_id", "1"}}},
+        {"sites/logo", {{"site_id", "1"}}},
+    };
+    for (const Case& c : atSiteOne) {
+        EXPECT_EQ(api.post(c.path, c.fields, other)["message"], elsewhere) << c.path;
     }
+    auto radius = api.get("/api/user/updateUser.php?user=2&column=ServiceRadius&new=20", other);
+    ASSERT_TRUE(radius);
+    EXPECT_EQ(radius->body, "0");
+    EXPECT_EQ(api.post("users/me", {}, own)["result"]["service_radius"], 12.5);
+}
+
+// A customer signs in and reads their own record (the app refuses the role), but publishes no
+// availability and sees no provider's pay or order.
+TEST_F(ServerAuthTest, ProviderCallsRefuseOtherRoles) {
+    const std::string customer = api.login("customer@demo.quillora");
+    ASSERT_FALSE(customer.empty());
+    const std::string self = "5";
+    const std::map<std::string, std::map<std::string, std::string>> providerCalls = {
+        {"users/times/update", {{"user_id", self}, {"add_times", "[1900000000]"}}},
+        {"users/times/list", {{"user_id", self}}},
+        {"times/list2", {{"site_id", "1"}, {"location_id", "1"}}},
+        {"services/list", {{"site_id", "1"}}},
+        {"orders/byprovider", {{"provider_id", self}}},
+        {"orders/unassigned", {{"location_id", "1"}}},
+        {"orders/all", {{"site_id", "1"}}},
+        {"orders/view", {{"order_id", "1"}}},
+        {"orders/new", {{"user_id", "1"}, {"location_id", "1"}, {"pickup_time", "1900000000"}}},
+        {"wallet/transactions", {{"provider_id", self}}},
+        {"wallet/cashout", {{"provider_id", self}}},
+        {"training/list", {{"provider_id", self}}},
+        {"users/recentclients", {{"provider_id", self}}},
+        {"uploads/new", {{"attachment_type", "Order"}, {"attachment_related", "1"}}},
+    };
+    for (const auto& [path, fields] : providerCalls) {
+        EXPECT_EQ(api.post(path, fields, customer)["message"],
+                  "Only service providers may do this.")
+            << path;
+    }
+    EXPECT_TRUE(isOk(api.post("users/me", {}, customer)));
+    EXPECT_TRUE(isOk(api.post("users/address/list", {{"user_id", self}}, customer)));
+    EXPECT_TRUE(isOk(api.post("sites/logo", {{"site_id", "1"}}, customer)));
+    // The providers' slots are all that times/list2 shows.
+    const std::string guru = api.login("guru@demo.quillora");
+    json slots = api.post("times/list2", {{"site_id", "1"}, {"location_id", "1"}}, guru);
+    ASSERT_TRUE(isOk(slots));
+    for (const json& moment : slots["result"]["simple_times"]) EXPECT_NE(moment, 1900000000);
 }
 
 TEST_F(ServerAuthTest, LoginRefusals) {

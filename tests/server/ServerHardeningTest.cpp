@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <random>
 #include <thread>
 
 #include "server/ApiClient.h"
 #include "server/LoginThrottle.h"
+#include "server/Png.h"
 #include "server/SeedIds.h"
 
 using nlohmann::json;
@@ -164,7 +167,7 @@ TEST_F(ServerHardeningTest, FreeTextFieldsHaveLimits) {
 TEST_F(ServerHardeningTest, TimesAndPagesNearTheLimitsOfSixtyFourBitsAreRefused) {
     const std::string max = std::to_string(std::numeric_limits<int64_t>::max());
     const std::string min = std::to_string(std::numeric_limits<int64_t>::min());
-    const std::string badTime = " must be a time in seconds before the year 2100.";
+    const std::string badTime = " must be a time in seconds from the year 2000 to before 2100.";
     const std::map<std::string, std::string> newOrder = {{"user_id", std::to_string(seed::kJane)},
                                                          {"location_id", "1"}};
     auto with = [](std::map<std::string, std::string> fields,
@@ -209,9 +212,11 @@ TEST_F(ServerHardeningTest, TimesAndPagesNearTheLimitsOfSixtyFourBitsAreRefused)
                   "Field add_times must hold whole times in seconds.")
             << times;
     }
-    // A sane time still passes.
-    EXPECT_TRUE(isOk(
-        api.post("orders/update", {{"order_id", waiting}, {"pickup_time", "1900000000"}}, guru)));
+    // Sane times still pass.
+    EXPECT_TRUE(isOk(api.post(
+        "orders/update",
+        {{"order_id", waiting}, {"pickup_time", "1900000000"}, {"dropoff_time", "1900086400"}},
+        guru)));
 }
 
 TEST_F(ServerHardeningTest, SiteTimesAreOnlyForTheCallersOwnSite) {
@@ -234,6 +239,39 @@ TEST_F(ServerHardeningTest, RepeatedWrongPasswordsSlowDownThatAccountOnly) {
                                {{"email", "ADMIN@demo.quillora"}, {"password", "demo1234"}})),
               "Too many failed sign-ins for this account. Please try again in 1 second.");
     EXPECT_FALSE(api.login("guru@demo.quillora").empty());
+}
+
+// The check and the count used to be two steps: guesses that arrived together as a wait
+// ended all passed the check before the first of them failed, and several were checked.
+TEST(ServerLoad, GuessesSentTogetherAsAWaitEndsHaveOnePasswordChecked) {
+    DevServer server;
+    ApiClient api(server);
+    const std::string body = "email=admin%40demo.quillora&password=guess";
+    for (int i = 0; i < qserver::LoginThrottle::kFreeFailures; ++i) {
+        EXPECT_EQ(message(api.postRaw("users/login", body)), "Invalid e-mail or password.");
+    }
+    const Clock::time_point waitEnds = Clock::now() + std::chrono::milliseconds(1020);
+    constexpr int kGuesses = 250;
+    std::vector<std::unique_ptr<httplib::Client>> clients;
+    for (int i = 0; i < kGuesses; ++i) {
+        clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", server.port()));
+        clients.back()->set_read_timeout(30, 0);
+    }
+    std::atomic<int> checked{0}, refused{0};
+    std::vector<std::thread> guesses;
+    for (int i = 0; i < kGuesses; ++i) {
+        guesses.emplace_back([&, i] {
+            std::this_thread::sleep_until(waitEnds);
+            auto res =
+                clients[i]->Post("/api/v1/users/login", body, "application/x-www-form-urlencoded");
+            const std::string text = res ? json::parse(res->body).value("message", "") : "";
+            if (text == "Invalid e-mail or password.") ++checked;
+            if (text.rfind("Too many failed sign-ins", 0) == 0) ++refused;
+        });
+    }
+    for (std::thread& t : guesses) t.join();
+    EXPECT_EQ(checked.load(), 1);
+    EXPECT_EQ(refused.load(), kGuesses - 1);
 }
 
 TEST(LoginThrottle, WaitDoublesAfterEachFurtherFailureAndSuccessClearsIt) {
@@ -353,6 +391,57 @@ TEST(ServerLoad, IdleAndTricklingConnectionsDoNotStarveAPromptCaller) {
     ASSERT_TRUE(res) << "no answer within 8 s";
     EXPECT_EQ(res->status, 200);
     EXPECT_LT(seconds, 2.0);
+}
+
+// Callers that ask for a large photo and read none of it used to hold every worker for 5 s
+// each (and a copy of the photo each); a prompt caller waited until they were cut off.
+TEST(ServerLoad, SlowReadersOfALargePhotoDoNotStarveAPromptCaller) {
+    DevServer server({"--threads", "4"});
+    ApiClient api(server);
+    const std::string token = api.login("guru@demo.quillora");
+    // Noise does not compress: the photo outgrows what the kernel buffers for a connection.
+    std::mt19937 rng(3);
+    const std::string photo = qserver::encodePng(1000, 1000, [&](int, int) {
+        const uint32_t v = rng();
+        return qserver::Rgb{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v >> 16)};
+    });
+    auto up = api.http().Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=" +
+                                  std::to_string(seed::kGuruPickedUp),
+                              {{"Authorization", "Bearer " + token}}, photo, "image/png");
+    ASSERT_TRUE(up);
+    json reply = json::parse(up->body);
+    ASSERT_TRUE(isOk(reply)) << reply.dump();
+    const std::string path =
+        reply["result"]["url"].get<std::string>().substr(server.baseUrl().size() - 1);
+    std::vector<int> readers;
+    for (int i = 0; i < 6; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int small = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(server.port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        readers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    httplib::Client prompt("127.0.0.1", server.port());
+    prompt.set_read_timeout(8, 0);
+    const Clock::time_point t0 = Clock::now();
+    httplib::Result res = prompt.Get("/");
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    for (int fd : readers) ::close(fd);
+    ASSERT_TRUE(res) << "no answer within 8 s";
+    EXPECT_EQ(res->status, 200);
+    EXPECT_LT(seconds, 1.0);
+    // A reader that reads gets the whole photo.
+    auto whole = api.get(path);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->body, photo);
 }
 
 TEST(ServerControl, FaultsChangeWhileRunningOnlyWithControl) {

@@ -326,6 +326,124 @@ TEST_F(ServerOrdersTest, TimeChangesKeepTheWindowLength) {
         "Nothing to update.");
 }
 
+TEST_F(ServerOrdersTest, TimesKeepThePickupBeforeTheDeliveryAndAfterTheYear2000) {
+    const std::string picked = std::to_string(seed::kGuruPickedUp);
+    const json before = order(seed::kGuruPickedUp, guru);
+    const int64_t pickup = before["pickup_time"], dropoff = before["dropoff_time"];
+    const std::string early = " must be a time in seconds from the year 2000 to before 2100.";
+    struct Case {
+        std::map<std::string, std::string> fields;
+        std::string refusal;  // empty: accepted
+    } cases[] = {
+        {{{"pickup_time", std::to_string(dropoff + 3600)}},
+         "The delivery must come after the pickup."},
+        {{{"dropoff_time", std::to_string(pickup - 3600)}},
+         "The delivery must come after the pickup."},
+        {{{"pickup_time", "86400"}}, "Field pickup_time" + early},
+        {{{"dropoff_time", "946684799"}}, "Field dropoff_time" + early},
+        // Both moved at once, in order.
+        {{{"pickup_time", std::to_string(dropoff + 3600)},
+          {"dropoff_time", std::to_string(dropoff + 7200)}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> fields = c.fields;
+        fields["order_id"] = picked;
+        json reply = call("orders/update", fields, guru);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(isOk(reply)) << reply.dump();
+        } else {
+            EXPECT_EQ(message(reply), c.refusal) << fields.begin()->second;
+        }
+    }
+    EXPECT_EQ(order(seed::kGuruPickedUp, guru)["pickup_time"], dropoff + 3600);
+    // A new order takes the same times.
+    EXPECT_EQ(message(call("orders/new",
+                           {{"user_id", std::to_string(seed::kJane)},
+                            {"location_id", "1"},
+                            {"pickup_time", "86400"}},
+                           guru)),
+              "Field pickup_time" + early);
+}
+
+// An admin works the orders other providers have accepted at the admin's site as their
+// provider would; another site's orders and other providers' orders for a non-admin stay shut.
+TEST_F(ServerOrdersTest, AnAdminWorksOrdersOthersAcceptedAtTheirOwnSite) {
+    const std::string admin = api.login("admin@demo.quillora");
+    const std::string trainee = api.login("trainee@demo.quillora");
+    const std::string png = api.get("/images/sites/1/logo.png")->body;
+    auto upload = [&](int orderId, const std::string& token) {
+        auto res = api.http().Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=" +
+                                       std::to_string(orderId),
+                                   {{"Authorization", "Bearer " + token}}, png, "image/png");
+        return res ? json::parse(res->body) : json();
+    };
+    const std::string adminId = std::to_string(seed::kAdmin);
+    struct Step {
+        std::string path;
+        std::map<std::string, std::string> fields;
+    };
+    // Order kGuruPickedUp holds item 1 (8.5 lb of wash and fold).
+    const std::vector<Step> steps = {
+        {"orders/update", {{"status", "In progress"}}},
+        {"orders/update", {{"dropoff_time", std::to_string(1900000000)}}},
+        {"orders/additem",
+         {{"service_id", std::to_string(seed::kShirtService)}, {"quantity", "2"}}},
+        {"orders/modifyitem", {{"orderitem_id", "1"}, {"quantity", "9"}}},
+        {"orders/removeitem", {{"orderitem_id", "1"}}},
+        {"orders/rush", {{"user_id", adminId}, {"rush_status", "2"}}},
+        {"orders/notes/new", {{"user_id", adminId}, {"note", "Checked by the office"}}},
+    };
+    auto run = [&](const Step& step, int orderId, const std::string& token) {
+        std::map<std::string, std::string> fields = step.fields;
+        fields["order_id"] = std::to_string(orderId);
+        if (step.path == "orders/rush" || step.path == "orders/notes/new") {
+            fields["user_id"] = token == admin ? adminId : std::to_string(seed::kTrainee);
+        }
+        return call(step.path, fields, token);
+    };
+    const size_t photos = order(seed::kGuruPickedUp, guru)["images"].size();
+    for (const Step& step : steps) {
+        json reply = run(step, seed::kGuruPickedUp, admin);
+        EXPECT_TRUE(isOk(reply)) << step.path << ": " << reply.dump();
+        EXPECT_EQ(message(run(step, seed::kGuruPickedUp, trainee)),
+                  "You do not have access to this order.")
+            << step.path;
+        EXPECT_EQ(message(run(step, seed::kTechInProgress, admin)),
+                  "You do not have access to this order.")
+            << step.path;
+    }
+    EXPECT_TRUE(isOk(upload(seed::kGuruPickedUp, admin)));
+    EXPECT_EQ(upload(seed::kTechInProgress, admin)["message"],
+              "You do not have access to this order.");
+    EXPECT_EQ(upload(seed::kGuruPickedUp, trainee)["message"],
+              "You do not have access to this order.");
+
+    const json worked = order(seed::kGuruPickedUp, guru);
+    EXPECT_EQ(worked["provider"]["id"], seed::kGuru);  // still the provider's order
+    EXPECT_EQ(worked["status"], "In progress");
+    EXPECT_EQ(worked["dropoff_time"], 1900000000);
+    ASSERT_EQ(worked["orderitems"].size(), 1u);
+    EXPECT_EQ(worked["orderitems"][0]["service_id"], seed::kShirtService);
+    EXPECT_EQ(worked["force_rush_status"], 2);
+    EXPECT_EQ(worked["images"].size(), photos + 1);
+
+    // Finalizing credits the order's provider, not the admin.
+    json outbound =
+        call("orders/finalize", {{"order_id", std::to_string(seed::kGuruOutbound)}}, admin);
+    ASSERT_TRUE(isOk(outbound)) << outbound.dump();
+    json wallet = call("wallet/transactions", {{"provider_id", std::to_string(seed::kGuru)}}, guru);
+    bool credited = false;
+    for (const json& t : wallet["result"]["transactions"]) {
+        credited |= t.value("order_id", 0) == seed::kGuruOutbound;
+    }
+    EXPECT_TRUE(credited);
+    // Cancelling is a status change too.
+    EXPECT_TRUE(isOk(call("orders/cancel",
+                          {{"order_id", std::to_string(seed::kGuruWaiting)}, {"reason", "Office"}},
+                          admin)));
+}
+
 TEST_F(ServerOrdersTest, FinalizingNeedsDeliveryAndItems) {
     EXPECT_EQ(message(call("orders/finalize",
                            {{"order_id", std::to_string(seed::kGuruOutboundNoItems)}}, guru)),

@@ -1,5 +1,7 @@
 // The older GET services, pages, geocoding, the request log, faults and start-up settings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "server/ApiClient.h"
 #include "server/SeedIds.h"
@@ -268,6 +271,8 @@ TEST(ServerServices, BadSettingsStopTheStartWithAnError) {
                                                {"--fault", "drop=2"},
                                                {"--fault", "explode=1"},
                                                {"--accept-versions", "x"},
+                                               {"--token-lifetime", "0"},
+                                               {"--token-lifetime", "3w"},
                                                {"--nonsense"},
                                                {"--port", "0", "--db", "/no/such/dir/q.db"}}) {
         EXPECT_NE(runServer(args), 0) << args[0];
@@ -295,6 +300,53 @@ TEST(ServerServices, AFileDatabaseSurvivesARestart) {
         // Not seeded twice.
         EXPECT_EQ(api.post("orders/byprovider", {{"provider_id", "2"}}, token)["result"].size(),
                   19u);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+}
+
+// The schema used to be committed before the seed: a start killed while seeding left empty
+// tables that the next start took for a seeded database, and every demo sign-in failed.
+TEST(ServerServices, AStartKilledWhileSeedingIsSeededAgain) {
+    const std::string db = tempPath("killed-seed.db");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::string binary = DevServer::binaryPath();
+        execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--extra-orders",
+              "100000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // Killed once the seed has outgrown the page cache and is being written out, before the
+    // start has finished (it prints its address then).
+    auto walSize = [&] {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(db + "-wal", ec);
+        return ec ? 0 : size;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (walSize() < (4u << 20) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    std::string printed(4096, '\0');
+    const ssize_t n = read(out[0], printed.data(), printed.size());
+    printed.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    close(out[0]);
+    ASSERT_EQ(printed.find("listening"), std::string::npos) << "killed after the start";
+    ASSERT_GE(walSize(), 4u << 20) << "killed before the seed";
+    {
+        DevServer server({"--db", db});
+        ApiClient api(server);
+        EXPECT_FALSE(api.login("guru@demo.quillora").empty());
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
 }

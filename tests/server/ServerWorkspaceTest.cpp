@@ -2,7 +2,11 @@
 // and photos.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <atomic>
 #include <regex>
+#include <thread>
 
 #include "server/ApiClient.h"
 #include "server/SeedIds.h"
@@ -13,6 +17,16 @@ using quillora::test::DevServer;
 using quillora::test::isOk;
 
 namespace {
+
+// A real photo in the given format ("JPEG", "PNG").
+std::string pictureBytes(const char* format, int width = 64, int height = 48) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data().toStdString();
+}
 
 class ServerWorkspaceTest : public ::testing::Test {
   protected:
@@ -286,7 +300,7 @@ TEST_F(ServerWorkspaceTest, SiteLogosArePngFiles) {
 }
 
 TEST_F(ServerWorkspaceTest, UploadedPhotosAreListedAndServedAtTheirUrl) {
-    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(500, 'x');
+    const std::string jpeg = pictureBytes("JPEG");
     httplib::Headers headers = {{"Authorization", "Bearer " + guru}};
     auto res = api.http().Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=" +
                                    std::to_string(seed::kGuruPickedUp),
@@ -326,6 +340,73 @@ TEST_F(ServerWorkspaceTest, UploadedPhotosAreListedAndServedAtTheirUrl) {
         ASSERT_TRUE(r);
         EXPECT_EQ(json::parse(r->body)["message"], c.message) << c.query;
     }
+}
+
+// Photos are served back to web views: only bytes that decode whole as a picture are kept,
+// and no reply is ever sniffed into another type.
+TEST_F(ServerWorkspaceTest, UploadsMustDecodeAsPictures) {
+    const std::string jpeg = pictureBytes("JPEG", 640, 480);
+    const std::string png = pictureBytes("PNG", 640, 480);
+    std::string flipped = png;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x55);
+    const std::string page = "<html><body><script>alert(1)</script></body></html>";
+    struct Case {
+        std::string what, bytes;
+        bool taken;
+    } cases[] = {
+        {"a JPEG photo", jpeg, true},
+        {"a PNG photo", png, true},
+        {"a PNG signature and a page", std::string("\x89PNG\r\n\x1a\n", 8) + page, false},
+        {"a JPEG header and a page", std::string("\xFF\xD8\xFF\xE0", 4) + page, false},
+        {"a JPEG cut in half", jpeg.substr(0, jpeg.size() / 2), false},
+        {"a PNG cut before its end", png.substr(0, png.size() - 12), false},
+        {"a PNG with a damaged row", flipped, false},
+    };
+    httplib::Headers headers = {{"Authorization", "Bearer " + guru}};
+    for (const Case& c : cases) {
+        auto res = api.http().Post("/api/v1/uploads/new?attachment_type=Order&attachment_related=" +
+                                       std::to_string(seed::kGuruPickedUp),
+                                   headers, c.bytes, "image/png");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+        json reply = json::parse(res->body);
+        EXPECT_EQ(isOk(reply), c.taken) << c.what << ": " << reply.dump();
+        if (!c.taken) {
+            EXPECT_EQ(reply["message"], "The upload is not a JPEG or PNG image.") << c.what;
+            continue;
+        }
+        auto file = api.get(local(reply["result"]["url"]));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->body, c.bytes) << c.what;
+        EXPECT_EQ(file->get_header_value("X-Content-Type-Options"), "nosniff");
+    }
+}
+
+// Writers take turns: of 50 cash-outs sent at once, one pays out the available balance.
+TEST_F(ServerWorkspaceTest, FiftyCashOutsSentAtOncePayOnce) {
+    const double available =
+        call("wallet/transactions", {{"provider_id", me}})["result"]["available_balance"];
+    ASSERT_GT(available, 0);
+    std::atomic<int> paid{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 50; ++i) {
+        threads.emplace_back([&] {
+            ApiClient own(server);
+            json reply = own.post("wallet/cashout", {{"provider_id", me}}, guru);
+            if (isOk(reply)) ++paid;
+            if (reply["message"] == "There is no available balance to cash out.") ++refused;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(paid.load(), 1);
+    EXPECT_EQ(refused.load(), 49);
+    double out = 0;
+    const json wallet = call("wallet/transactions", {{"provider_id", me}});
+    for (const json& t : wallet["result"]["transactions"]) {
+        if (t["description"] == "Cash out to bank account") out -= t["amount"].get<double>();
+    }
+    // The seed's own cash-out of 40 and this one.
+    EXPECT_NEAR(out, 40 + available, 0.005);
 }
 
 TEST_F(ServerWorkspaceTest, MultipartUploadsAreAcceptedToo) {
