@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -72,7 +73,10 @@ bool Backend::start(std::string& error) {
     }
     std::string secret;
     try {
-        db_.open(options_.db, options_.threads);
+        // A few more connections than cores keep every core reading; each has a page cache
+        // of its own (up to 2 MB), so one per worker would cost hundreds of MB under load.
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        db_.open(options_.db, std::min(options_.threads, std::max(8, 2 * cores)));
         // The schema, the seed and the page-signing key in one transaction: a start killed
         // halfway leaves nothing behind, and the next start seeds again. A database left
         // without a site by an older server is seeded too.

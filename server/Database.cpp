@@ -45,6 +45,9 @@ void removeAbandonedFolders(const std::string& root) {
     ::closedir(dir);
 }
 
+// Whether this thread holds a connection.
+thread_local bool holding = false;
+
 }  // namespace
 
 Database::~Database() {
@@ -57,8 +60,7 @@ void Database::open(const std::string& path, int maxConnections) {
     if (path == ":memory:") {
         const std::string root = temporaryRoot();
         removeAbandonedFolders(root);
-        std::string folder =
-            root + "/" + kFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
+        std::string folder = root + "/" + kFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
         if (!::mkdtemp(folder.data())) {
             throw DbError("cannot create a temporary folder in " + root + ": " +
                           std::strerror(errno));
@@ -76,12 +78,21 @@ void Database::discardTemporaryFile() {
 }
 
 std::unique_ptr<Db> Database::connect() {
+    // SQLite's memory statistics take one global mutex on every allocation of every
+    // connection; nothing here reads them. (Refused harmlessly once SQLite is running.)
+    static const bool quietAllocations = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)quietAllocations;
     auto db = std::make_unique<Db>();
     db->open(path_, temporaryFolder_.empty());
     return db;
 }
 
 std::unique_ptr<Db> Database::take() {
+    if (holding) throw std::logic_error("a call took a second database connection");
+    holding = true;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         returned_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
@@ -95,6 +106,7 @@ std::unique_ptr<Db> Database::take() {
     try {
         return connect();
     } catch (...) {
+        holding = false;
         std::lock_guard<std::mutex> lock(mutex_);
         --open_;
         returned_.notify_one();
@@ -103,6 +115,7 @@ std::unique_ptr<Db> Database::take() {
 }
 
 void Database::giveBack(std::unique_ptr<Db> db) {
+    holding = false;
     std::lock_guard<std::mutex> lock(mutex_);
     // The most recently used connection is handed out first: its cache is warm, and a light
     // load keeps few connections busy.

@@ -8,7 +8,9 @@
 //   db.read([&](Db& c) { return orderRecord(c, ...); });     // consistent snapshot
 //   db.write([&](Db& c) { c.run("UPDATE ..."); });           // committed when fn returns
 //
-// Either rolls back when fn throws. The default in-memory database is a file in a private
+// Either rolls back when fn throws. A call holds one connection at a time (a second one taken
+// while it holds one is refused: with every connection taken it could wait for ever). The
+// default in-memory database is a file in a private
 // temporary folder instead (connections of one process cannot share a plain in-memory
 // database with WAL), removed when the database closes; folders left by a killed server are
 // removed by the next start.
@@ -31,7 +33,9 @@ class Database {
     Database& operator=(const Database&) = delete;
     ~Database();
 
-    // Opens the file (":memory:" for a temporary one); at most maxConnections are open at once.
+    // Opens the file (":memory:" for a temporary one); at most maxConnections are open at once
+    // (more calls than that wait for one). Each keeps a page cache of its own, so a few more
+    // than there are cores run every core and keep the memory bounded.
     void open(const std::string& path, int maxConnections);
     // The file in use (the temporary one for ":memory:").
     const std::string& path() const { return path_; }
@@ -47,9 +51,10 @@ class Database {
 
     template <class F>
     auto write(F&& fn) {
+        // The turn first: writers waiting for it hold no connection a reader could use.
+        std::lock_guard<std::mutex> lock(writeLock_);
         Lease lease(*this);
         lease.db().setQueryOnly(false);
-        std::lock_guard<std::mutex> lock(writeLock_);
         return inTransaction(lease.db(), "BEGIN IMMEDIATE", fn);
     }
 

@@ -97,7 +97,8 @@ bool decodesAsJpeg(std::string_view bytes) {
             row.resize(static_cast<size_t>(cinfo.output_width) *
                        static_cast<size_t>(cinfo.output_components));
             JSAMPROW rows[1] = {row.data()};
-            while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, rows, 1);
+            while (cinfo.output_scanline < cinfo.output_height)
+                jpeg_read_scanlines(&cinfo, rows, 1);
             jpeg_finish_decompress(&cinfo);
             ok = errors.base.num_warnings == 0;
         }

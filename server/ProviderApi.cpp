@@ -140,7 +140,7 @@ json siteTimes(Call& call) {
     json simple = json::array();
     Query q = call.db().query(
         "SELECT DISTINCT t.moment FROM provider_times t JOIN users u ON u.id = t.user_id "
-        "WHERE u.location_id = ? AND u.role = 'Guru' AND t.moment >= ? ORDER BY t.moment",
+        "WHERE u.location_id = ? AND t.moment >= ? ORDER BY t.moment",
         locationId, nowSeconds() - 3600);
     while (q.next()) simple.push_back(q.i64(0));
     return {{"simple_times", simple}};

@@ -272,11 +272,17 @@ void BM_PromptCallWhile260SlowReadersDownloadAPhoto(benchmark::State& state) {
     const double idleMb = statusMb(pid, "VmRSS");
     double loadedMb = 0, peakMb = 0, promptMs = 0;
     for (auto _ : state) {
+        std::atomic<bool> sampling{true};
+        std::thread sampler([&] {
+            while (sampling) {
+                loadedMb = std::max(loadedMb, statusMb(pid, "VmRSS"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
         std::vector<int> readers;
         for (int i = 0; i < kReaders; ++i) readers.push_back(slowReader(server.port(), path));
-        // The server takes the requests and starts its answers.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        loadedMb = statusMb(pid, "VmRSS");
+        // The server has taken the requests and is sending its answers.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         httplib::Client prompt("127.0.0.1", server.port());
         prompt.set_read_timeout(30, 0);
         const Clock::time_point t0 = Clock::now();
@@ -284,11 +290,14 @@ void BM_PromptCallWhile260SlowReadersDownloadAPhoto(benchmark::State& state) {
                                "application/x-www-form-urlencoded");
         promptMs = msSince(t0);
         if (!answeredOk(res)) state.SkipWithError("the prompt call failed");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sampling = false;
+        sampler.join();
         peakMb = statusMb(pid, "VmHWM");
         for (int fd : readers) ::close(fd);
     }
     report(state, "rss_idle_mb", idleMb);
-    report(state, "rss_under_readers_mb", loadedMb);
+    report(state, "rss_max_under_readers_mb", loadedMb);
     report(state, "rss_peak_mb", peakMb);
     report(state, "prompt_ms", promptMs);
     if (promptMs > 1000) state.SkipWithError("the prompt call took over 1 s");

@@ -50,11 +50,8 @@ TEST_F(ServerTokensTest, TokensExpireAfterTheirLifetime) {
         bool accepted;
     } cases[] = {
         {"", 29 * kDay, true},  // 30 days by default
-        {"", 31 * kDay, false},
-        {"2", kDay, true},
-        {"2", 3 * kDay, false},
-        {"12h", 11 * 3600, true},
-        {"12h", 13 * 3600, false},
+        {"", 31 * kDay, false},   {"2", kDay, true},         {"2", 3 * kDay, false},
+        {"12h", 11 * 3600, true}, {"12h", 13 * 3600, false},
     };
     for (const Case& c : cases) {
         removeFiles();
@@ -67,7 +64,9 @@ TEST_F(ServerTokensTest, TokensExpireAfterTheirLifetime) {
         const std::string token = api.login("guru@demo.quillora");
         const int64_t created = login["tokens"][0]["created"];
         EXPECT_EQ(login["tokens"][0]["expires"].get<int64_t>() - created,
-                  c.lifetime == "" ? 30 * kDay : c.lifetime == "2" ? 2 * kDay : 12 * 3600);
+                  c.lifetime == ""    ? 30 * kDay
+                  : c.lifetime == "2" ? 2 * kDay
+                                      : 12 * 3600);
         ageTokens(c.age);
         EXPECT_EQ(me(api, token), c.accepted ? "ok" : kRefused)
             << c.lifetime << " after " << c.age << " s";
