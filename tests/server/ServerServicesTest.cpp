@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "server/ApiClient.h"
+#include "server/Schema.h"
 #include "server/SeedIds.h"
 
 using nlohmann::json;
@@ -306,7 +307,7 @@ TEST(ServerServices, AFileDatabaseSurvivesARestart) {
 
 // The schema used to be committed before the seed: a start killed while seeding left empty
 // tables that the next start took for a seeded database, and every demo sign-in failed.
-TEST(ServerServices, AStartKilledWhileSeedingIsSeededAgain) {
+TEST(ServerServices, AnUnfinishedSeedIsDoneAgain) {
     const std::string db = tempPath("killed-seed.db");
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
     int out[2];
@@ -343,6 +344,18 @@ TEST(ServerServices, AStartKilledWhileSeedingIsSeededAgain) {
     close(out[0]);
     ASSERT_EQ(printed.find("listening"), std::string::npos) << "killed after the start";
     ASSERT_GE(walSize(), 4u << 20) << "killed before the seed";
+    {
+        DevServer server({"--db", db});
+        ApiClient api(server);
+        EXPECT_FALSE(api.login("guru@demo.quillora").empty());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+    // What such a start left before: the tables and no site in them.
+    {
+        qserver::Db empty;
+        empty.open(db);
+        qserver::createSchema(empty);
+    }
     {
         DevServer server({"--db", db});
         ApiClient api(server);

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <atomic>
+#include <latch>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -382,24 +384,40 @@ TEST_F(ServerWorkspaceTest, UploadsMustDecodeAsPictures) {
     }
 }
 
-// Writers take turns: of 50 cash-outs sent at once, one pays out the available balance.
-TEST_F(ServerWorkspaceTest, FiftyCashOutsSentAtOncePayOnce) {
+// Writers take turns: of 50 cash-outs sent at once one pays out the available balance, and 50
+// notes sent at once are all kept (none refused because another write came first).
+TEST_F(ServerWorkspaceTest, WritesSentAtOnceTakeTurns) {
     const double available =
         call("wallet/transactions", {{"provider_id", me}})["result"]["available_balance"];
     ASSERT_GT(available, 0);
-    std::atomic<int> paid{0}, refused{0};
-    std::vector<std::thread> threads;
+    // Connected beforehand and released together, so the calls meet at the server.
+    std::vector<std::unique_ptr<ApiClient>> clients;
     for (int i = 0; i < 50; ++i) {
-        threads.emplace_back([&] {
-            ApiClient own(server);
-            json reply = own.post("wallet/cashout", {{"provider_id", me}}, guru);
-            if (isOk(reply)) ++paid;
-            if (reply["message"] == "There is no available balance to cash out.") ++refused;
-        });
+        clients.push_back(std::make_unique<ApiClient>(server));
+        clients.back()->http().set_keep_alive(true);
+        clients.back()->post("users/me", {}, guru);
     }
-    for (std::thread& t : threads) t.join();
-    EXPECT_EQ(paid.load(), 1);
-    EXPECT_EQ(refused.load(), 49);
+    auto together = [&](const std::string& path, const std::map<std::string, std::string>& fields) {
+        std::vector<json> replies(clients.size());
+        std::latch go(1);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            threads.emplace_back([&, i] {
+                go.wait();
+                replies[i] = clients[i]->post(path, fields, guru);
+            });
+        }
+        go.count_down();
+        for (std::thread& t : threads) t.join();
+        return replies;
+    };
+    int paid = 0, refused = 0;
+    for (const json& reply : together("wallet/cashout", {{"provider_id", me}})) {
+        if (isOk(reply)) ++paid;
+        if (reply["message"] == "There is no available balance to cash out.") ++refused;
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(refused, 49);
     double out = 0;
     const json wallet = call("wallet/transactions", {{"provider_id", me}});
     for (const json& t : wallet["result"]["transactions"]) {
@@ -407,6 +425,16 @@ TEST_F(ServerWorkspaceTest, FiftyCashOutsSentAtOncePayOnce) {
     }
     // The seed's own cash-out of 40 and this one.
     EXPECT_NEAR(out, 40 + available, 0.005);
+
+    const std::string order = std::to_string(seed::kGuruPickedUp);
+    const size_t before = call("orders/notes", {{"order_id", order}})["result"].size();
+    int kept = 0;
+    for (const json& reply :
+         together("orders/notes/new", {{"order_id", order}, {"user_id", me}, {"note", "Same"}})) {
+        kept += isOk(reply);
+    }
+    EXPECT_EQ(kept, 50);
+    EXPECT_EQ(call("orders/notes", {{"order_id", order}})["result"].size(), before + 50);
 }
 
 TEST_F(ServerWorkspaceTest, MultipartUploadsAreAcceptedToo) {
