@@ -52,7 +52,8 @@ std::string usageText() {
            "  --fault takes e.g. drop=0.2,delay=300,garbage=0.1,status500=0.1,only=orders/\n"
            "  --control serves /control/faults on loopback: POST faults=LIST changes them\n"
            "  --rival-accepts refuses every accept as taken by another provider first\n"
-           "  --token-lifetime: days a sign-in's tokens are accepted (default 30; 12h, 90m, 45s)\n";
+           "  --token-lifetime takes days a sign-in's tokens are accepted (default 30) or 12h, "
+           "90m, 45s\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {

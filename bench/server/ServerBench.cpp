@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DevServer.h"
+#include "bench/server/BenchClient.h"
 
 namespace {
 
@@ -19,37 +20,19 @@ constexpr int kClients = 200;
 constexpr int kViewsPerClient = 25;
 constexpr double kBudgetPerSecond = 2000;
 
-std::string loginToken(int port) {
-    httplib::Client client("127.0.0.1", port);
-    auto res = client.Post("/api/v1/users/login",
-                           "email=guru%40demo.quillora&password=demo1234&source=DRIVER_APP",
-                           "application/x-www-form-urlencoded");
-    if (!res) return "";
-    nlohmann::json reply = nlohmann::json::parse(res->body, nullptr, false);
-    if (!reply.is_object() || reply["status"] != "ok") return "";
-    for (const auto& token : reply["result"]["tokens"]) {
-        if (token["site_id"] == reply["result"]["user"]["site_id"]) return token["token"];
-    }
-    return "";
-}
-
 void BM_ConcurrentOrderViews(benchmark::State& state) {
     quillora::test::DevServer server;
-    const std::string token = loginToken(server.port());
+    const std::string token = bench::loginToken(server.port());
     if (token.empty()) {
         state.SkipWithError("login failed");
         return;
     }
     // The demo provider's own orders.
     const std::vector<int> orders = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    const httplib::Headers headers = {{"Authorization", "Bearer " + token},
-                                      {"X-QV-App", "Quillora v305"}};
+    const httplib::Headers headers = bench::appHeaders(token);
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < kClients; ++i) {
-        auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        client->set_read_timeout(30, 0);
+        auto client = bench::keptAlive(server.port());
         client->Post("/api/v1/orders/view", headers, "order_id=8",
                      "application/x-www-form-urlencoded");
         clients.push_back(std::move(client));

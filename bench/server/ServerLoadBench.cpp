@@ -26,35 +26,16 @@
 #include <vector>
 
 #include "DevServer.h"
+#include "bench/server/BenchClient.h"
 #include "server/Png.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const httplib::Headers kAppHeaders = {{"X-QV-App", "Quillora v305"}};
-
-std::string loginToken(int port) {
-    httplib::Client client("127.0.0.1", port);
-    auto res = client.Post("/api/v1/users/login",
-                           "email=guru%40demo.quillora&password=demo1234&source=DRIVER_APP",
-                           "application/x-www-form-urlencoded");
-    if (!res) return "";
-    nlohmann::json reply = nlohmann::json::parse(res->body, nullptr, false);
-    if (!reply.is_object() || reply["status"] != "ok") return "";
-    for (const auto& token : reply["result"]["tokens"]) {
-        if (token["site_id"] == reply["result"]["user"]["site_id"]) return token["token"];
-    }
-    return "";
-}
-
-std::unique_ptr<httplib::Client> keptAlive(int port) {
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_keep_alive(true);
-    client->set_tcp_nodelay(true);
-    client->set_read_timeout(60, 0);
-    return client;
-}
+using bench::appHeaders;
+using bench::keptAlive;
+using bench::loginToken;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -111,8 +92,7 @@ void BM_FiftyConcurrentOrderLists(benchmark::State& state) {
         state.SkipWithError("login failed");
         return;
     }
-    httplib::Headers headers = kAppHeaders;
-    headers.emplace("Authorization", "Bearer " + token);
+    const httplib::Headers headers = appHeaders(token);
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < kClients; ++i) clients.push_back(keptAlive(server.port()));
     Latencies times;
@@ -153,8 +133,7 @@ void BM_OrderViewsDuringTenThousandOrderLists(benchmark::State& state) {
         state.SkipWithError("login failed");
         return;
     }
-    httplib::Headers headers = kAppHeaders;
-    headers.emplace("Authorization", "Bearer " + token);
+    const httplib::Headers headers = appHeaders(token);
     Latencies views, lists;
     std::atomic<int> failures{0};
     for (auto _ : state) {
@@ -255,8 +234,7 @@ void BM_PromptCallWhile260SlowReadersDownloadAPhoto(benchmark::State& state) {
         state.SkipWithError("login failed or no server process");
         return;
     }
-    httplib::Headers headers = kAppHeaders;
-    headers.emplace("Authorization", "Bearer " + token);
+    const httplib::Headers headers = appHeaders(token);
     httplib::Client uploader("127.0.0.1", server.port());
     uploader.set_read_timeout(60, 0);
     const std::string photo = tenMegabytePhoto();

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -348,9 +349,13 @@ TEST(ServerLoad, ASignInFloodDoesNotHoldUpOtherCalls) {
     EXPECT_LT(ms[ms.size() / 2], 40.0) << "median view under the flood, ms";
 }
 
-// Opens a connection and sends the first bytes of a request.
-int openSlow(int port, const std::string& start) {
+// Opens a connection and sends the first bytes of a request; a receive buffer other than 0
+// keeps the window the server may fill that small.
+int openSlow(int port, const std::string& start, int receiveBuffer = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) {
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -361,6 +366,16 @@ int openSlow(int port, const std::string& start) {
     }
     if (!start.empty()) ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
     return fd;
+}
+
+// Seconds a new caller waits for the front page; nothing when it did not come within 8 s.
+std::optional<double> promptCall(int port) {
+    httplib::Client prompt("127.0.0.1", port);
+    prompt.set_read_timeout(8, 0);
+    const Clock::time_point t0 = Clock::now();
+    httplib::Result res = prompt.Get("/");
+    if (!res || res->status != 200) return std::nullopt;
+    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 // More idle and trickling connections than workers used to leave a prompt caller waiting
@@ -379,18 +394,13 @@ TEST(ServerLoad, IdleAndTricklingConnectionsDoNotStarveAPromptCaller) {
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    httplib::Client prompt("127.0.0.1", server.port());
-    prompt.set_read_timeout(8, 0);
-    const Clock::time_point t0 = Clock::now();
-    httplib::Result res = prompt.Get("/");
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const std::optional<double> seconds = promptCall(server.port());
     stop = true;
     trickle.join();
     for (int fd : idle) ::close(fd);
     for (int fd : trickling) ::close(fd);
-    ASSERT_TRUE(res) << "no answer within 8 s";
-    EXPECT_EQ(res->status, 200);
-    EXPECT_LT(seconds, 2.0);
+    ASSERT_TRUE(seconds) << "no answer within 8 s";
+    EXPECT_LT(*seconds, 2.0);
 }
 
 // Callers that ask for a large photo and read none of it used to hold every worker for 5 s
@@ -416,28 +426,15 @@ TEST(ServerLoad, SlowReadersOfALargePhotoDoNotStarveAPromptCaller) {
         reply["result"]["url"].get<std::string>().substr(server.baseUrl().size() - 1);
     std::vector<int> readers;
     for (int i = 0; i < 6; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        int small = 4096;
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(server.port()));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        readers.push_back(fd);
+        readers.push_back(
+            openSlow(server.port(), "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n", 4096));
+        ASSERT_GE(readers.back(), 0);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    httplib::Client prompt("127.0.0.1", server.port());
-    prompt.set_read_timeout(8, 0);
-    const Clock::time_point t0 = Clock::now();
-    httplib::Result res = prompt.Get("/");
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const std::optional<double> seconds = promptCall(server.port());
     for (int fd : readers) ::close(fd);
-    ASSERT_TRUE(res) << "no answer within 8 s";
-    EXPECT_EQ(res->status, 200);
-    EXPECT_LT(seconds, 1.0);
+    ASSERT_TRUE(seconds) << "no answer within 8 s";
+    EXPECT_LT(*seconds, 1.0);
     // A reader that reads gets the whole photo.
     auto whole = api.get(path);
     ASSERT_TRUE(whole);
