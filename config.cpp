@@ -60,6 +60,17 @@ Field onOff(bool Settings::*member) {
     };
 }
 
+// A number in [low, high], written plainly ("1.5", not "1.5s").
+Field number(double Settings::*member, double low, double high) {
+    return [member, low, high](Settings& s, const std::string& v) {
+        char* end = nullptr;
+        const double n = std::strtod(v.c_str(), &end);
+        if (v.empty() || end != v.c_str() + v.size() || !(n >= low && n <= high)) return false;
+        s.*member = n;
+        return true;
+    };
+}
+
 const std::map<std::string, Field>& fields() {
     static const std::map<std::string, Field> f = {
         {"server", base(&Settings::server)},
@@ -79,15 +90,10 @@ const std::map<std::string, Field>& fields() {
         {"geocoding_address", text(&Settings::geocodingAddress)},
         {"push_project_number", text(&Settings::pushProjectNumber)},
         {"map_key", text(&Settings::mapKey)},
-        {"request_timeout",
-         [](Settings& s, const std::string& v) {
-             char* end = nullptr;
-             const double seconds = std::strtod(v.c_str(), &end);
-             if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0 && seconds <= 600))
-                 return false;
-             s.requestTimeout = seconds;
-             return true;
-         }},
+        {"request_timeout", number(&Settings::requestTimeout, 0, 600)},
+        {"reply_limit_mb", number(&Settings::replyLimitMb, 0.001, 1024)},
+        {"download_limit_mb", number(&Settings::downloadLimitMb, 0.001, 4096)},
+        {"file_transfer_seconds", number(&Settings::fileTransferSeconds, 1, 86400)},
         {"map_tiles", text(&Settings::mapTiles)},
         {"map_attribution", text(&Settings::mapAttribution)},
         {"web_engine", onOff(&Settings::webEngine)},

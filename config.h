@@ -52,6 +52,16 @@ struct Settings {
     // The longest any request waits without data moving, in seconds; 0 leaves each its own
     // (30 s, the older services 10 s). Key "request_timeout".
     double requestTimeout = 0;
+    // What one transfer may hold or take; past it the transfer fails as a connection error and
+    // what it read is dropped. A reply read whole (the API, the older services, pages), in MB:
+    // a list of 10,000 orders is about 13 MB. Key "reply_limit_mb".
+    double replyLimitMb = 32;
+    // A downloaded file (photos, logos), in MB. Key "download_limit_mb".
+    double downloadLimitMb = 64;
+    // The whole of an upload or a download, in seconds, at the speed of a weak network. A
+    // request is bounded by its call's own limit (30 s, the globals 10 s).
+    // Key "file_transfer_seconds".
+    double fileTransferSeconds = 300;
 };
 
 // The settings in force (defaults until load is called).

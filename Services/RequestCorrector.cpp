@@ -52,6 +52,7 @@ std::optional<engine::net::RequestId> RequestCorrector::dispatchRequest(
     request.url = url;
     request.headers = params.headers;
     request.body = params.body;
-    request.timeoutMs = static_cast<int>(params.timeout * 1000);
+    // The call's time limit bounds the whole transfer, not only a pause in it.
+    request.timeoutMs = request.deadlineMs = static_cast<int>(params.timeout * 1000);
     return engine::net::request(std::move(request), listener);
 }

@@ -16,7 +16,7 @@
 struct DispatchParams {
     engine::net::Headers headers;
     std::string body;
-    double timeout = 10;  // seconds
+    double timeout = 10;  // seconds, for the whole call
 };
 
 class RequestCorrector {

@@ -41,6 +41,10 @@ void applyEngineSettings(const engine::LaunchOptions& options) {
     const config::Settings& s = config::settings();
     engine::MapView::setGeocodingAddress(s.geocodingAddress);
     engine::net::setTimeoutCapMs(static_cast<int>(s.requestTimeout * 1000));
+    auto megabytes = [](double mb) { return static_cast<std::int64_t>(mb * 1024 * 1024); };
+    engine::net::setLimits({.fileDeadlineMs = static_cast<int>(s.fileTransferSeconds * 1000),
+                            .replyBytes = megabytes(s.replyLimitMb),
+                            .fileBytes = megabytes(s.downloadLimitMb)});
     engine::MapView::setTileAddress(s.mapTiles, s.mapAttribution);
     engine::native::setBrowserSettings(
         {.enabled = s.webEngine, .flags = s.webEngineFlags, .rootFlags = s.webEngineRootFlags});
@@ -109,6 +113,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
 void stopQuillora() {
     resetNavigation();
     engine::net::setTimeoutCapMs(0);
+    engine::net::setLimits({});
     systemManager = nullptr;
     theSystemManager.reset();
     dataManager = nullptr;

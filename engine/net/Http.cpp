@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <utility>
 
 namespace engine::net {
@@ -23,6 +24,15 @@ struct Entry {
 std::map<RequestId, Entry> entries;
 RequestId lastId = 0;
 Responder responder;
+Limits currentLimits;
+
+// The limits of a transfer started now: its own where it names them, else the defaults.
+detail::Bounds boundsOf(int deadlineMs, int defaultDeadlineMs, std::int64_t maxBytes,
+                        std::int64_t defaultMaxBytes) {
+    const int ms = deadlineMs > 0 ? deadlineMs : defaultDeadlineMs;
+    return {std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), ms,
+            maxBytes > 0 ? maxBytes : defaultMaxBytes};
+}
 
 // Requests made on an earlier loop (a previous test, say) can never finish: their events were
 // queued on a loop that is gone.
@@ -62,17 +72,23 @@ Event eventFor(RequestId id, const std::string& url, Phase phase) {
     return e;
 }
 
-// Answers a request from the installed responder, as later loop events.
-void respond(RequestId id, Sent sent, std::string filePath) {
+// Answers a request from the installed responder, as later loop events. The limits hold on the
+// loop's clock: a reply due after the deadline fails at the deadline.
+void respond(RequestId id, Sent sent, std::string filePath, detail::Bounds bounds) {
     Responder answer = responder;
-    loop().post([id, sent = std::move(sent), filePath = std::move(filePath), answer] {
+    loop().post([id, sent = std::move(sent), filePath = std::move(filePath), answer, bounds] {
         if (!detail::isActive(id)) return;
         Reply reply = answer(sent);
-        auto finish = [id, url = sent.url, filePath, reply,
+        const bool late = reply.delayMs > bounds.deadlineMs;
+        if (late) reply.delayMs = bounds.deadlineMs;
+        auto finish = [id, url = sent.url, filePath, reply, late, bounds,
                        upload = sent.kind == Sent::Kind::Upload,
                        size = static_cast<std::int64_t>(sent.body.size())] {
             if (!detail::isActive(id)) return;
+            if (late) return detail::fail(id, url, detail::kTimedOut);
             if (reply.networkError) return detail::fail(id, url, reply.errorText);
+            if (static_cast<std::int64_t>(reply.body.size()) > bounds.maxBytes)
+                return detail::fail(id, url, detail::tooLargeReason(bounds.maxBytes));
             Event e = eventFor(id, url, Phase::Ended);
             e.status = reply.status;
             e.responseHeaders = reply.headers;
@@ -144,25 +160,30 @@ void preconnect(const std::string& url) {
 
 RequestId request(Request r, Listener listener) {
     const RequestId id = start(std::move(listener));
+    const detail::Bounds bounds = boundsOf(r.deadlineMs, currentLimits.requestDeadlineMs,
+                                           r.maxBytes, currentLimits.replyBytes);
     if (responder)
-        respond(id, Sent{Sent::Kind::Request, r.method, r.url, r.headers, r.body}, {});
+        respond(id, Sent{Sent::Kind::Request, r.method, r.url, r.headers, r.body}, {}, bounds);
     else
-        detail::sendWithQt(id, r);
+        detail::sendWithQt(id, r, bounds);
     return id;
 }
 
 RequestId upload(Upload u, Listener listener) {
     const RequestId id = start(std::move(listener));
     u.headers = withContentType(std::move(u.headers), u.contentType);
+    const detail::Bounds bounds =
+        boundsOf(u.deadlineMs, currentLimits.fileDeadlineMs, u.maxBytes, currentLimits.replyBytes);
     if (responder) {
         storage::TextRead file = storage::readTextFile(u.filePath);
         if (!file.ok) {
             detail::fail(id, u.url, file.error);
             return id;
         }
-        respond(id, Sent{Sent::Kind::Upload, u.method, u.url, u.headers, std::move(file.text)}, {});
+        respond(id, Sent{Sent::Kind::Upload, u.method, u.url, u.headers, std::move(file.text)}, {},
+                bounds);
     } else {
-        detail::uploadWithQt(id, u);
+        detail::uploadWithQt(id, u, bounds);
     }
     return id;
 }
@@ -174,11 +195,13 @@ RequestId download(Download d, Listener listener) {
         return id;
     }
     const std::string filePath = d.directory + "/" + d.fileName;
+    const detail::Bounds bounds =
+        boundsOf(d.deadlineMs, currentLimits.fileDeadlineMs, d.maxBytes, currentLimits.fileBytes);
     detail::deliver(id, eventFor(id, d.url, Phase::Began), false);
     if (responder)
-        respond(id, Sent{Sent::Kind::Download, d.method, d.url, d.headers, {}}, filePath);
+        respond(id, Sent{Sent::Kind::Download, d.method, d.url, d.headers, {}}, filePath, bounds);
     else
-        detail::downloadWithQt(id, d, filePath);
+        detail::downloadWithQt(id, d, filePath, bounds);
     return id;
 }
 
@@ -197,6 +220,20 @@ int timeoutCap = 0;
 
 void setTimeoutCapMs(int ms) {
     timeoutCap = std::max(0, ms);
+}
+
+void setLimits(const Limits& l) {
+    const Limits defaults;
+    currentLimits.requestDeadlineMs =
+        l.requestDeadlineMs > 0 ? l.requestDeadlineMs : defaults.requestDeadlineMs;
+    currentLimits.fileDeadlineMs =
+        l.fileDeadlineMs > 0 ? l.fileDeadlineMs : defaults.fileDeadlineMs;
+    currentLimits.replyBytes = l.replyBytes > 0 ? l.replyBytes : defaults.replyBytes;
+    currentLimits.fileBytes = l.fileBytes > 0 ? l.fileBytes : defaults.fileBytes;
+}
+
+const Limits& limits() {
+    return currentLimits;
 }
 
 int effectiveTimeoutMs(int requestedMs) {
@@ -218,6 +255,12 @@ void setResponder(Responder r) {
 }
 
 namespace detail {
+
+std::string tooLargeReason(std::int64_t maxBytes) {
+    const std::int64_t mb = maxBytes >> 20;
+    return "The reply is larger than allowed (" +
+           (mb > 0 ? std::to_string(mb) + " MB" : std::to_string(maxBytes) + " bytes") + ")";
+}
 
 void deliver(RequestId id, Event event, bool final) {
     loop().post([id, event = std::move(event), final] {

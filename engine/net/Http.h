@@ -14,9 +14,22 @@
 // Events: a request gets one "ended" event. An upload gets "progress" events as its bytes go
 // out (bytesTransferred of bytesEstimated sent), then one "ended". A download gets "began",
 // then "progress" as bytes arrive, then one "ended". A network failure (refused, timed out, reset,
-// unsupported address) is one "ended" event with isError set and the reason as response;
-// an HTTP status of any kind (404, 500) is an answer, not an error. Redirects are followed for
-// GET only; cookies are neither kept nor sent. A cancelled request delivers nothing more.
+// unsupported address, past a limit) is one "ended" event with isError set and the reason as
+// response; an HTTP status of any kind (404, 500) is an answer, not an error. Cookies are neither
+// kept nor sent. A cancelled request delivers nothing more.
+//
+// Redirects are followed for GET only, at most kMaxRedirects of them, each to http or https and
+// never from https down to http (a redirect that breaks this fails the transfer). Credentials
+// (the "Authorization", "Proxy-Authorization" and "Cookie" headers) go to the origin (scheme,
+// host and port) of the address asked for only: once a redirect leaves it, the transfer goes on
+// without them, so a token never reaches a site it was not meant for.
+//
+// Limits: every transfer ends within its deadline, counted from the call over the whole transfer
+// (connecting, sending, every redirect and every byte of the reply), however slowly the bytes
+// trickle in; and keeps at most its byte cap (the reply of a request or an upload, the file of a
+// download). Past either it fails ("Request timed out", "The reply is larger than allowed") as
+// soon as it is known (a larger announced length fails before any byte is read), and what it had
+// read is dropped. Besides, a transfer fails after timeoutMs without any data moving.
 //
 // Transfers go through Qt's network stack, so completions arrive while the runtime pumps Qt
 // events; tests and the headless runtime can install an in-process responder instead.
@@ -28,6 +41,18 @@ using Headers = std::map<std::string, std::string>;
 
 // Without a timeout of its own a transfer fails after this long without any data moving.
 inline constexpr int kDefaultTimeoutMs = 30000;
+inline constexpr int kMaxRedirects = 10;
+
+// What a transfer that names no limit of its own gets (a deployment setting of the app).
+struct Limits {
+    int requestDeadlineMs = kDefaultTimeoutMs;         // the whole of a request
+    int fileDeadlineMs = 300000;                       // the whole of an upload or a download
+    std::int64_t replyBytes = std::int64_t{32} << 20;  // a request's or an upload's reply
+    std::int64_t fileBytes = std::int64_t{64} << 20;   // a download's file
+};
+// Applies to transfers started from now on; values that are not positive keep their default.
+void setLimits(const Limits& limits);
+const Limits& limits();
 
 // Caps the timeout of every transfer started from now on, web pages included (a deployment
 // setting of the app; 0, the default, leaves each transfer its own). effectiveTimeoutMs gives
@@ -55,12 +80,15 @@ nlohmann::json toJson(const Event& event);
 
 using Listener = std::function<void(const Event&)>;
 
+// In each kind of transfer, deadlineMs and maxBytes of 0 take the default of limits().
 struct Request {
     std::string method = "GET";
     std::string url;
     Headers headers;
     std::string body;
-    int timeoutMs = kDefaultTimeoutMs;  // 0: no timeout
+    int timeoutMs = kDefaultTimeoutMs;  // without data moving; 0: none
+    int deadlineMs = 0;                 // the whole transfer
+    std::int64_t maxBytes = 0;          // the reply
 };
 
 // The file is the body. contentType replaces any "Content-Type" among the headers.
@@ -71,6 +99,8 @@ struct Upload {
     std::string contentType;
     std::string filePath;
     int timeoutMs = kDefaultTimeoutMs;
+    int deadlineMs = 0;         // sending the file and reading the reply
+    std::int64_t maxBytes = 0;  // the reply
 };
 
 // Writes the reply into directory/fileName (fileName must pass storage::isSafeName; missing
@@ -84,6 +114,8 @@ struct Download {
     std::string directory;
     std::string fileName;
     int timeoutMs = kDefaultTimeoutMs;
+    int deadlineMs = 0;
+    std::int64_t maxBytes = 0;  // the file
 };
 
 // Opens a connection to the host of `url` before the first request to it (at start, with the
@@ -106,7 +138,8 @@ std::size_t inFlightCount();
 
 // In-process responder: a function from request to reply that replaces the network (tests,
 // headless runs without a server). It is called on the loop as a later event and its reply is
-// delivered delayMs after that.
+// delivered delayMs after that; the limits hold as on the network (a reply later than the
+// deadline fails at the deadline, a longer one than the cap fails).
 struct Sent {
     enum class Kind { Request, Upload, Download };
     Kind kind = Kind::Request;

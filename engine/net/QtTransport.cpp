@@ -1,5 +1,9 @@
 // Transfers through QNetworkAccessManager. Qt signals arrive while the runtime pumps Qt events;
 // each is turned into a posted loop event by the request table, never handled in place.
+//
+// One Transfer object carries a request, an upload or a download from its call to its end: its
+// redirects (followed here, hop by hop, so that credentials stay with their origin), its
+// deadline over the whole transfer and its byte cap.
 #include "engine/net/Transport.h"
 
 #include <QCoreApplication>
@@ -13,10 +17,15 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
+#include "engine/core/AsciiText.h"
+#include "engine/core/Log.h"
 #include "engine/net/SecureLayer.h"
 
 namespace engine::net::detail {
@@ -68,41 +77,28 @@ std::string text(const QByteArray& b) {
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-bool isGet(const std::string& method) {
-    return method == "GET";
+bool fetchable(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
-// The Qt request, or an error text for an address we do not fetch.
-QNetworkRequest makeRequest(const std::string& url, const std::string& method,
-                            const Headers& headers, int timeoutMs, std::string* error) {
-    const QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
-    const QString scheme = qurl.scheme().toLower();
-    if (!qurl.isValid() || (scheme != "http" && scheme != "https") || qurl.host().isEmpty()) {
-        *error = "Unsupported URL: " + url;
-        return {};
-    }
-    QNetworkRequest req(qurl);
-    for (const auto& [name, value] : headers) req.setRawHeader(bytes(name), bytes(value));
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     isGet(method) ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                   : QNetworkRequest::ManualRedirectPolicy);
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    if (const int ms = effectiveTimeoutMs(timeoutMs); ms > 0) req.setTransferTimeout(ms);
-    return req;
+int portOf(const QUrl& url) {
+    return url.port(url.scheme().compare("https", Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
-QNetworkReply* send(QNetworkAccessManager* nam, const QNetworkRequest& req,
-                    const std::string& method, QIODevice* body, const QByteArray& data) {
-    const QByteArray verb = bytes(method);
-    if (body) return nam->sendCustomRequest(req, verb, body);
-    if (verb == "GET" && data.isEmpty()) return nam->get(req);
-    if (verb == "HEAD") return nam->head(req);
-    if (verb == "POST") return nam->post(req, data);
-    if (verb == "PUT") return nam->put(req, data);
-    if (verb == "DELETE" && data.isEmpty()) return nam->deleteResource(req);
-    return nam->sendCustomRequest(req, verb, data);
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+bool isCredential(const std::string& header) {
+    for (const char* name : {"Authorization", "Proxy-Authorization", "Cookie"})
+        if (text::equalsIgnoringAsciiCase(header, name)) return true;
+    return false;
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 int statusOf(QNetworkReply* reply) {
@@ -120,7 +116,7 @@ bool isNetworkError(QNetworkReply* reply) {
 std::string reasonOf(QNetworkReply* reply) {
     const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        return "Request timed out";  // our own cancel never reaches a listener
+        return kTimedOut;  // our own cancel never reaches a listener
     return reply->errorString().toStdString();
 }
 
@@ -131,42 +127,253 @@ bool cutShort(QNetworkReply* reply, qint64 received) {
     return announced.isValid() && received < announced.toLongLong();
 }
 constexpr const char* kCutShort = "The connection closed before the whole reply arrived";
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-Event endedEvent(RequestId id, const std::string& url, QNetworkReply* reply) {
-    Event e;
-    e.requestId = id;
-    e.url = url;
-    e.phase = Phase::Ended;
-    e.status = statusOf(reply);
-    for (const auto& [name, value] : reply->rawHeaderPairs())
-        e.responseHeaders[text(name)] = text(value);
-    return e;
+QNetworkReply* send(QNetworkAccessManager* nam, const QNetworkRequest& req,
+                    const std::string& method, QIODevice* body, const QByteArray& data) {
+    const QByteArray verb = bytes(method);
+    if (body) return nam->sendCustomRequest(req, verb, body);
+    if (verb == "GET" && data.isEmpty()) return nam->get(req);
+    if (verb == "HEAD") return nam->head(req);
+    if (verb == "POST") return nam->post(req, data);
+    if (verb == "PUT") return nam->put(req, data);
+    if (verb == "DELETE" && data.isEmpty()) return nam->deleteResource(req);
+    return nam->sendCustomRequest(req, verb, data);
 }
 
-// Starts the reply's bookkeeping shared by all three kinds: abort on cancel, delete when done.
-void track(RequestId id, QNetworkReply* reply) {
-    QPointer<QNetworkReply> guard(reply);
-    setAbort(id, [guard] {
-        if (guard) {
-            guard->abort();
-            guard->deleteLater();
+class Transfer : public QObject {
+  public:
+    enum class Kind { Request, Upload, Download };
+
+    struct Spec {
+        Kind kind = Kind::Request;
+        std::string method;
+        std::string url;
+        Headers headers;
+        int timeoutMs = 0;
+        Bounds bounds;
+        QByteArray body;       // requests
+        std::string filePath;  // the file sent (uploads) or written (downloads)
+    };
+
+    Transfer(QNetworkAccessManager* nam, RequestId id, Spec spec)
+        : QObject(nam), nam_(nam), id_(id), spec_(std::move(spec)) {}
+
+    // Checks what can be checked before the first byte, then sends the first hop.
+    void begin() {
+        const QUrl url(QString::fromStdString(spec_.url), QUrl::StrictMode);
+        if (!fetchable(url)) return failWith("Unsupported URL: " + spec_.url);
+        origin_ = url;
+        if (spec_.kind == Kind::Upload) {
+            auto file = std::make_unique<QFile>(QString::fromStdString(spec_.filePath));
+            if (!file->open(QIODevice::ReadOnly)) return failWith("Cannot read " + spec_.filePath);
+            upload_ = file.release();
+            upload_->setParent(this);
         }
+        if (spec_.kind == Kind::Download) {
+            const QString path = QString::fromStdString(spec_.filePath);
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                return failWith("Cannot create the folder of " + spec_.filePath);
+            out_ = new QSaveFile(path, this);  // an unfinished file is dropped with it
+            if (!out_->open(QIODevice::WriteOnly))
+                return failWith("Cannot write " + spec_.filePath);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            spec_.bounds.deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return failWith(kTimedOut);
+        auto* deadline = new QTimer(this);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this] { failWith(kTimedOut); });
+        deadline->start(static_cast<int>(std::min<std::int64_t>(left.count(), INT32_MAX)));
+        sendHop(url);
+    }
+
+    // cancel(): nothing more is reported.
+    void abortQuietly() {
+        done_ = true;
+        dropReply();
+        if (out_) out_->cancelWriting();
+        deleteLater();
+    }
+
+  private:
+    bool followsRedirects() const {
+        return spec_.kind != Kind::Upload && (spec_.method == "GET" || spec_.method == "HEAD");
+    }
+
+    void sendHop(const QUrl& url) {
+        QNetworkRequest req(url);
+        for (const auto& [name, value] : spec_.headers) req.setRawHeader(bytes(name), bytes(value));
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+        if (const int ms = effectiveTimeoutMs(spec_.timeoutMs); ms > 0) req.setTransferTimeout(ms);
+        at_ = url;
+        metaSeen_ = false;
+        received_ = 0;
+        reply_ = send(nam_, req, spec_.method, upload_, spec_.body);
+        // Qt stops reading from the connection while this much waits unread, so a fast sender
+        // cannot pile up more than that between two of our reads.
+        reply_->setReadBufferSize(kReadBufferBytes);
+        connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { onMetaData(); });
+        connect(reply_, &QNetworkReply::readyRead, this, [this] { onData(); });
+        connect(reply_, &QNetworkReply::finished, this, [this] { onFinished(); });
+        if (spec_.kind == Kind::Upload)
+            connect(reply_, &QNetworkReply::uploadProgress, this,
+                    [this](qint64 sent, qint64 total) { progress(sent, total); });
+        if (spec_.kind == Kind::Download)
+            connect(reply_, &QNetworkReply::downloadProgress, this,
+                    [this](qint64 received, qint64 total) {
+                        if (!redirecting()) progress(received, total);
+                    });
+    }
+
+    // The answer to HEAD announces the length of a body it does not send.
+    bool hasBody() const { return spec_.method != "HEAD"; }
+
+    bool redirecting() const {
+        return followsRedirects() && isRedirect(statusOf(reply_)) &&
+               reply_->hasRawHeader("Location");
+    }
+
+    void onMetaData() {
+        if (done_ || metaSeen_ || statusOf(reply_) < 0) return;
+        metaSeen_ = true;
+        if (redirecting()) return redirect();
+        const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (hasBody() && announced.isValid() && announced.toLongLong() > spec_.bounds.maxBytes)
+            failWith(tooLargeReason(spec_.bounds.maxBytes));
+    }
+
+    // The body of a redirect is never read: the next hop goes at once.
+    void redirect() {
+        const QByteArray location = reply_->rawHeader("Location");
+        const QUrl next = at_.resolved(QUrl::fromEncoded(location));
+        if (++hops_ > kMaxRedirects) return failWith("Too many redirects");
+        if (!fetchable(next)) return failWith("Redirect to an unsupported address");
+        if (at_.scheme().compare("https", Qt::CaseInsensitive) == 0 &&
+            next.scheme().compare("https", Qt::CaseInsensitive) != 0)
+            return failWith("Redirect from https to plain http refused");
+        if (!sameOrigin(next, origin_)) {
+            const auto before = spec_.headers.size();
+            std::erase_if(spec_.headers, [](const auto& h) { return isCredential(h.first); });
+            if (spec_.headers.size() != before)
+                log::line("Redirect to " + next.host().toStdString() +
+                          ", another site: followed without the credentials");
+        }
+        dropReply();
+        sendHop(next);
+    }
+
+    void onData() {
+        if (done_ || redirecting()) return;
+        const QByteArray chunk = reply_->readAll();
+        received_ += chunk.size();
+        if (received_ > spec_.bounds.maxBytes)
+            return failWith(tooLargeReason(spec_.bounds.maxBytes));
+        if (out_) {
+            if (out_->write(chunk) != chunk.size()) writeFailed_ = true;
+        } else {
+            body_.append(chunk);
+        }
+    }
+
+    void onFinished() {
+        if (done_) return;
+        if (isNetworkError(reply_)) return failWith(reasonOf(reply_));
+        onData();
+        if (done_) return;
+        if (hasBody() && cutShort(reply_, received_)) return failWith(kCutShort);
+        Event e;
+        e.requestId = id_;
+        e.url = spec_.url;
+        e.phase = Phase::Ended;
+        e.status = statusOf(reply_);
+        for (const auto& [name, value] : reply_->rawHeaderPairs())
+            e.responseHeaders[text(name)] = text(value);
+        e.bytesTransferred = e.bytesEstimated = received_;
+        if (out_) {
+            if (writeFailed_) out_->cancelWriting();
+            if (!out_->commit()) return failWith("Cannot write " + spec_.filePath);
+            e.filePath = spec_.filePath;
+        } else {
+            e.response = text(body_);
+        }
+        finish();
+        deliver(id_, std::move(e), true);
+    }
+
+    void progress(qint64 done, qint64 total) {
+        if (done_ || done == lastProgress_ || done == 0) return;
+        lastProgress_ = done;
+        Event e;
+        e.requestId = id_;
+        e.url = spec_.url;
+        e.phase = Phase::Progress;
+        e.bytesTransferred = done;
+        e.bytesEstimated = total;
+        deliver(id_, std::move(e), false);
+    }
+
+    void failWith(const std::string& reason) {
+        if (done_) return;
+        if (out_) out_->cancelWriting();
+        finish();
+        if (isActive(id_)) fail(id_, spec_.url, reason);
+    }
+
+    // Frees what was read and the connection of the transfer; this goes after the event.
+    void finish() {
+        done_ = true;
+        body_ = QByteArray();
+        dropReply();
+        deleteLater();
+    }
+
+    void dropReply() {
+        if (!reply_) return;
+        QNetworkReply* reply = reply_;
+        reply_ = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning()) reply->abort();
+        reply->deleteLater();
+    }
+
+    QNetworkAccessManager* nam_;
+    RequestId id_;
+    Spec spec_;
+    QUrl origin_, at_;
+    QNetworkReply* reply_ = nullptr;
+    QFile* upload_ = nullptr;
+    QSaveFile* out_ = nullptr;
+    QByteArray body_;
+    qint64 received_ = 0;
+    qint64 lastProgress_ = -1;
+    int hops_ = 0;
+    bool metaSeen_ = false;
+    bool writeFailed_ = false;
+    bool done_ = false;
+};
+
+void start(RequestId id, Transfer::Spec spec) {
+    QNetworkAccessManager* nam = manager();
+    if (!nam) return fail(id, spec.url, "The network is not available");
+    QPointer<Transfer> transfer = new Transfer(nam, id, std::move(spec));
+    setAbort(id, [transfer] {
+        if (transfer) transfer->abortQuietly();
     });
+    transfer->begin();
 }
 
-// Finishes a request or an upload with the whole reply text.
-void finishWithText(RequestId id, const std::string& url, QNetworkReply* reply) {
-    QObject::connect(reply, &QNetworkReply::finished, reply, [id, url, reply] {
-        reply->deleteLater();
-        if (!isActive(id)) return;
-        if (isNetworkError(reply)) return fail(id, url, reasonOf(reply));
-        Event e = endedEvent(id, url, reply);
-        const QByteArray body = reply->readAll();
-        if (cutShort(reply, body.size())) return fail(id, url, kCutShort);
-        e.response = text(body);
-        e.bytesTransferred = body.size();
-        e.bytesEstimated = body.size();
-        deliver(id, std::move(e), true);
+// Starts now, or once the secure layer has loaded for an https address.
+void startWhenReady(RequestId id, Transfer::Spec spec) {
+    if (!mustWait(spec.url)) return start(id, std::move(spec));
+    const std::string url = spec.url;
+    theManager().secure->whenReady(url, [id, spec = std::move(spec)]() mutable {
+        if (isActive(id)) start(id, std::move(spec));
     });
 }
 
@@ -191,124 +398,27 @@ void preconnectWithQt(const std::string& url) {
     if (scheme == "http") nam->connectToHost(qurl.host(), static_cast<quint16>(qurl.port(80)));
 }
 
-namespace {
-
-void sendWithQtNow(RequestId id, const Request& r) {
-    QNetworkAccessManager* nam = manager();
-    if (!nam) return fail(id, r.url, "The network is not available");
-    std::string error;
-    const QNetworkRequest req = makeRequest(r.url, r.method, r.headers, r.timeoutMs, &error);
-    if (!error.empty()) return fail(id, r.url, error);
-    QNetworkReply* reply = send(nam, req, r.method, nullptr, bytes(r.body));
-    track(id, reply);
-    finishWithText(id, r.url, reply);
+void sendWithQt(RequestId id, const Request& r, Bounds bounds) {
+    startWhenReady(id, {Transfer::Kind::Request,
+                        r.method,
+                        r.url,
+                        r.headers,
+                        r.timeoutMs,
+                        bounds,
+                        bytes(r.body),
+                        {}});
 }
 
-void uploadWithQtNow(RequestId id, const Upload& u) {
-    QNetworkAccessManager* nam = manager();
-    if (!nam) return fail(id, u.url, "The network is not available");
-    std::string error;
-    const QNetworkRequest req = makeRequest(u.url, u.method, u.headers, u.timeoutMs, &error);
-    if (!error.empty()) return fail(id, u.url, error);
-    auto file = std::make_unique<QFile>(QString::fromStdString(u.filePath));
-    if (!file->open(QIODevice::ReadOnly)) return fail(id, u.url, "Cannot read " + u.filePath);
-    QNetworkReply* reply = send(nam, req, u.method, file.get(), {});
-    file.release()->setParent(reply);  // stays open until the reply is gone
-    track(id, reply);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
-                     [id, url = u.url, last = qint64(-1)](qint64 sent, qint64 total) mutable {
-                         if (sent == last || sent == 0) return;
-                         last = sent;
-                         Event e;
-                         e.requestId = id;
-                         e.url = url;
-                         e.phase = Phase::Progress;
-                         e.bytesTransferred = sent;
-                         e.bytesEstimated = total;
-                         deliver(id, std::move(e), false);
-                     });
-    finishWithText(id, u.url, reply);
+void uploadWithQt(RequestId id, const Upload& u, Bounds bounds) {
+    startWhenReady(
+        id,
+        {Transfer::Kind::Upload, u.method, u.url, u.headers, u.timeoutMs, bounds, {}, u.filePath});
 }
 
-void downloadWithQtNow(RequestId id, const Download& d, const std::string& filePath) {
-    QNetworkAccessManager* nam = manager();
-    if (!nam) return fail(id, d.url, "The network is not available");
-    std::string error;
-    const QNetworkRequest req = makeRequest(d.url, d.method, d.headers, d.timeoutMs, &error);
-    if (!error.empty()) return fail(id, d.url, error);
-    const QString path = QString::fromStdString(filePath);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail(id, d.url, "Cannot create the folder of " + filePath);
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) return fail(id, d.url, "Cannot write " + filePath);
-
-    QNetworkReply* reply = send(nam, req, d.method, nullptr, {});
-    QSaveFile* out = file.release();
-    out->setParent(reply);  // an unfinished file is dropped with the reply
-    track(id, reply);
-    auto writeFailed = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, out, writeFailed] {
-        const QByteArray chunk = reply->readAll();
-        if (out->write(chunk) != chunk.size()) *writeFailed = true;
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [id, url = d.url, last = qint64(-1)](qint64 received, qint64 total) mutable {
-                         if (received == last || received == 0) return;
-                         last = received;
-                         Event e;
-                         e.requestId = id;
-                         e.url = url;
-                         e.phase = Phase::Progress;
-                         e.bytesTransferred = received;
-                         e.bytesEstimated = total;
-                         deliver(id, std::move(e), false);
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [id, url = d.url, filePath, reply, out, writeFailed] {
-                         reply->deleteLater();
-                         if (!isActive(id)) return out->cancelWriting();
-                         if (isNetworkError(reply)) {
-                             out->cancelWriting();
-                             return fail(id, url, reasonOf(reply));
-                         }
-                         const QByteArray rest = reply->readAll();
-                         if (out->write(rest) != rest.size()) *writeFailed = true;
-                         const qint64 size = out->size();
-                         if (cutShort(reply, size)) {
-                             out->cancelWriting();
-                             return fail(id, url, kCutShort);
-                         }
-                         if (*writeFailed) out->cancelWriting();
-                         if (!out->commit()) return fail(id, url, "Cannot write " + filePath);
-                         Event e = endedEvent(id, url, reply);
-                         e.filePath = filePath;
-                         e.bytesTransferred = size;
-                         e.bytesEstimated = size;
-                         deliver(id, std::move(e), true);
-                     });
-}
-
-}  // namespace
-
-void sendWithQt(RequestId id, const Request& r) {
-    if (!mustWait(r.url)) return sendWithQtNow(id, r);
-    theManager().secure->whenReady(r.url, [id, r] {
-        if (isActive(id)) sendWithQtNow(id, r);
-    });
-}
-
-void uploadWithQt(RequestId id, const Upload& u) {
-    if (!mustWait(u.url)) return uploadWithQtNow(id, u);
-    theManager().secure->whenReady(u.url, [id, u] {
-        if (isActive(id)) uploadWithQtNow(id, u);
-    });
-}
-
-void downloadWithQt(RequestId id, const Download& d, const std::string& filePath) {
-    if (!mustWait(d.url)) return downloadWithQtNow(id, d, filePath);
-    theManager().secure->whenReady(d.url, [id, d, filePath] {
-        if (isActive(id)) downloadWithQtNow(id, d, filePath);
-    });
+void downloadWithQt(RequestId id, const Download& d, const std::string& filePath, Bounds bounds) {
+    startWhenReady(
+        id,
+        {Transfer::Kind::Download, d.method, d.url, d.headers, d.timeoutMs, bounds, {}, filePath});
 }
 
 }  // namespace engine::net::detail

@@ -2,6 +2,8 @@
 
 #include "engine/net/Http.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 // Inside the network module: the request table that the public calls and the transports share.
@@ -17,10 +19,22 @@ bool isActive(RequestId id);
 // What cancel() runs to stop the transfer of a request.
 void setAbort(RequestId id, std::function<void()> abort);
 
+// A transfer's limits with the defaults filled in: when it must be over (counted from the
+// call) and how many bytes it may keep.
+struct Bounds {
+    std::chrono::steady_clock::time_point deadline;
+    int deadlineMs = 0;  // the same, from the call
+    std::int64_t maxBytes = 0;
+};
+constexpr const char* kTimedOut = "Request timed out";
+// The reason of a transfer past its byte cap.
+std::string tooLargeReason(std::int64_t maxBytes);
+
 // The Qt transport.
 void preconnectWithQt(const std::string& url);
-void sendWithQt(RequestId id, const Request& request);
-void uploadWithQt(RequestId id, const Upload& upload);
-void downloadWithQt(RequestId id, const Download& download, const std::string& filePath);
+void sendWithQt(RequestId id, const Request& request, Bounds bounds);
+void uploadWithQt(RequestId id, const Upload& upload, Bounds bounds);
+void downloadWithQt(RequestId id, const Download& download, const std::string& filePath,
+                    Bounds bounds);
 
 }  // namespace engine::net::detail

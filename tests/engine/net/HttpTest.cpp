@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -34,6 +35,8 @@ std::string pattern(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + i % 26);
     return s;
 }
+
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 // One test's loopback server with the handlers the cases use.
 class Http : public ::testing::Test {
@@ -82,6 +85,25 @@ class Http : public ::testing::Test {
                                          server.sleepUnlessStopping(5);
                                          return true;
                                      });
+        });
+        // Hostile replies: a length larger than any cap, bytes without end, one byte at a time.
+        // (With a charset named the library sends them as they are, not compressed.)
+        s.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(std::size_t{1} << 40, kJson,
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         return !server.stopping() && sink.write("[", 1);
+                                     });
+        });
+        s.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(kJson, [this](size_t, httplib::DataSink& sink) {
+                return !server.stopping() && sink.write(fileBody.data(), 64 * 1024);
+            });
+        });
+        s.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(kJson, [this](size_t, httplib::DataSink& sink) {
+                server.sleepUnlessStopping(40);
+                return !server.stopping() && sink.write(" ", 1);
+            });
         });
         s.Get("/drop", [this](const httplib::Request&, httplib::Response& res) {
             // Promises more than it sends, then the connection goes away.
@@ -277,6 +299,132 @@ TEST_F(Http, RedirectsAreFollowedForGetOnly) {
     Event posted = get("/redirect", post);
     EXPECT_FALSE(posted.isError);
     EXPECT_EQ(posted.status, 302);
+}
+
+// A redirect is followed with the credentials only while it stays at the origin asked for
+// (scheme, host and port); once it has left it, they are gone for the rest of the way, even
+// back at the origin.
+TEST_F(Http, CredentialsStayWithTheirOriginAcrossRedirects) {
+    LoopbackServer elsewhere;
+    std::vector<nlohmann::json> seenElsewhere;
+    elsewhere.server().Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+        nlohmann::json headers = nlohmann::json::object();
+        for (const auto& [k, v] : req.headers) headers[k] = v;
+        seenElsewhere.push_back(headers);
+        if (req.path == "/back")
+            res.set_redirect(server.url("/echo"), 302);
+        else
+            res.set_content("{\"at\":\"elsewhere\"}", "application/json");
+    });
+    elsewhere.start();
+    auto& s = server.server();
+    s.Get("/to", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("url"), 307);
+    });
+    const std::string otherOrigin = elsewhere.url("/take");
+    struct Case {
+        const char* name;
+        std::string target;
+        bool reachesOrigin;  // the final answer is the origin's echo
+        bool keepsCredentials;
+    };
+    const std::vector<Case> cases = {
+        {"same origin", server.url("/echo"), true, true},
+        {"another port", otherOrigin, false, false},
+        {"another host name", "http://localhost:" + std::to_string(server.port()) + "/echo", true,
+         false},
+        {"away and back", elsewhere.url("/back"), true, false},
+    };
+    for (const auto& c : cases) {
+        seenElsewhere.clear();
+        net::Request r;
+        r.headers = {{"Authorization", "Bearer t0k"},
+                     {"Cookie", "s=1"},
+                     {"Proxy-Authorization", "Basic eA=="},
+                     {"X-QV-App", "Quillora"}};
+        Event e = get("/to?url=" + c.target, r);
+        ASSERT_FALSE(e.isError) << c.name << ": " << e.response;
+        EXPECT_EQ(e.status, 200) << c.name;
+        nlohmann::json headers =
+            c.reachesOrigin ? body(e)["headers"]
+                            : (seenElsewhere.empty() ? nlohmann::json() : seenElsewhere.back());
+        ASSERT_TRUE(headers.is_object()) << c.name << ": " << e.response;
+        EXPECT_EQ(headers.value("X-QV-App", ""), "Quillora") << c.name;
+        for (const char* secret : {"Authorization", "Cookie", "Proxy-Authorization"})
+            EXPECT_EQ(headers.contains(secret), c.keepsCredentials) << c.name << " " << secret;
+        for (const auto& h : seenElsewhere) EXPECT_FALSE(h.contains("Authorization")) << c.name;
+    }
+}
+
+TEST_F(Http, RedirectsThatLeadNowhereSafeFail) {
+    auto& s = server.server();
+    s.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("url"), 302);
+    });
+    s.Get("/loop",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
+    for (const char* path : {"/to?url=file:///etc/passwd", "/to?url=ftp://127.0.0.1/x", "/loop"}) {
+        net::Request r;
+        r.headers = {{"Authorization", "Bearer t0k"}};
+        Event e = get(path, r);
+        EXPECT_TRUE(e.isError) << path << ": " << e.status;
+    }
+}
+
+// Every transfer keeps at most its cap and ends by its deadline, whatever the server does; the
+// caps hold at the boundary too.
+TEST_F(Http, HostileRepliesEndAtTheCapOrTheDeadline) {
+    struct Case {
+        const char* path;
+        std::int64_t maxBytes;
+        int deadlineMs;
+        std::string error;  // empty: an answer
+    };
+    const std::string tooLarge = "The reply is larger than allowed (1 MB)";
+    const std::vector<Case> cases = {
+        {"/huge", 1 << 20, 5000, tooLarge},
+        {"/endless", 1 << 20, 5000, tooLarge},
+        {"/trickle", 1 << 20, 300, "Request timed out"},
+        {"/file", static_cast<std::int64_t>(fileBody.size()), 5000, ""},
+        {"/file", static_cast<std::int64_t>(fileBody.size()) - 1, 5000,
+         "The reply is larger than allowed (" + std::to_string(fileBody.size() - 1) + " bytes)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool toFile : {false, true}) {
+            const std::string name = std::string(c.path) + (toFile ? " download" : " request");
+            const std::string dir = (tmp.path() + "/caps").toStdString();
+            std::vector<Event> events;
+            if (toFile) {
+                net::Download d;
+                d.url = server.url(c.path);
+                d.directory = dir;
+                d.fileName = "reply.bin";
+                d.maxBytes = c.maxBytes;
+                d.deadlineMs = c.deadlineMs;
+                events = run([&](net::Listener l) { net::download(d, l); }, 4000);
+            } else {
+                net::Request r;
+                r.url = server.url(c.path);
+                r.maxBytes = c.maxBytes;
+                r.deadlineMs = c.deadlineMs;
+                events = run([&](net::Listener l) { net::request(r, l); }, 4000);
+            }
+            ASSERT_FALSE(events.empty()) << name;
+            const Event& end = events.back();
+            EXPECT_EQ(end.isError, !c.error.empty()) << name << ": " << end.response.substr(0, 80);
+            if (!c.error.empty()) {
+                EXPECT_EQ(end.response, c.error) << name;
+                // Nothing of the reply is left behind, not even the download's unfinished file.
+                EXPECT_TRUE(QDir(QString::fromStdString(dir))
+                                .entryList(QDir::Files | QDir::Hidden)
+                                .isEmpty())
+                    << name;
+            } else {
+                EXPECT_EQ(end.bytesTransferred, c.maxBytes) << name;
+            }
+            QDir(QString::fromStdString(dir)).removeRecursively();
+        }
+    }
 }
 
 TEST_F(Http, CookiesAreNotSentBack) {

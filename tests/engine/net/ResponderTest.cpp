@@ -164,3 +164,44 @@ TEST_F(Responder, RuntimeSeesInFlightRequestsAndALoopChangeDropsStaleOnes) {
     loop.advance(1000);
     EXPECT_EQ(events.size(), 1u);
 }
+
+// The limits hold on the responder's clock as they do on the network, so screens can be tested
+// against a reply that comes too late or is too large.
+TEST_F(Responder, RepliesPastTheDeadlineOrTheCapFail) {
+    net::setResponder([](const net::Sent& s) {
+        net::Reply r;
+        r.body = std::string(s.url.find("big") != std::string::npos ? 2048 : 1024, 'x');
+        r.delayMs = s.url.find("late") != std::string::npos ? 90000 : 5;
+        return r;
+    });
+    struct Case {
+        const char* url;
+        int deadlineMs;
+        std::int64_t maxBytes;
+        double endsAtMs;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"http://api.test/late", 10000, 0, 10000, "Request timed out"},
+        {"http://api.test/late", 0, 0, 30000, "Request timed out"},  // the default limit
+        {"http://api.test/big", 0, 1024, 5, "The reply is larger than allowed (1024 bytes)"},
+        {"http://api.test/fits", 0, 1024, 5, ""},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        net::Request r;
+        r.url = c.url;
+        r.deadlineMs = c.deadlineMs;
+        r.maxBytes = c.maxBytes;
+        const double start = loop.now();
+        net::request(r, record);
+        loop.advance(c.endsAtMs - 1);
+        EXPECT_TRUE(events.empty()) << c.url;
+        loop.advance(1);
+        ASSERT_EQ(events.size(), 1u) << c.url << " " << loop.now() - start;
+        EXPECT_EQ(events[0].isError, !c.error.empty()) << c.url;
+        if (!c.error.empty()) {
+            EXPECT_EQ(events[0].response, c.error) << c.url;
+        }
+    }
+}
