@@ -1,7 +1,7 @@
 #include "engine/net/Http.h"
 
-#include "LoopbackServer.h"
 #include "_support/LoopPump.h"
+#include "_support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

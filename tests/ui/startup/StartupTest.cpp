@@ -127,3 +127,35 @@ TEST_F(Startup, GlobalsThatAreNotJsonGiveTheNetworkErrorAndNoVersionsGiveTheUpda
     EXPECT_EQ(alertTitle(), "Update Required");
     engine::net::setResponder(nullptr);
 }
+
+// The globals call is bounded like every call: an answer that would come after its 10 s (a
+// reply trickling in), or one larger than the reply cap, ends in the network error then,
+// instead of keeping the spinner up.
+TEST_F(Startup, GlobalsLaterThanTenSecondsOrLargerThanTheCapEndInTheNetworkError) {
+    struct Case {
+        const char* name;
+        double replyAfterMs;
+        std::size_t padding;
+        double alertAtMs;  // after the start
+    };
+    const std::vector<Case> cases = {
+        {"trickling for 90 s", 90000, 0, 10000},
+        {"a reply of 2 MB, over a cap of 1 MB", 5, 2 << 20, 5},
+    };
+    for (const auto& c : cases) {
+        const std::string body =
+            R"([{"QVVersions": "[305]", "pad": ")" + std::string(c.padding, 'x') + R"("}])";
+        engine::net::setResponder([&](const engine::net::Sent&) {
+            engine::net::Reply r{200, body, {}};
+            r.delayMs = c.replyAfterMs;
+            return r;
+        });
+        launch("http://127.0.0.1:9/", {{"reply_limit_mb", "1"}});
+        rt->advance(c.alertAtMs - 1);
+        EXPECT_EQ(alertTitle(), "") << c.name;
+        rt->advance(2);
+        EXPECT_EQ(alertTitle(), "Network Error") << c.name;
+        stop();
+    }
+    engine::net::setResponder(nullptr);
+}

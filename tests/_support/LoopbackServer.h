@@ -7,7 +7,8 @@
 #include <string>
 #include <thread>
 
-// A cpp-httplib server on 127.0.0.1 at a free port, running on its own thread for one test.
+// A cpp-httplib server on 127.0.0.1 at a free port, running on its own thread for one test
+// (a hostile server of its own, or a second origin). Programs that include it link cpp-httplib.
 class LoopbackServer {
   public:
     httplib::Server& server() { return server_; }
