@@ -30,6 +30,9 @@ namespace {
 
 constexpr char kMagic[4] = {'Q', 'P', 'X', '1'};
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+// The store is its user's alone, like everything in the data folder.
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder = kPrivateFile | QFileDevice::ExeOwner;
 
 // What an entry starts with; the pixels follow, row after row, width * 4 bytes each.
 struct Header {
@@ -180,12 +183,13 @@ void keep(const QByteArray& bytes, QRect crop, const QImage& decoded) {
     const Header h = headerFor(bytes, decoded.size(), crop);
     QSaveFile out(dir + '/' + entryName(h));
     // Only inside a caches folder that is there: a data root removed meanwhile stays removed.
-    const bool written =
-        (QFileInfo(dir).isDir() || QDir().mkdir(dir)) && out.open(QIODevice::WriteOnly) &&
-        out.write(reinterpret_cast<const char*>(&h), sizeof h) == sizeof h &&
-        out.write(reinterpret_cast<const char*>(decoded.constBits()), pixelBytes(h)) ==
-            pixelBytes(h) &&
-        out.commit();
+    const bool written = (QFileInfo(dir).isDir() || (QDir().mkdir(dir, kPrivateFolder) &&
+                                                     QFile::setPermissions(dir, kPrivateFolder))) &&
+                         out.open(QIODevice::WriteOnly) && out.setPermissions(kPrivateFile) &&
+                         out.write(reinterpret_cast<const char*>(&h), sizeof h) == sizeof h &&
+                         out.write(reinterpret_cast<const char*>(decoded.constBits()),
+                                   pixelBytes(h)) == pixelBytes(h) &&
+                         out.commit();
     State& s = state();
     if (!written) {
         if (!s.writeFailureTold.exchange(true))

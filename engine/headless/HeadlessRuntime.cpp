@@ -15,6 +15,7 @@
 #include "engine/native/Photos.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/transition/Transition.h"
 
@@ -30,7 +31,7 @@ std::string samplePhoto(const std::string& source) {
     const std::string dir = storage::dataRoot().empty()
                                 ? QDir::tempPath().toStdString()
                                 : storage::directory(storage::Directory::Temporary);
-    QDir().mkpath(QString::fromStdString(dir));
+    storage::makePrivateFolders(dir);
     const std::string path = dir + "/headless-" + source + "-" + std::to_string(taken) + ".jpg";
     QImage img(1200, 900, QImage::Format_RGB32);
     QPainter p(&img);
@@ -53,7 +54,8 @@ std::string samplePhoto(const std::string& source) {
                QString::fromStdString((source == "camera" ? "Camera photo " : "Library photo ") +
                                       std::to_string(taken)));
     p.end();
-    if (!img.save(QString::fromStdString(path), "JPEG", 85)) return "";
+    if (!img.save(QString::fromStdString(path), "JPEG", 85) || !storage::keepPrivate(path))
+        return "";
     log::line("Photo: the headless " + source + " gives a sample picture");
     return path;
 }

@@ -44,7 +44,7 @@ nlohmann::json readFile() {
 }
 
 bool writeFile(const nlohmann::json& table) {
-    return storage::writeFileAtomically(filePath(), json::encode(table), true).ok;
+    return storage::writeFileAtomically(filePath(), json::encode(table)).ok;
 }
 
 void useFile(const char* why) {

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
 namespace engine::native {
@@ -51,11 +53,13 @@ void pickPhoto(const std::string& source, const std::string& directory, const st
         log::line("Photo: the chosen file is not an image");
         return finish({});
     }
-    QDir().mkpath(QString::fromStdString(directory));
+    storage::makePrivateFolders(directory);
     const QString target =
         QDir(QString::fromStdString(directory)).filePath(QString::fromStdString(fileName));
     QFile::remove(target);
-    if (!QFile::copy(QString::fromStdString(chosen), target)) {
+    // A copy takes the mode of the library's file; the app's copy is its user's alone.
+    if (!QFile::copy(QString::fromStdString(chosen), target) ||
+        !storage::keepPrivate(target.toStdString())) {
         log::line("Photo: could not copy the picture");
         return finish({});
     }
@@ -83,7 +87,10 @@ bool saveAsJpeg(const DisplayObject& object, const std::string& path, int qualit
         render::Stats stats;
         render::renderObject(painter, object, parentQ, 1, QRectF(0, 0, w, h), stats);
     }
-    return img.save(QString::fromStdString(path), "JPEG", quality);
+    QSaveFile out(QString::fromStdString(path));
+    return out.open(QIODevice::WriteOnly) &&
+           out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           img.save(&out, "JPEG", quality) && out.commit();
 }
 
 bool previewFile(const std::string& path) {

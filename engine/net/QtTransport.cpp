@@ -27,6 +27,7 @@
 #include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/net/SecureLayer.h"
+#include "engine/storage/Files.h"
 
 namespace engine::net::detail {
 
@@ -172,10 +173,11 @@ class Transfer : public QObject {
         }
         if (spec_.kind == Kind::Download) {
             const QString path = QString::fromStdString(spec_.filePath);
-            if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            if (!storage::makePrivateFolders(QFileInfo(path).absolutePath().toStdString()))
                 return failWith("Cannot create the folder of " + spec_.filePath);
             out_ = new QSaveFile(path, this);  // an unfinished file is dropped with it
-            if (!out_->open(QIODevice::WriteOnly))
+            if (!out_->open(QIODevice::WriteOnly) ||
+                !out_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
                 return failWith("Cannot write " + spec_.filePath);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

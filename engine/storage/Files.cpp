@@ -23,6 +23,10 @@ WriteResult failed(std::string error) {
 std::string unsafeNameError(std::string_view name) {
     return "Not a file name inside the directory: " + std::string(name);
 }
+
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 }  // namespace
 
 TextRead readTextFile(const std::string& path) {
@@ -43,15 +47,40 @@ TextRead readTextFile(const std::string& path) {
     return out;
 }
 
-WriteResult writeFileAtomically(const std::string& path, std::string_view bytes,
-                                bool privateToUser) {
+bool makePrivateFolders(const std::string& path) {
+    const QString absolute = QDir::cleanPath(QDir(q(path)).absolutePath());
+    if (QFileInfo(absolute).isDir()) return true;
+    // The missing folders, innermost first.
+    QStringList missing;
+    for (QString at = absolute; !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (QFileInfo(at).path() == at) break;
+    }
+    for (const QString& folder : missing) {
+        // Made as 0700 before anything can be put in it; the umask could only narrow that.
+        if (!QDir().mkdir(folder, kPrivateFolder) && !QFileInfo(folder).isDir()) return false;
+        if (!QFile::setPermissions(folder, kPrivateFolder)) return false;
+    }
+    return QFileInfo(absolute).isDir();
+}
+
+bool keepPrivate(const std::string& path) {
     const QFileInfo info(q(path));
-    if (!QDir().mkpath(info.absolutePath())) return failed("Cannot create the folder of " + path);
+    if (!info.exists()) return false;
+    return QFile::setPermissions(info.absoluteFilePath(),
+                                 info.isDir() ? kPrivateFolder : kPrivateFile);
+}
+
+WriteResult writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const QFileInfo info(q(path));
+    if (!makePrivateFolders(info.absolutePath().toStdString()))
+        return failed("Cannot create the folder of " + path);
     QSaveFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return failed("Cannot write " + path + ": " + file.errorString().toStdString());
-    // The temporary file already exists now, so this narrows it before any byte is written.
-    if (privateToUser && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    // The temporary file already exists now, so this narrows it before any byte is written (it
+    // takes the old file's mode otherwise).
+    if (!file.setPermissions(kPrivateFile)) {
         file.cancelWriting();
         return failed("Cannot restrict access to " + path);
     }

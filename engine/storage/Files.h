@@ -12,6 +12,10 @@
 // temporary file in the same folder that is renamed over the old file only once it is complete,
 // so a crash or a full disk leaves either the old file or the new one, never a half file.
 // Failures (missing file, text that does not decode, unwritable folder) come back as values.
+//
+// What the app keeps is its user's alone, whatever the process's umask: every folder it makes
+// is readable by its owner only (0700) and every file it writes too (0600), from the first byte
+// on. Writers outside this file (downloads, the picture store, photos) use the two helpers.
 namespace engine::storage {
 
 struct TextRead {
@@ -38,10 +42,13 @@ struct WriteResult {
 
 // Files by absolute path.
 TextRead readTextFile(const std::string& path);
-// Creates missing parent folders. privateToUser makes the file readable by its owner only
-// (mode 0600) from its first byte on.
-WriteResult writeFileAtomically(const std::string& path, std::string_view bytes,
-                                bool privateToUser = false);
+// Creates missing parent folders.
+WriteResult writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// Makes the folders of path that are missing, each 0700 (those already there stay as they are).
+bool makePrivateFolders(const std::string& path);
+// Narrows a file to 0600, or a folder to 0700.
+bool keepPrivate(const std::string& path);
 
 // Files by name in one of the app's directories (names must pass isSafeName).
 TextRead readText(std::string_view name, Directory dir = Directory::Documents);

@@ -1,6 +1,7 @@
 #include "engine/storage/Paths.h"
 
 #include "engine/core/UsageError.h"
+#include "engine/storage/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,9 +42,14 @@ QString resourceDir() {
 
 bool setDataRoot(const std::string& path) {
     const QString absolute = QDir::cleanPath(QDir(q(path)).absolutePath());
-    QDir dir;
-    for (Directory d : {Directory::Documents, Directory::Temporary, Directory::Caches})
-        if (!dir.mkpath(absolute + "/" + folderOf(d))) return false;
+    // The root and its three folders are the app's own: narrowed even when an older build left
+    // them open to others.
+    if (!makePrivateFolders(absolute.toStdString()) || !keepPrivate(absolute.toStdString()))
+        return false;
+    for (Directory d : {Directory::Documents, Directory::Temporary, Directory::Caches}) {
+        const std::string folder = (absolute + "/" + folderOf(d)).toStdString();
+        if (!makePrivateFolders(folder) || !keepPrivate(folder)) return false;
+    }
     root = absolute;
     return true;
 }

@@ -24,15 +24,14 @@ class HostileServer : public ::testing::Test {
   protected:
     void SetUp() override {
         // Whatever reaches the other site is recorded and answered as a success.
-        elsewhere.server().Get(R"(/.*)", [this](const httplib::Request& req,
-                                                httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenElsewhere.push_back({req.path, req.get_header_value("Authorization")});
-            res.set_content("1", "text/plain; charset=utf-8");
-        });
+        elsewhere.server().Get(
+            R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+                std::lock_guard lock(mutex);
+                seenElsewhere.push_back({req.path, req.get_header_value("Authorization")});
+                res.set_content("1", "text/plain; charset=utf-8");
+            });
         elsewhere.start();
-        service.server().Get(R"(/.*)", [this](const httplib::Request& req,
-                                              httplib::Response& res) {
+        service.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             seenAtService.push_back({req.path, req.get_header_value("Authorization")});
             res.set_redirect(elsewhere.url(req.path), 302);
@@ -56,7 +55,8 @@ class HostileServer : public ::testing::Test {
 // another site is followed there without the token.
 TEST_F(HostileServer, ARedirectToAnotherSiteGetsNoToken) {
     std::optional<std::optional<double>> result;
-    userService::updateUser(7, [&](std::optional<double> n) { result = n; }, "ServiceRadius", 12);
+    userService::updateUser(
+        7, [&](std::optional<double> n) { result = n; }, "ServiceRadius", 12);
     ASSERT_TRUE(pump.pumpUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, 1.0);
     std::lock_guard lock(mutex);

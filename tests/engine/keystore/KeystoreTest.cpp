@@ -117,7 +117,7 @@ TEST_F(Keystore, DamagedFileReadsAsEmptyAndIsRepairedByTheNextWrite) {
     keystore::Options o;
     o.forceFileFallback = true;
     keystore::configure(o);
-    ASSERT_TRUE(storage::writeFileAtomically(fallbackPath(), "{not json", true));
+    ASSERT_TRUE(storage::writeFileAtomically(fallbackPath(), "{not json"));
     EXPECT_EQ(keystore::get("token"), std::nullopt);
     ASSERT_TRUE(keystore::set("token", kToken));
     EXPECT_EQ(keystore::get("token"), kToken);

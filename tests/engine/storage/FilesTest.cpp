@@ -128,15 +128,31 @@ TEST_F(Files, NestedNamesCreateTheirFolders) {
     EXPECT_TRUE(removeFile("logos/site7.png"));
 }
 
-TEST_F(Files, PrivateFilesAreOwnerOnly) {
-    const std::string path = pathFor("secret");
-    struct stat st {};
-    ASSERT_TRUE(writeFileAtomically(path, "token", true));
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    // Rewriting a file that someone widened makes it private again.
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    ASSERT_TRUE(writeFileAtomically(path, "token2", true));
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+// Folders and files are their owner's alone whatever the umask: the data folder and its three
+// folders (narrowed when an older build left them open), folders made for a file, every file
+// written (one someone widened is narrowed again when it is rewritten).
+TEST_F(Files, EverythingWrittenIsTheOwnersAloneWhateverTheUmask) {
+    const mode_t umaskBefore = ::umask(0);
+    const std::string root = tmp.path().toStdString() + "/data";
+    ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/caches").c_str(), 0777), 0);
+    ASSERT_TRUE(setDataRoot(root));
+    ASSERT_TRUE(writeText("logos/site7.png", "png"));
+    ASSERT_TRUE(writeJson("autoLogin.json", {{"email", "a@b"}}));
+    const std::string secret = pathFor("secret");
+    ASSERT_TRUE(writeFileAtomically(secret, "token"));
+    ASSERT_EQ(::chmod(secret.c_str(), 0644), 0);
+    ASSERT_TRUE(writeFileAtomically(secret, "token2"));
+    ::umask(umaskBefore);
+
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    for (const std::string folder : {"", "/documents", "/temporary", "/caches", "/documents/logos"})
+        EXPECT_EQ(mode(root + folder), 0700u) << folder;
+    for (const std::string file :
+         {"/documents/logos/site7.png", "/documents/autoLogin.json", "/documents/secret"})
+        EXPECT_EQ(mode(root + file), 0600u) << file;
 }
