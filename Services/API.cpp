@@ -77,6 +77,32 @@ nlohmann::json connectionErrorRecord() {
     return {{"status", -1}, {"errorMessage", "Connection Error"}, {"message", "Connection Error"}};
 }
 
+bool isTokenRefusal(const nlohmann::json& envelope) {
+    if (!envelope.is_object() || isSuccessEnvelope(envelope)) return false;
+    auto it = envelope.find("message");
+    return it != envelope.end() && it->is_string() && *it == kTokenRefusedText;
+}
+
+namespace {
+std::function<void()>& tokenRefusedListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+// The refusal is a short envelope: a longer reply is not decoded a second time to look.
+bool refusesToken(const std::string& reply) {
+    constexpr std::size_t kLongestRefusal = 512;
+    if (reply.size() > kLongestRefusal || reply.find(kTokenRefusedText) == std::string::npos)
+        return false;
+    engine::json::Decoded decoded = engine::json::decode(reply);
+    return decoded.ok && isTokenRefusal(decoded.value);
+}
+}  // namespace
+
+void setTokenRefusedListener(std::function<void()> listener) {
+    tokenRefusedListener() = std::move(listener);
+}
+
 API::API() {
     RequestCorrector::getInstance();
 }
@@ -110,8 +136,9 @@ bool API::credentialsAllowed(const std::string& url, const Headers& headers,
 
 std::function<void(const engine::net::Event&)> API::completion(TextCallback callback, RequestId id,
                                                                bool debug, bool responseOnly,
+                                                               bool sentToken,
                                                                UploadProgress progress) {
-    return [callback = std::move(callback), id, debug, responseOnly,
+    return [callback = std::move(callback), id, debug, responseOnly, sentToken,
             progress = std::move(progress)](const engine::net::Event& event) {
         if (event.phase != engine::net::Phase::Ended) {
             if (progress) progress(event.bytesTransferred, event.bytesEstimated);
@@ -133,6 +160,8 @@ std::function<void(const engine::net::Event&)> API::completion(TextCallback call
             return;
         }
         if (callback) callback(event.response, id);
+        if (sentToken && refusesToken(event.response))
+            if (auto listener = tokenRefusedListener()) listener();
     };
 }
 
@@ -165,8 +194,9 @@ RequestId API::makeRequest(const std::string& url, const std::string& method,
     request.url = url;
     request.headers = headers;
     request.body = body;
+    const bool sentToken = request.headers.count("Authorization") > 0;
     engine::net::request(std::move(request),
-                         completion(std::move(callback), id, isDebug, isRspOnly));
+                         completion(std::move(callback), id, isDebug, isRspOnly, sentToken));
     return id;
 }
 
@@ -201,8 +231,9 @@ RequestId API::uploadFile(const std::string& url, const std::string& fileName,
     upload.headers = headers;
     upload.contentType = contentType;
     upload.filePath = directory.empty() ? fileName : directory + "/" + fileName;
+    const bool sentToken = upload.headers.count("Authorization") > 0;
     engine::net::upload(std::move(upload), completion(std::move(callback), id, isDebug, isRspOnly,
-                                                      std::move(progress)));
+                                                      sentToken, std::move(progress)));
     return id;
 }
 

@@ -71,6 +71,20 @@ nlohmann::json unknownErrorEnvelope();
 // {"status": -1, "errorMessage": "Connection Error", "message": "Connection Error"}.
 nlohmann::json connectionErrorRecord();
 
+// How the service refuses a token it no longer accepts (expired, revoked, or never valid): a
+// failure envelope with exactly this message. The HTTP status tells nothing (the service
+// answers refusals with 200), and a refusal of a change has a message of its own, so only this
+// whole text counts, not a message that quotes it:
+//   {"status": "error", "message": kTokenRefusedText}          -> true
+//   {"status": "error", "message": "The order is not yours."}  -> false
+//   {"status": "ok", "message": kTokenRefusedText}             -> false
+inline constexpr const char* kTokenRefusedText =
+    "Your session has expired: the access token is not valid.";
+bool isTokenRefusal(const nlohmann::json& envelope);
+// Heard (after the caller's own callback) whenever a call that sent a bearer token is refused
+// that way: the sign-in state decides what follows. One listener for the app, set at start.
+void setTokenRefusedListener(std::function<void()> listener);
+
 class API {
   public:
     API();
@@ -158,8 +172,9 @@ class API {
     static bool credentialsAllowed(const std::string& url, const Headers& headers,
                                    const std::string& body);
     // Hands the final event on; progress events go to progress (when given).
+    // sentToken: the call carried a bearer token, so its refusal may be the token's.
     static std::function<void(const engine::net::Event&)> completion(
-        TextCallback callback, RequestId id, bool debug, bool responseOnly,
+        TextCallback callback, RequestId id, bool debug, bool responseOnly, bool sentToken,
         UploadProgress progress = nullptr);
 
     RequestId counter_ = 0;

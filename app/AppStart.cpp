@@ -101,8 +101,12 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     brandPaint = defaultBrandPaint();
     registerRoutes(*systemManager);
 
-    // 13. The sign-in singleton is reachable.
+    // 13. The sign-in singleton is reachable. A call refused for a token the service no longer
+    // accepts leads back to sign-in once the sign-in state has confirmed it.
     AuthModule::getInstance();
+    setTokenRefusedListener([] {
+        AuthModule::getInstance().checkRefusedToken([] { gotoSceneAfterSessionEnd(kLoginScene); });
+    });
 
     // 14. The first scene; screen readers call picture buttons by the table's names.
     engine::access::setPictureNames(ui::pictureNames());
@@ -111,6 +115,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
 }
 
 void stopQuillora() {
+    setTokenRefusedListener(nullptr);
     resetNavigation();
     engine::net::setTimeoutCapMs(0);
     engine::net::setLimits({});

@@ -21,6 +21,13 @@ bool gotoScene(const std::string& name, const engine::SceneOptions& options) {
     return rt.composer().gotoScene(name, options);
 }
 
+bool gotoSceneAfterSessionEnd(const std::string& name) {
+    if (!engine::Runtime::current().composer().isRegistered(name)) return gotoScene(name);
+    if (scene_stack.size() > 1) scene_stack.erase(scene_stack.begin() + 1, scene_stack.end());
+    if (name != kWelcomeScene) scene_stack.push_back({kWelcomeScene, {}});
+    return gotoScene(name);
+}
+
 bool handleBackKey(const engine::KeyEvent& event) {
     if (event.keyName != "back" || event.phase != "up") return false;
     engine::Runtime& rt = engine::Runtime::current();

@@ -32,6 +32,11 @@ extern std::function<void()> back_btn_callback;
 // for a scene that is not registered.
 bool gotoScene(const std::string& name, const engine::SceneOptions& options = {});
 
+// After a session ended unasked (the service refused the token): the stack becomes what a start
+// without a stored login leaves (start-up, welcome) and the scene goes on top, so the back key
+// leads to the welcome screen, never into a screen of the session that ended.
+bool gotoSceneAfterSessionEnd(const std::string& name);
+
 // The back key: closes an open popup first; leaves the app from the dashboard and the welcome
 // screen (the key is not consumed); otherwise goes back one entry. Only the "up" phase of
 // "back" is handled, and only on Android.

@@ -316,4 +316,53 @@ TEST_F(ApiLayer, CredentialsGoOnlyToSecureOrLoopbackAddresses) {
     EXPECT_EQ(error, "Connection Error");
 }
 
+// Only the service's refusal of the token itself, for a call that sent one, is heard as such:
+// not a refusal of a change, not the text quoted inside another message or under another
+// field, not a success that happens to say it, not a network failure.
+TEST_F(ApiLayer, OnlyTheRefusalOfASentTokenIsHeardAsOne) {
+    int heard = 0;
+    setTokenRefusedListener([&] { ++heard; });
+    const std::string refused = kTokenRefusedText;
+    struct Case {
+        const char* name;
+        std::string reply;  // empty: a network failure
+        bool token;
+        bool heard;
+    };
+    const std::vector<Case> cases = {
+        {"the token refused", json{{"status", "error"}, {"message", refused}}.dump(), true, true},
+        {"no token was sent", json{{"status", "error"}, {"message", refused}}.dump(), false, false},
+        {"a change refused", R"({"status":"error","message":"The order is not yours."})", true,
+         false},
+        {"quoted in another message",
+         json{{"status", "error"}, {"message", "Note \"" + refused + "\" is too long."}}.dump(),
+         true, false},
+        {"under another field", json{{"status", "error"}, {"msg", refused}}.dump(), true, false},
+        {"a success", json{{"status", "ok"}, {"message", refused}, {"result", {}}}.dump(), true,
+         false},
+        {"not JSON", refused, true, false},
+        {"a network failure", "", true, false},
+    };
+    for (const Case& c : cases) {
+        heard = 0;
+        answer = [&](const engine::net::Sent&) {
+            engine::net::Reply r = replyWith(c.reply);
+            r.networkError = c.reply.empty();
+            return r;
+        };
+        Headers h;
+        if (c.token) API::addBearerAuth(h, std::string("tok"));
+        bool answered = false;
+        api.makeApiRequest("http://127.0.0.1:9/api/v1/orders/view", "", h,
+                           [&](const json&, RequestId) {
+                               EXPECT_EQ(heard, 0) << c.name << ": the caller hears first";
+                               answered = true;
+                           });
+        settle();
+        EXPECT_TRUE(answered) << c.name;
+        EXPECT_EQ(heard, c.heard ? 1 : 0) << c.name;
+    }
+    setTokenRefusedListener(nullptr);
+}
+
 }  // namespace

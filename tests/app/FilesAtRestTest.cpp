@@ -62,9 +62,12 @@ settle
     // What the run wrote: the stored login, the keystore's file, the save file, the library's
     // photo and the site's logo, the order's photo and its decoded picture.
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"documents/autoLogin.json", ""}, {"documents/keystore.json", ""},
-        {"documents/qv-app", ""},         {"temporary/headless-library-", ".jpg"},
-        {"temporary/", ".png"},           {"caches/pictures/", ".px"},
+        {"documents/autoLogin.json", ""},
+        {"documents/keystore.json", ""},
+        {"documents/qv-app", ""},
+        {"temporary/headless-library-", ".jpg"},
+        {"temporary/", ".png"},
+        {"caches/pictures/", ".px"},
         {"caches/", ".jpg"}};
     for (const auto& [prefix, suffix] : expected) {
         const bool found = std::any_of(names.begin(), names.end(), [&](const std::string& n) {

@@ -1,5 +1,6 @@
 #include "modules/auth/AuthModule.h"
 
+#include "Services/API.h"
 #include "core/Globals.h"
 #include "engine/core/Log.h"
 #include "engine/keystore/Keystore.h"
@@ -156,4 +157,24 @@ void AuthModule::succeed(std::shared_ptr<UserModel> user, std::optional<TokenMod
 void AuthModule::logoutUser() {
     globalUserModel.reset();
     saveStoredLogin(email_, std::nullopt);
+}
+
+void AuthModule::checkRefusedToken(Action onEnded) {
+    if (checkingToken_ || !globalUserModel || !token_) return;
+    checkingToken_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    const std::string checked = *token_;
+    controller_.getUser(
+        [this, alive](std::shared_ptr<UserModel>) {
+            if (!alive.expired()) checkingToken_ = false;
+        },
+        [this, alive, checked, onEnded = std::move(onEnded)](const std::string& message) {
+            if (alive.expired()) return;
+            checkingToken_ = false;
+            // A sign-in meanwhile brought a token of its own.
+            if (message != kTokenRefusedText || token_ != checked || !globalUserModel) return;
+            engine::log::line("Signed out: the service no longer accepts the token");
+            logoutUser();
+            if (onEnded) onEnded();
+        });
 }

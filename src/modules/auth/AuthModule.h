@@ -54,6 +54,15 @@ class AuthModule {
     void refreshUser(RefreshActions actions);
     void logoutUser();
 
+    // After a call was refused because the service no longer accepts the token (expired or
+    // revoked): asks the service about the token the way the start does, with the provider's own
+    // record. Only a refusal of that too ends the session: the provider is signed out as after a
+    // failed stored login (the e-mail kept for the login screen, the dead token dropped, drafts
+    // left where they are kept) and onEnded runs. An answer, a network failure or any other
+    // refusal changes nothing: the call's own failure stands. One check at a time, none while
+    // nobody is signed in; the operation in progress keeps its outcome actions.
+    void checkRefusedToken(Action onEnded);
+
     // Sets email and token and writes both places; an absent value removes its entry.
     void saveStoredLogin(std::optional<std::string> email, std::optional<std::string> token);
 
@@ -74,6 +83,7 @@ class AuthModule {
     std::optional<std::string> token_;
     Callbacks callbacks_;
     AuthController controller_;
+    bool checkingToken_ = false;
     // Cleared when the instance goes, so late replies of its requests are dropped.
     std::shared_ptr<bool> alive_;
 };

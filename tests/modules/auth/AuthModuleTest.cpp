@@ -217,6 +217,65 @@ TEST_F(Auth, RefusedRefreshKeepsTheSignedInUser) {
     EXPECT_EQ(auth().token(), "tok");
 }
 
+// A call refused for the token is checked the way the start checks a stored login, with the
+// provider's record: only a refusal of that too signs the provider out (the e-mail kept, the
+// token dropped). An answer, a network failure or another refusal changes nothing, and an
+// operation in progress keeps its outcome.
+TEST_F(Auth, ARefusedTokenEndsTheSessionOnlyWhenTheCheckRefusesItToo) {
+    const json refused = {{"status", "error"}, {"message", kTokenRefusedText}};
+    struct Case {
+        const char* name;
+        json check;  // null: a network failure
+        bool ended;
+    };
+    const std::vector<Case> cases = {
+        {"refused again", refused, true},
+        {"accepted", {{"status", "ok"}, {"result", user(1)}}, false},
+        {"a network failure", nullptr, false},
+        {"another refusal",
+         {{"status", "error"}, {"message", "The server could not complete the request."}},
+         false},
+    };
+    for (const Case& c : cases) {
+        auth().saveStoredLogin("g@x", "tok");
+        replyAlways({{"status", "ok"}, {"result", user(1)}});
+        auth().refreshUser(outcomes.refresh());
+        settle(10);
+        ASSERT_TRUE(globalUserModel) << c.name;
+        outcomes.seen.clear();
+        sent.clear();
+        answer = [&](const engine::net::Sent&) {
+            engine::net::Reply r = replyWith(c.check.dump());
+            r.networkError = c.check.is_null();
+            return r;
+        };
+        int ended = 0;
+        auth().checkRefusedToken([&] { ++ended; });
+        auth().checkRefusedToken([&] { ++ended; });  // one check at a time
+        settle(10);
+        EXPECT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(ended, c.ended ? 1 : 0) << c.name;
+        EXPECT_EQ(!globalUserModel, c.ended) << c.name;
+        EXPECT_EQ(auth().token().has_value(), !c.ended) << c.name;
+        EXPECT_EQ(keystoreToken().has_value(), !c.ended) << c.name;
+        EXPECT_EQ(auth().email(), "g@x") << c.name;
+    }
+    // Signed out, nothing is asked.
+    auth().logoutUser();
+    sent.clear();
+    auth().checkRefusedToken([] {});
+    settle(10);
+    EXPECT_TRUE(sent.empty());
+
+    // A refresh under way when the check starts still gets its own outcome.
+    auth().saveStoredLogin("g@x", "tok");
+    replyAlways({{"status", "ok"}, {"result", user(1)}});
+    auth().refreshUser(outcomes.refresh());
+    auth().checkRefusedToken([] {});
+    settle(10);
+    EXPECT_EQ(outcomes.seen, std::vector<std::string>{"success"});
+}
+
 TEST_F(Auth, LogoutKeepsTheEmailAndDropsTheToken) {
     auth().saveStoredLogin("g@x", "tok");
     replyAlways({{"status", "ok"}, {"result", user(1)}});
