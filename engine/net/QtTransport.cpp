@@ -185,6 +185,7 @@ class Transfer : public QObject {
         if (left.count() <= 0) return failWith(kTimedOut);
         auto* deadline = new QTimer(this);
         deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer);  // a coarse one may end a transfer 5 % early
         connect(deadline, &QTimer::timeout, this, [this] { failWith(kTimedOut); });
         deadline->start(static_cast<int>(std::min<std::int64_t>(left.count(), INT32_MAX)));
         sendHop(url);
