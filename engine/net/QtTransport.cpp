@@ -218,6 +218,8 @@ class Transfer : public QObject {
         metaSeen_ = false;
         received_ = 0;
         reply_ = send(nam_, req, spec_.method, upload_, spec_.body);
+        // The file goes with the reply that reads it, never before (uploads have one hop).
+        if (upload_) upload_->setParent(reply_);
         // Qt stops reading from the connection while this much waits unread, so a fast sender
         // cannot pile up more than that between two of our reads.
         reply_->setReadBufferSize(kReadBufferBytes);

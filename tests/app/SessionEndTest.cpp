@@ -51,7 +51,8 @@ alert Ok
     EXPECT_FALSE(engine::keystore::get(AuthModule::kTokenKey));
     auto* login = static_cast<LoginView*>(rt->composer().currentScene());
     EXPECT_EQ(login->emailField()->text(), "guru@demo.quillora");
-    EXPECT_TRUE(engine::log::capturedContains("Signed out: the service no longer accepts the token"));
+    EXPECT_TRUE(
+        engine::log::capturedContains("Signed out: the service no longer accepts the token"));
     // The back key leads to the welcome screen, not into the order of the ended session.
     ASSERT_EQ(run("back\nsettle\nexpect-scene welcome\ntap login@3x.png\nsettle\n"), "");
 
