@@ -289,6 +289,11 @@ class Transfer : public QObject {
     void onFinished() {
         if (done_) return;
         if (isNetworkError(reply_)) return failWith(reasonOf(reply_));
+        if (!metaSeen_) {  // the headers had not been looked at: a redirect or a length over
+            const QNetworkReply* before = reply_;
+            onMetaData();
+            if (done_ || reply_ != before) return;
+        }
         onData();
         if (done_) return;
         if (hasBody() && cutShort(reply_, received_)) return failWith(kCutShort);
