@@ -26,7 +26,7 @@ set(QUILLORA_FUZZ_canned_SOURCES Services/RequestPattern.cpp)
 
 set(QUILLORA_FUZZ_serverfields_MAIN ServerFieldsFuzz.cpp)
 set(QUILLORA_FUZZ_serverfields_SOURCES
-  server/Api.cpp server/Db.cpp server/Form.cpp server/JsonText.cpp)
+  server/Api.cpp server/Database.cpp server/Db.cpp server/Form.cpp server/JsonText.cpp)
 set(QUILLORA_FUZZ_serverfields_SQLITE ON)
 
 # quillora_fuzz_sources(VAR ROOT NAME): the target's sources as absolute paths.
