@@ -146,7 +146,7 @@ class Transfer : public QObject {
   public:
     enum class Kind { Request, Upload, Download };
 
-    struct Spec {
+    struct Plan {
         Kind kind = Kind::Request;
         std::string method;
         std::string url;
@@ -157,31 +157,31 @@ class Transfer : public QObject {
         std::string filePath;  // the file sent (uploads) or written (downloads)
     };
 
-    Transfer(QNetworkAccessManager* nam, RequestId id, Spec spec)
-        : QObject(nam), nam_(nam), id_(id), spec_(std::move(spec)) {}
+    Transfer(QNetworkAccessManager* nam, RequestId id, Plan plan)
+        : QObject(nam), nam_(nam), id_(id), plan_(std::move(plan)) {}
 
     // Checks what can be checked before the first byte, then sends the first hop.
     void begin() {
-        const QUrl url(QString::fromStdString(spec_.url), QUrl::StrictMode);
-        if (!fetchable(url)) return failWith("Unsupported URL: " + spec_.url);
+        const QUrl url(QString::fromStdString(plan_.url), QUrl::StrictMode);
+        if (!fetchable(url)) return failWith("Unsupported URL: " + plan_.url);
         origin_ = url;
-        if (spec_.kind == Kind::Upload) {
-            auto file = std::make_unique<QFile>(QString::fromStdString(spec_.filePath));
-            if (!file->open(QIODevice::ReadOnly)) return failWith("Cannot read " + spec_.filePath);
+        if (plan_.kind == Kind::Upload) {
+            auto file = std::make_unique<QFile>(QString::fromStdString(plan_.filePath));
+            if (!file->open(QIODevice::ReadOnly)) return failWith("Cannot read " + plan_.filePath);
             upload_ = file.release();
             upload_->setParent(this);
         }
-        if (spec_.kind == Kind::Download) {
-            const QString path = QString::fromStdString(spec_.filePath);
+        if (plan_.kind == Kind::Download) {
+            const QString path = QString::fromStdString(plan_.filePath);
             if (!storage::makePrivateFolders(QFileInfo(path).absolutePath().toStdString()))
-                return failWith("Cannot create the folder of " + spec_.filePath);
+                return failWith("Cannot create the folder of " + plan_.filePath);
             out_ = new QSaveFile(path, this);  // an unfinished file is dropped with it
             if (!out_->open(QIODevice::WriteOnly) ||
                 !out_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-                return failWith("Cannot write " + spec_.filePath);
+                return failWith("Cannot write " + plan_.filePath);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            spec_.bounds.deadline - std::chrono::steady_clock::now());
+            plan_.bounds.deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return failWith(kTimedOut);
         auto* deadline = new QTimer(this);
         deadline->setSingleShot(true);
@@ -201,23 +201,23 @@ class Transfer : public QObject {
 
   private:
     bool followsRedirects() const {
-        return spec_.kind != Kind::Upload && (spec_.method == "GET" || spec_.method == "HEAD");
+        return plan_.kind != Kind::Upload && (plan_.method == "GET" || plan_.method == "HEAD");
     }
 
     void sendHop(const QUrl& url) {
         QNetworkRequest req(url);
-        for (const auto& [name, value] : spec_.headers) req.setRawHeader(bytes(name), bytes(value));
+        for (const auto& [name, value] : plan_.headers) req.setRawHeader(bytes(name), bytes(value));
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
         req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         req.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
-        if (const int ms = effectiveTimeoutMs(spec_.timeoutMs); ms > 0) req.setTransferTimeout(ms);
+        if (const int ms = effectiveTimeoutMs(plan_.timeoutMs); ms > 0) req.setTransferTimeout(ms);
         at_ = url;
         metaSeen_ = false;
         received_ = 0;
-        reply_ = send(nam_, req, spec_.method, upload_, spec_.body);
+        reply_ = send(nam_, req, plan_.method, upload_, plan_.body);
         // The file goes with the reply that reads it, never before (uploads have one hop).
         if (upload_) upload_->setParent(reply_);
         // Qt stops reading from the connection while this much waits unread, so a fast sender
@@ -226,10 +226,10 @@ class Transfer : public QObject {
         connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { onMetaData(); });
         connect(reply_, &QNetworkReply::readyRead, this, [this] { onData(); });
         connect(reply_, &QNetworkReply::finished, this, [this] { onFinished(); });
-        if (spec_.kind == Kind::Upload)
+        if (plan_.kind == Kind::Upload)
             connect(reply_, &QNetworkReply::uploadProgress, this,
                     [this](qint64 sent, qint64 total) { progress(sent, total); });
-        if (spec_.kind == Kind::Download)
+        if (plan_.kind == Kind::Download)
             connect(reply_, &QNetworkReply::downloadProgress, this,
                     [this](qint64 received, qint64 total) {
                         if (!redirecting()) progress(received, total);
@@ -237,7 +237,7 @@ class Transfer : public QObject {
     }
 
     // The answer to HEAD announces the length of a body it does not send.
-    bool hasBody() const { return spec_.method != "HEAD"; }
+    bool hasBody() const { return plan_.method != "HEAD"; }
 
     bool redirecting() const {
         return followsRedirects() && isRedirect(statusOf(reply_)) &&
@@ -249,8 +249,8 @@ class Transfer : public QObject {
         metaSeen_ = true;
         if (redirecting()) return redirect();
         const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (hasBody() && announced.isValid() && announced.toLongLong() > spec_.bounds.maxBytes)
-            failWith(tooLargeReason(spec_.bounds.maxBytes));
+        if (hasBody() && announced.isValid() && announced.toLongLong() > plan_.bounds.maxBytes)
+            failWith(tooLargeReason(plan_.bounds.maxBytes));
     }
 
     // The body of a redirect is never read: the next hop goes at once.
@@ -263,9 +263,9 @@ class Transfer : public QObject {
             next.scheme().compare("https", Qt::CaseInsensitive) != 0)
             return failWith("Redirect from https to plain http refused");
         if (!sameOrigin(next, origin_)) {
-            const auto before = spec_.headers.size();
-            std::erase_if(spec_.headers, [](const auto& h) { return isCredential(h.first); });
-            if (spec_.headers.size() != before)
+            const auto before = plan_.headers.size();
+            std::erase_if(plan_.headers, [](const auto& h) { return isCredential(h.first); });
+            if (plan_.headers.size() != before)
                 log::line("Redirect to " + next.host().toStdString() +
                           ", another site: followed without the credentials");
         }
@@ -277,8 +277,8 @@ class Transfer : public QObject {
         if (done_ || redirecting()) return;
         const QByteArray chunk = reply_->readAll();
         received_ += chunk.size();
-        if (received_ > spec_.bounds.maxBytes)
-            return failWith(tooLargeReason(spec_.bounds.maxBytes));
+        if (received_ > plan_.bounds.maxBytes)
+            return failWith(tooLargeReason(plan_.bounds.maxBytes));
         if (out_) {
             if (out_->write(chunk) != chunk.size()) writeFailed_ = true;
         } else {
@@ -299,7 +299,7 @@ class Transfer : public QObject {
         if (hasBody() && cutShort(reply_, received_)) return failWith(kCutShort);
         Event e;
         e.requestId = id_;
-        e.url = spec_.url;
+        e.url = plan_.url;
         e.phase = Phase::Ended;
         e.status = statusOf(reply_);
         for (const auto& [name, value] : reply_->rawHeaderPairs())
@@ -307,8 +307,8 @@ class Transfer : public QObject {
         e.bytesTransferred = e.bytesEstimated = received_;
         if (out_) {
             if (writeFailed_) out_->cancelWriting();
-            if (!out_->commit()) return failWith("Cannot write " + spec_.filePath);
-            e.filePath = spec_.filePath;
+            if (!out_->commit()) return failWith("Cannot write " + plan_.filePath);
+            e.filePath = plan_.filePath;
         } else {
             e.response = text(body_);
         }
@@ -321,7 +321,7 @@ class Transfer : public QObject {
         lastProgress_ = done;
         Event e;
         e.requestId = id_;
-        e.url = spec_.url;
+        e.url = plan_.url;
         e.phase = Phase::Progress;
         e.bytesTransferred = done;
         e.bytesEstimated = total;
@@ -332,7 +332,7 @@ class Transfer : public QObject {
         if (done_) return;
         if (out_) out_->cancelWriting();
         finish();
-        if (isActive(id_)) fail(id_, spec_.url, reason);
+        if (isActive(id_)) fail(id_, plan_.url, reason);
     }
 
     // Frees what was read and the connection of the transfer; this goes after the event.
@@ -354,7 +354,7 @@ class Transfer : public QObject {
 
     QNetworkAccessManager* nam_;
     RequestId id_;
-    Spec spec_;
+    Plan plan_;
     QUrl origin_, at_;
     QNetworkReply* reply_ = nullptr;
     QFile* upload_ = nullptr;
@@ -368,10 +368,10 @@ class Transfer : public QObject {
     bool done_ = false;
 };
 
-void start(RequestId id, Transfer::Spec spec) {
+void start(RequestId id, Transfer::Plan plan) {
     QNetworkAccessManager* nam = manager();
-    if (!nam) return fail(id, spec.url, "The network is not available");
-    QPointer<Transfer> transfer = new Transfer(nam, id, std::move(spec));
+    if (!nam) return fail(id, plan.url, "The network is not available");
+    QPointer<Transfer> transfer = new Transfer(nam, id, std::move(plan));
     setAbort(id, [transfer] {
         if (transfer) transfer->abortQuietly();
     });
@@ -379,11 +379,11 @@ void start(RequestId id, Transfer::Spec spec) {
 }
 
 // Starts now, or once the secure layer has loaded for an https address.
-void startWhenReady(RequestId id, Transfer::Spec spec) {
-    if (!mustWait(spec.url)) return start(id, std::move(spec));
-    const std::string url = spec.url;
-    theManager().secure->whenReady(url, [id, spec = std::move(spec)]() mutable {
-        if (isActive(id)) start(id, std::move(spec));
+void startWhenReady(RequestId id, Transfer::Plan plan) {
+    if (!mustWait(plan.url)) return start(id, std::move(plan));
+    const std::string url = plan.url;
+    theManager().secure->whenReady(url, [id, plan = std::move(plan)]() mutable {
+        if (isActive(id)) start(id, std::move(plan));
     });
 }
 

@@ -411,8 +411,9 @@ TEST_F(Http, HostileRepliesEndAtTheCapOrTheDeadline) {
             }
             ASSERT_FALSE(events.empty()) << name;
             // A length announced over the cap fails before a byte of it is read.
-            if (std::string(c.path) == "/huge")
+            if (std::string(c.path) == "/huge") {
                 for (const Event& e : events) EXPECT_NE(e.phase, Phase::Progress) << name;
+            }
             const Event& end = events.back();
             EXPECT_EQ(end.isError, !c.error.empty()) << name << ": " << end.response.substr(0, 80);
             if (!c.error.empty()) {
