@@ -285,7 +285,11 @@ class Gallery : public Scene {
         const std::string who = name_->text().empty() ? "there" : name_->text();
         native::showAlert(
             "Hello", "Hello, " + who + "!", {"Ok", "Again"}, [this](const AlertEvent& e) {
-                greeting_->setText("Alert answered with button " + std::to_string(e.index));
+                const std::string answer = e.action == "cancelled" ? "Alert cancelled"
+                                                                   : "Alert answered with button " +
+                                                                         std::to_string(e.index);
+                greeting_->setText(answer);
+                log::line("Gallery: " + answer);
             });
     }
 

@@ -7,6 +7,7 @@
 #include "engine/display/Text.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/NativeField.h"
+#include "engine/native/NativePainter.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/Switch.h"
@@ -197,19 +198,18 @@ class Walker {
 };
 
 Node alertNode(const native::Alert& a, const Device& d) {
+    const native::AlertLayout layout = native::layoutAlert(a, d);
     Node n;
     n.role = Role::Dialog;
     n.name = spoken(a.title);
     n.value = a.message;
-    n.bounds = {d.originX + d.actualWidth * 0.1, d.originY + d.actualHeight * 0.35,
-                d.actualWidth * 0.8, d.actualHeight * 0.3};
-    const double bw = n.bounds.w / std::max<std::size_t>(1, a.buttons.size());
+    n.bounds = layout.card;
     for (std::size_t i = 0; i < a.buttons.size(); ++i) {
         Node b;
         b.role = Role::Button;
         b.name = spoken(a.buttons[i]);
         b.alertButton = static_cast<int>(i) + 1;
-        b.bounds = {n.bounds.x + bw * i, n.bounds.bottom() - 80, bw, 80};
+        b.bounds = layout.buttons[i];
         n.children.push_back(std::move(b));
     }
     return n;
@@ -287,6 +287,11 @@ const std::vector<Node>& cachedTree(Runtime& rt) {
 
 std::vector<const Node*> controls(const std::vector<Node>& tree) {
     std::vector<const Node*> out;
+    // An alert is modal: only its buttons can be used.
+    if (!tree.empty() && tree.back().role == Role::Dialog) {
+        for (const Node& b : tree.back().children) out.push_back(&b);
+        return out;
+    }
     for (const Node& n : tree)
         if (n.isControl()) out.push_back(&n);
     return out;

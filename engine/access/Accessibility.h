@@ -60,7 +60,8 @@ std::vector<Node> accessibleTree(Runtime& rt);
 // The tree, rebuilt only when the display tree has changed since the last call.
 const std::vector<Node>& cachedTree(Runtime& rt);
 
-// The controls (buttons, switches, fields) in the order Tab visits them.
+// The controls (buttons, switches, fields) in the order Tab visits them; while an alert is up,
+// its buttons only.
 std::vector<const Node*> controls(const std::vector<Node>& tree);
 
 // The first control (or dialog button) whose name is exactly `name`, else the first whose name

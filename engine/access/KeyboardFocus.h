@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,8 @@ class Runtime;
 // of what shows (the overlay's first, see access::controls), Enter or Space presses the one in the
 // ring. A field in the ring has the keyboard; a field the user clicked is where Tab goes on from.
 // The ring goes away when its control leaves the screen; the next Tab starts from the top.
+// While an alert is up the ring is on its buttons, the first one at first (so Enter answers
+// it), and goes back to where it was once the alert has gone.
 class KeyboardFocus {
   public:
     explicit KeyboardFocus(Runtime& rt) : rt_(rt) {}
@@ -32,6 +35,8 @@ class KeyboardFocus {
     bool move(int step);
     Runtime& rt_;
     std::weak_ptr<DisplayObject> object_;
+    std::uint64_t alert_ = 0;  // the alert whose button alertButton_ (1-based) is in the ring
+    int alertButton_ = 0;
 };
 
 }  // namespace engine

@@ -78,9 +78,6 @@ struct DriverCommands {
             std::string have;
             for (const access::Node* c : access::controls(tree))
                 have += (have.empty() ? "" : ", ") + ("\"" + c->name + "\"");
-            if (!tree.empty() && tree.back().role == access::Role::Dialog)
-                for (const access::Node& b : tree.back().children)
-                    have += (have.empty() ? "" : ", ") + ("\"" + b.name + "\"");
             return "no control on screen is named \"" + w[1] + "\" (there are " +
                    (have.empty() ? "none" : have) + ")";
         }

@@ -59,72 +59,113 @@ void paintFields(QPainter& painter, const Device& device) {
     }
 }
 
-void paintAlert(QPainter& painter, const Device& d) {
-    const Alert* a = topAlert();
-    if (!a) return;
-    painter.save();
-    painter.setTransform(contentToPixels(d));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRectF(d.originX, d.originY, d.actualWidth, d.actualHeight),
-                     QColor(0, 0, 0, 110));
+namespace {
+QFont alertTitleFont() {
+    return toQFont({"system-bold", 34});
+}
+QFont alertBodyFont() {
+    return toQFont({"system", 28});
+}
+QFont alertButtonFont() {
+    return toQFont({"system-bold", 27});
+}
+QString buttonLabel(const std::string& label) {
+    return QString::fromStdString(label).toUpper();
+}
+QRectF toQ(const Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+}  // namespace
+
+AlertLayout layoutAlert(const Alert& a, const Device& d) {
+    AlertLayout l;
+    l.screen = {d.originX, d.originY, d.actualWidth, d.actualHeight};
     const double w = std::min(620.0, d.actualWidth - 80), pad = 40;
-    const QFont titleFont = toQFont({"system-bold", 34});
-    const QFont bodyFont = toQFont({"system", 28});
-    const QFont buttonFont = toQFont({"system-bold", 27});
-    const QString title = QString::fromStdString(a->title);
-    const QString message = QString::fromStdString(a->message);
-    const QRectF titleRect = QFontMetricsF(titleFont).boundingRect(QRectF(0, 0, w - 2 * pad, 1e4),
-                                                                   Qt::TextWordWrap, title);
-    const QRectF bodyRect = QFontMetricsF(bodyFont).boundingRect(QRectF(0, 0, w - 2 * pad, 1e4),
-                                                                 Qt::TextWordWrap, message);
+    const QFontMetricsF buttonMetrics(alertButtonFont());
+    const QString title = QString::fromStdString(a.title);
+    const QString message = QString::fromStdString(a.message);
+    const QRectF titleRect =
+        QFontMetricsF(alertTitleFont())
+            .boundingRect(QRectF(0, 0, w - 2 * pad, 1e4), Qt::TextWordWrap, title);
+    const QRectF bodyRect =
+        QFontMetricsF(alertBodyFont())
+            .boundingRect(QRectF(0, 0, w - 2 * pad, 1e4), Qt::TextWordWrap, message);
     // Buttons side by side when they fit, else stacked (as phones do with long labels).
     double rowWidth = 0;
-    for (const auto& b : a->buttons)
-        rowWidth +=
-            QFontMetricsF(buttonFont).horizontalAdvance(QString::fromStdString(b).toUpper()) + 60;
-    const bool stacked = rowWidth > w - pad;
-    const double buttonsHeight = a->buttons.empty() ? 0 : stacked ? 80.0 * a->buttons.size() : 90;
+    for (const auto& b : a.buttons)
+        rowWidth += buttonMetrics.horizontalAdvance(buttonLabel(b)) + 60;
+    l.stacked = rowWidth > w - pad;
+    const double buttonsHeight = a.buttons.empty() ? 0 : l.stacked ? 80.0 * a.buttons.size() : 90;
     const double h = pad + titleRect.height() + (message.isEmpty() ? 0 : 20 + bodyRect.height()) +
                      30 + buttonsHeight + 10;
-    const QRectF card(d.content.width / 2.0 - w / 2, d.content.height / 2.0 - h / 2, w, h);
+    l.card = {d.content.width / 2.0 - w / 2, d.content.height / 2.0 - h / 2, w, h};
+    double y = l.card.y + pad;
+    l.title = {l.card.x + pad, y, w - 2 * pad, titleRect.height()};
+    y += titleRect.height();
+    if (!message.isEmpty()) {
+        y += 20;
+        l.message = {l.card.x + pad, y, w - 2 * pad, bodyRect.height()};
+        y += bodyRect.height();
+    }
+    y += 30;
+    if (l.stacked) {
+        for (std::size_t i = 0; i < a.buttons.size(); ++i) {
+            l.buttons.push_back({l.card.x + pad, y, w - 2 * pad, 80});
+            y += 80;
+        }
+        return l;
+    }
+    // Laid out from the right, the last button rightmost.
+    l.buttons.resize(a.buttons.size());
+    double x = l.card.right() - pad / 2;
+    for (std::size_t i = a.buttons.size(); i-- > 0;) {
+        const double bw = buttonMetrics.horizontalAdvance(buttonLabel(a.buttons[i])) + 40;
+        l.buttons[i] = {x - bw, y, bw, 80};
+        x -= bw + 20;
+    }
+    return l;
+}
+
+void paintAlert(QPainter& painter, const Device& d, int ringButton) {
+    const Alert* a = topAlert();
+    if (!a) return;
+    const AlertLayout l = layoutAlert(*a, d);
+    painter.save();
+    painter.setTransform(contentToPixels(d), true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(toQ(l.screen), QColor(0, 0, 0, 110));
+    const QRectF card = toQ(l.card);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 40));
     painter.drawRoundedRect(card.translated(0, 6), 20, 20);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(card, 20, 20);
-    double y = card.top() + pad;
     painter.setPen(QColor(20, 20, 20));
-    painter.setFont(titleFont);
-    painter.drawText(QRectF(card.left() + pad, y, w - 2 * pad, titleRect.height()),
-                     Qt::TextWordWrap, title);
-    y += titleRect.height();
-    if (!message.isEmpty()) {
-        y += 20;
+    painter.setFont(alertTitleFont());
+    painter.drawText(toQ(l.title), Qt::TextWordWrap, QString::fromStdString(a->title));
+    if (!l.message.empty()) {
         painter.setPen(QColor(90, 90, 90));
-        painter.setFont(bodyFont);
-        painter.drawText(QRectF(card.left() + pad, y, w - 2 * pad, bodyRect.height()),
-                         Qt::TextWordWrap, message);
-        y += bodyRect.height();
+        painter.setFont(alertBodyFont());
+        painter.drawText(toQ(l.message), Qt::TextWordWrap, QString::fromStdString(a->message));
     }
-    y += 30;
-    painter.setFont(buttonFont);
+    painter.setFont(alertButtonFont());
     painter.setPen(QColor(0, 119, 255));
-    if (stacked) {
-        for (const auto& b : a->buttons) {
-            painter.drawText(QRectF(card.left() + pad, y, w - 2 * pad, 80),
-                             Qt::AlignRight | Qt::AlignVCenter,
-                             QString::fromStdString(b).toUpper());
-            y += 80;
+    for (std::size_t i = 0; i < l.buttons.size(); ++i)
+        painter.drawText(toQ(l.buttons[i]),
+                         l.stacked ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter,
+                         buttonLabel(a->buttons[i]));
+    if (ringButton >= 1 && ringButton <= static_cast<int>(l.buttons.size())) {
+        // Around the label: a stacked button takes touches across the card, its label is at
+        // the right.
+        QRectF box = toQ(l.buttons[ringButton - 1]).adjusted(0, 10, 0, -10);
+        if (l.stacked) {
+            const double w = QFontMetricsF(alertButtonFont())
+                                 .horizontalAdvance(buttonLabel(a->buttons[ringButton - 1]));
+            box.setLeft(box.right() - w - 20);
+            box.setRight(box.right() + 20);
         }
-    } else {
-        double x = card.right() - pad / 2;
-        for (auto it = a->buttons.rbegin(); it != a->buttons.rend(); ++it) {
-            const QString label = QString::fromStdString(*it).toUpper();
-            const double bw = QFontMetricsF(buttonFont).horizontalAdvance(label) + 40;
-            painter.drawText(QRectF(x - bw, y, bw, 80), Qt::AlignCenter, label);
-            x -= bw + 20;
-        }
+        render::drawFocusRing(painter, box, 1);
     }
     painter.restore();
 }

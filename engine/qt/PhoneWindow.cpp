@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "engine/core/Log.h"
+#include "engine/native/Alerts.h"
 #include "engine/qt/QtAccessibility.h"
 #include "engine/render/Renderer.h"
 
@@ -71,6 +72,7 @@ void PhoneWindow::drawFrame() {
 QRectF PhoneWindow::ringBox(double& unit) const {
     const Device& d = rt_.device();
     unit = d.scale * screenRect().width() / d.pixelWidth;
+    if (native::topAlert()) return {};  // the alert rings its own buttons, above the screen
     const auto ring = keyboard_->ring();
     if (!ring) return {};
     return {contentToWindow({ring->x, ring->y}), contentToWindow({ring->right(), ring->bottom()})};
@@ -156,6 +158,14 @@ void PhoneWindow::keyPressEvent(QKeyEvent* e) {
         }
         return;
     }
+    if (const native::Alert* a = native::topAlert()) {
+        // The alert is modal: the app sees no key while it is up. Escape cancels it, as a
+        // phone's back key does.
+        if (!e->isAutoRepeat() && (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back))
+            native::cancelAlert(a->id);
+        keysUnderAlert_.insert(e->key());
+        return;
+    }
     if (e->isAutoRepeat()) return;
     rt_.key(keyName(e), "down");
 }
@@ -166,6 +176,8 @@ void PhoneWindow::keyReleaseEvent(QKeyEvent* e) {
         pressKeyDown_ = false;
         return;
     }
+    // A key pressed or let go under an alert is not the app's.
+    if (keysUnderAlert_.erase(e->key()) > 0 || native::topAlert()) return;
     rt_.key(keyName(e), "up");
 }
 

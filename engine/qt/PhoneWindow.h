@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "engine/access/Accessibility.h"
 #include "engine/access/KeyboardFocus.h"
@@ -16,7 +17,8 @@ class AccessibleAnnouncer;
 // The window the phone screen is shown in. Keeps the device's aspect ratio inside the window
 // (bars where they differ) and turns mouse and keys into touches and key events. Tab and
 // Shift+Tab move the keyboard's focus ring, Enter and Space press what it holds; Escape is the
-// back key. Screen readers see the screen through engine/qt/QtAccessibility.
+// back key. While an alert is up the keys are its own: the ring moves among its buttons and
+// Escape cancels it. Screen readers see the screen through engine/qt/QtAccessibility.
 class PhoneWindow : public QWidget {
   public:
     explicit PhoneWindow(Runtime& runtime);
@@ -53,9 +55,10 @@ class PhoneWindow : public QWidget {
     Runtime& rt_;
     render::FrameBuffer frame_;
     bool pressed_ = false;
-    bool frameToShow_ = false;   // drawn but not painted on the window yet
-    QRect ringShown_;            // where the focus ring was last asked to be painted
-    bool pressKeyDown_ = false;  // the key that pressed the ring's control is still down
+    bool frameToShow_ = false;      // drawn but not painted on the window yet
+    QRect ringShown_;               // where the focus ring was last asked to be painted
+    bool pressKeyDown_ = false;     // the key that pressed the ring's control is still down
+    std::set<int> keysUnderAlert_;  // pressed while an alert was up: their release is not the app's
     std::unique_ptr<KeyboardFocus> keyboard_;
     std::unique_ptr<AccessibleAnnouncer> announcer_;
 };

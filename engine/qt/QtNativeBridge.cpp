@@ -1,14 +1,17 @@
 #include "engine/qt/QtNativeBridge.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 
+#include "engine/core/Log.h"
+#include "engine/display/QtFonts.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/NativeField.h"
+#include "engine/native/NativePainter.h"
 #include "engine/qt/PhoneWindow.h"
 #include "engine/render/Renderer.h"
 
@@ -24,19 +27,56 @@ struct QtNativeBridge::Editor {
     }
 };
 
-struct QtNativeBridge::AlertBox {
-    native::AlertId id = 0;
-    QPointer<QMessageBox> box;
-    ~AlertBox() {
-        if (box) box->deleteLater();
+class QtNativeBridge::AlertOverlay : public QWidget {
+  public:
+    explicit AlertOverlay(PhoneWindow& window) : QWidget(&window), window_(window) {
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(window.rect());
+        window.installEventFilter(this);  // to follow the window's size
     }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter painter(this);
+        painter.setClipRegion(e->region());
+        const QRectF r = window_.screenRect();
+        painter.setClipRect(r, Qt::IntersectClip);
+        const Device& d = window_.rt().device();
+        painter.translate(r.x(), r.y());
+        painter.scale(r.width() / d.pixelWidth, r.height() / d.pixelHeight);
+        const access::Node* ring = window_.keyboard().focused();
+        native::paintAlert(painter, d, ring ? ring->alertButton : 0);
+    }
+    // A button is pressed when the click both starts and ends on it, as a finger's tap.
+    void mousePressEvent(QMouseEvent* e) override { pressed_ = buttonAt(e->position()); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const int button = buttonAt(e->position());
+        if (button > 0 && button == pressed_) native::pressAlertButton(button);
+        pressed_ = 0;
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == parent() && e->type() == QEvent::Resize) setGeometry(window_.rect());
+        return false;
+    }
+
+  private:
+    int buttonAt(const QPointF& p) const {
+        const native::Alert* a = native::topAlert();
+        if (!a) return 0;
+        const QPointF c = window_.toContent(p);
+        const auto layout = native::layoutAlert(*a, window_.rt().device());
+        for (std::size_t i = 0; i < layout.buttons.size(); ++i)
+            if (layout.buttons[i].contains({c.x(), c.y()})) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    PhoneWindow& window_;
+    int pressed_ = 0;
 };
 
 QtNativeBridge::QtNativeBridge(PhoneWindow& window) : window_(window) {
     native::setAlertObserver([this] { syncAlert(); });
-    // Screen readers meet the real editors and the real message box in their places.
+    // Screen readers meet the real editors in their places (the alert is a node of the canvas).
     window_.nativeWidgetFor = [this](const access::Node& n) -> QWidget* {
-        if (n.role == access::Role::Dialog) return alert_ ? alert_->box.data() : nullptr;
         if (n.role != access::Role::Field) return nullptr;
         const auto it = editors_.find(static_cast<NativeField*>(n.get()));
         return it == editors_.end() ? nullptr : it->second->widget();
@@ -46,6 +86,7 @@ QtNativeBridge::QtNativeBridge(PhoneWindow& window) : window_(window) {
 QtNativeBridge::~QtNativeBridge() {
     window_.nativeWidgetFor = nullptr;
     native::setAlertObserver(nullptr);
+    delete alert_;
 }
 
 namespace {
@@ -77,8 +118,12 @@ void QtNativeBridge::sync() {
                 });
             } else {
                 ed->line = new QLineEdit(&window_);
-                QObject::connect(ed->line, &QLineEdit::textEdited,
-                                 [f](const QString& t) { f->userType(t.toStdString()); });
+                // Every change the user makes, typed or set through the accessible text
+                // interface (dictation, braille keyboards, voice control), is the field's; only
+                // the app's own text, copied in below, is not.
+                QObject::connect(ed->line, &QLineEdit::textChanged, [ed, f](const QString& t) {
+                    if (!ed->syncing) f->userType(t.toStdString());
+                });
                 QObject::connect(ed->line, &QLineEdit::returnPressed, [f] { f->userSubmit(); });
             }
         }
@@ -93,10 +138,11 @@ void QtNativeBridge::sync() {
         const QPointF tl = window_.contentToWindow({b.x, b.y});
         const QPointF br = window_.contentToWindow({b.right(), b.bottom()});
         w->setGeometry(QRectF(tl, br).toRect());
-        QFont font = w->font();
+        // The app's system font, as every text on screen: the editor is the field drawn.
+        QFont font = toQFont({"system", f->fontSize});
         font.setPixelSize(
             std::max(8, static_cast<int>(f->fontSize * window_.rt().device().scale * toWindow)));
-        w->setFont(font);
+        if (w->font() != font) w->setFont(font);
         const QColor c = render::toQColor(f->textColor);
         QString style = QString("color: %1;").arg(c.name(QColor::HexArgb));
         if (!f->hasBackground) style += " background: transparent; border: none;";
@@ -131,40 +177,33 @@ void QtNativeBridge::sync() {
         ed.syncing = false;
         w->show();
         w->raise();
-        const bool focused = native::keyboardFocus() == f;
+        const bool focused = native::keyboardFocus() == f && !native::topAlert();
         if (focused && !w->hasFocus()) w->setFocus();
         if (!focused && w->hasFocus()) window_.setFocus();
     }
+    if (alert_ && alert_->isVisible()) alert_->raise();  // above the editors and web pages
 }
 
 void QtNativeBridge::syncAlert() {
     const native::Alert* a = native::topAlert();
-    if (alert_ && (!a || a->id != alert_->id)) alert_.reset();
-    if (!a || alert_) return;
-    alert_ = std::make_unique<AlertBox>();
-    alert_->id = a->id;
-    auto* box = new QMessageBox(&window_);
-    box->setWindowTitle(QString::fromStdString(a->title));
-    box->setText(QString::fromStdString(a->title));
-    box->setInformativeText(QString::fromStdString(a->message));
-    std::vector<QAbstractButton*> buttons;
-    for (const std::string& label : a->buttons)
-        buttons.push_back(box->addButton(QString::fromStdString(label), QMessageBox::AcceptRole));
-    // The box tells which button before it closes; a button's own clicked signal comes after
-    // the close, which would read as a cancel.
-    QObject::connect(box, &QMessageBox::buttonClicked, [buttons](QAbstractButton* b) {
-        const auto it = std::find(buttons.begin(), buttons.end(), b);
-        if (it != buttons.end())
-            native::pressAlertButton(static_cast<int>(it - buttons.begin()) + 1);
-    });
-    const native::AlertId id = a->id;
-    // Closed without a button (Escape): the alert is cancelled, as the back key does on a phone.
-    QObject::connect(box, &QDialog::finished, [id] {
-        if (const native::Alert* top = native::topAlert(); top && top->id == id)
-            native::cancelAlert(id);
-    });
-    alert_->box = box;
-    box->open();
+    if (!a) {
+        if (alert_) alert_->hide();
+        alertShown_ = 0;
+        window_.update();
+        return;
+    }
+    if (!alert_) alert_ = new AlertOverlay(window_);
+    if (a->id != alertShown_) {
+        alertShown_ = a->id;
+        std::string buttons;
+        for (const std::string& b : a->buttons) buttons += (buttons.empty() ? "" : ", ") + b;
+        log::line("Alert: \"" + a->title + "\" (" + buttons + ")");
+    }
+    // The keys go to the window, where they answer the alert, not to an editor under it.
+    window_.setFocus(Qt::OtherFocusReason);
+    alert_->show();
+    alert_->raise();
+    alert_->update();
 }
 
 }  // namespace engine

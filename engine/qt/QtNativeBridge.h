@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -10,8 +11,11 @@ namespace engine {
 class PhoneWindow;
 class NativeField;
 
-// Shows the app's native views as real Qt widgets over the phone screen: an editor where each
-// shown field is, and a message box for the alert on screen. Synced once a frame.
+// Shows the app's native views over the phone screen: a real Qt editor where each shown field
+// is, and the alert on screen drawn as the phone draws it (dimmed screen, card, buttons) above
+// them. The alert is modal: it takes the mouse, the window's keys go to its buttons (Tab, Enter,
+// Space; Escape cancels it), and screen readers meet it as a dialog with its buttons. Synced
+// once a frame, the alert also whenever it changes.
 class QtNativeBridge {
   public:
     explicit QtNativeBridge(PhoneWindow& window);
@@ -23,8 +27,9 @@ class QtNativeBridge {
     PhoneWindow& window_;
     struct Editor;
     std::map<NativeField*, std::unique_ptr<Editor>> editors_;
-    struct AlertBox;
-    std::unique_ptr<AlertBox> alert_;
+    class AlertOverlay;
+    AlertOverlay* alert_ = nullptr;  // a child of the window
+    std::uint64_t alertShown_ = 0;
 };
 
 }  // namespace engine

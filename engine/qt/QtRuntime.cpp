@@ -56,6 +56,8 @@ class QtRuntime::Pump {
 QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     window_ = std::make_unique<PhoneWindow>(*this);
     native::clearAlerts();
+    // An alert is modal, as on a phone: nothing under it can be touched while it is up.
+    touches().setCover([] { return native::topAlert() != nullptr; });
     native_ = std::make_unique<QtNativeBridge>(*window_);
     webPages_ = std::make_unique<QtWebPages>(*window_);
     // No camera support is built in: taking a photo also picks a picture file.

@@ -12,8 +12,10 @@
 #   count_requests TEXT, wait_requests TEXT N [S]: requests whose log line has TEXT
 #   tap_page_bottom CSS_PX a click that many CSS pixels above the bottom of the screen, where
 #                          the backend's pages keep their main button
-#   press_alert TITLE N    presses the Nth button of the alert window with that title
-#   wait_window NAME [S]   until a window of that title shows (an alert): $dialog
+#   wait_alert TITLE [S]   until the app's next alert is the one with that title (the window
+#                          draws alerts in the phone screen and logs each)
+#   answer_alert N         presses the Nth button of the alert up with the keyboard
+#   press_alert TITLE N    wait_alert TITLE, then answer_alert N
 #   shot NAME              the window as a PNG in $shots
 #   fail MESSAGE           prints the message and both logs, exits 1
 set -u
@@ -25,7 +27,7 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 log="$work/app.log"
 requests="$work/requests.log"
-app_pid="" server_pid="" wid="" dialog=""
+app_pid="" server_pid="" wid="" alerts_done=0
 trap '[ -n "$app_pid" ] && kill $app_pid 2>/dev/null; [ -n "$server_pid" ] && kill $server_pid 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() {
@@ -49,6 +51,7 @@ start_app() {
     --map-tiles "${server_url}tiles/{z}/{x}/{y}.png" --map-attribution "Development tiles" \
     "$@" >"$log" 2>&1 &
   app_pid=$!
+  alerts_done=0
   # A loaded machine may take a while to map the window.
   for _ in $(seq 1 600); do
     wid=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
@@ -134,24 +137,35 @@ tap_page_bottom() {
   sleep 0.3
 }
 
-press_alert() {
-  wait_window "$1"
-  xdotool windowfocus "$dialog"
+wait_alert() {
+  local seconds=${2:-30} next
+  for _ in $(seq 1 $((seconds * 10))); do
+    next=$(grep '^Alert: "' "$log" | sed -n "$((alerts_done + 1))p")
+    if [ -n "$next" ]; then
+      alerts_done=$((alerts_done + 1))
+      [[ "$next" == "Alert: \"$1\" ("* ]] && return 0
+      fail "the alert that came is not $1: $next"
+    fi
+    kill -0 $app_pid 2>/dev/null || fail "the app ended while waiting for the alert $1"
+    sleep 0.1
+  done
+  fail "no alert titled $1 appeared"
+}
+
+# The first button is in the focus ring when an alert comes: Tab moves the ring on.
+answer_alert() {
+  find_window
+  xdotool windowfocus "$wid"
   sleep 0.3
   local i
-  for ((i = 1; i < $2; i++)); do xdotool key Tab; done
-  xdotool key space
+  for ((i = 1; i < $1; i++)); do xdotool key Tab; done
+  xdotool key Return
   sleep 0.3
 }
 
-wait_window() {
-  local seconds=${2:-30}
-  for _ in $(seq 1 $((seconds * 10))); do
-    dialog=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && return 0
-    sleep 0.1
-  done
-  fail "no window titled $1 appeared"
+press_alert() {
+  wait_alert "$1"
+  answer_alert "$2"
 }
 
 shot() {

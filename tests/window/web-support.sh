@@ -25,7 +25,7 @@ sleep 1
 loads=$(grep -c "Web view loaded" "$log")
 [ "$loads" -eq 1 ] || fail "the page changed after the tel: link ($loads loads)"
 grep -q "Web view error" "$log" && fail "the tel: link read as a failed page"
-xdotool search --onlyvisible --name '^Error!$' >/dev/null 2>&1 && fail "the tel: link showed an error"
+grep -q 'Alert: "Error!"' "$log" && fail "the tel: link showed an error"
 
 # Cookies live for the run: the reload sends the one the page set...
 tap 745 97                  # reload
@@ -53,9 +53,11 @@ kill $server_pid
 wait $server_pid 2>/dev/null
 server_pid=""
 tap 745 97                  # reload
-wait_window "Error!" 60
+wait_alert "Error!" 60
 grep -q "Web view error" "$log" || fail "no error event"
-xwd -id "$dialog" -silent | convert xwd:- "$shots/web-page-error-alert.png" 2>/dev/null
+sleep 0.5
+shot web-page-error-alert   # drawn over the page
+answer_alert 1
+sleep 0.5
 shot web-page-error
-press_alert "Error!" 1
 echo "window: the live chat's script ran, tel: went to the dialler, its cookie lived for the run only and a failed page said Error!"
