@@ -132,6 +132,20 @@ int launch(int argc, char** argv,
     cfg.pixelWidth = o.pixelWidth;
     cfg.pixelHeight = o.pixelHeight;
     cfg.resourceDir = o.resourceDir;
+    if (!o.headless) {
+        // A window keeps the phone's portrait screen whatever its own shape.
+        const PixelSize phone = phoneScreenIn(o.pixelWidth, o.pixelHeight);
+        if (phone.width != o.pixelWidth || phone.height != o.pixelHeight) {
+            log::line("Window: " + std::to_string(o.pixelWidth) + " x " +
+                      std::to_string(o.pixelHeight) + ", the phone screen " +
+                      std::to_string(phone.width) + " x " + std::to_string(phone.height) +
+                      " letterboxed in it");
+            cfg.windowWidth = o.pixelWidth;
+            cfg.windowHeight = o.pixelHeight;
+            cfg.pixelWidth = phone.width;
+            cfg.pixelHeight = phone.height;
+        }
+    }
     // The window always draws frames; the headless runtime only to time them.
     if (!o.headless || Runtime::frameLogAsked())
         render::prepareFirstFrame(QSize(cfg.pixelWidth, cfg.pixelHeight));

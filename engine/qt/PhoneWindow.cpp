@@ -1,10 +1,12 @@
 #include "engine/qt/PhoneWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
@@ -19,10 +21,20 @@ PhoneWindow::PhoneWindow(Runtime& runtime)
       keyboard_(std::make_unique<KeyboardFocus>(runtime)),
       announcer_(std::make_unique<AccessibleAnnouncer>(*this)) {
     installAccessibility();
-    const Device& d = rt_.device();
-    // Start at a size that fits a desktop screen, with the phone's proportions.
-    const double s = 900.0 / d.pixelHeight;
-    resize(static_cast<int>(d.pixelWidth * s), static_cast<int>(d.pixelHeight * s));
+    // Start 900 pixels tall in the shape asked for (the phone's, or a wider window's), smaller
+    // where the desktop's screen is smaller.
+    const RuntimeConfig& c = runtime.config();
+    const QSize shape = c.windowWidth > 0 && c.windowHeight > 0
+                            ? QSize(c.windowWidth, c.windowHeight)
+                            : QSize(runtime.device().pixelWidth, runtime.device().pixelHeight);
+    double s = 900.0 / shape.height();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        s = std::min(
+            {s, 0.95 * room.width() / shape.width(), 0.95 * room.height() / shape.height()});
+    }
+    resize(std::max(1, static_cast<int>(shape.width() * s)),
+           std::max(1, static_cast<int>(shape.height() * s)));
     setWindowTitle("Quillora");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

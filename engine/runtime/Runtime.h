@@ -19,6 +19,10 @@ struct RuntimeConfig {
     std::string platform = "android";
     int pixelWidth = 1080;
     int pixelHeight = 1920;
+    // The window's shape in pixels, when it is not the phone screen's (the screen is then
+    // letterboxed in it); 0 for the phone screen's own.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool simulator = false;
     std::string resourceDir = ".";  // images/, new-images/, img/, data/ live here
 };
@@ -46,6 +50,7 @@ class Runtime {
     Composer& composer() { return *composer_; }
     SystemEvents& system() { return system_; }
     const std::string& resourceDir() const { return config_.resourceDir; }
+    const RuntimeConfig& config() const { return config_; }
 
     // Input, as the platform delivers it; each runs as an event of the loop.
     void touch(const std::string& phase, double x, double y, int id = 0);

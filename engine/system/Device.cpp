@@ -14,6 +14,12 @@ ContentArea contentAreaFor(int pixelWidth, int pixelHeight) {
     return a;
 }
 
+PixelSize phoneScreenIn(int windowWidth, int windowHeight) {
+    const int w = std::max(1, windowWidth), h = std::max(1, windowHeight);
+    if (h >= 1.5 * w) return {w, h};
+    return {std::max(1, static_cast<int>(std::lround(h * 9.0 / 16))), h};
+}
+
 Device Device::make(const std::string& platform, int pw, int ph, bool simulator) {
     Device d;
     d.platform = platform == "ios" ? "ios" : "android";

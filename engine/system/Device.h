@@ -14,6 +14,16 @@ struct ContentArea {
 // height 1200 when r < 1.5, else floor(800 x r).
 ContentArea contentAreaFor(int pixelWidth, int pixelHeight);
 
+// The phone screen a window of that many pixels shows, letterboxed in it: the window's own size
+// when it is phone-shaped (at least 1.5 times as tall as wide, as phones are), else a 9:16
+// portrait screen as tall as the window. A wide window (1920 x 1080: 608 x 1080) or a 3:4 one
+// (1536 x 2048: 1152 x 2048) shows the phone's screen, not a wide canvas.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+PixelSize phoneScreenIn(int windowWidth, int windowHeight);
+
 // Facts about the device the app runs on.
 struct Device {
     std::string platform = "android";  // "android" or "ios"

@@ -142,8 +142,8 @@ TEST_F(Bridge, TheKeysAnswerTheAlertAndNeverReachTheAppUnderIt) {
         frame();
         for (int k : c.keys) {
             if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-                QKeyEvent tab(QEvent::KeyPress, k, k == Qt::Key_Backtab ? Qt::ShiftModifier
-                                                                        : Qt::NoModifier);
+                QKeyEvent tab(QEvent::KeyPress, k,
+                              k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
                 QApplication::sendEvent(window.get(), &tab);
             } else {
                 key(k, k == Qt::Key_Space ? " " : k == Qt::Key_A ? "a" : "");

@@ -37,3 +37,22 @@ TEST(Device, LetterboxCoversTheScreen) {
     EXPECT_LE(d.originX, 0);
     EXPECT_NEAR(d.content.width - 2 * d.originX, d.actualWidth, 1e-6);
 }
+
+TEST(Device, AWindowShowsAPortraitPhoneScreenWhateverItsShape) {
+    struct Case {
+        int w, h, phoneW, phoneH;
+    } cases[] = {
+        {1080, 1920, 1080, 1920},                           // a phone's own shape
+        {640, 960, 640, 960},                               // 3:2, still a phone
+        {1125, 2436, 1125, 2436}, {1920, 1080, 608, 1080},  // landscape: as tall, 9:16
+        {1440, 1080, 608, 1080},                            // 4:3 landscape
+        {1536, 2048, 1152, 2048},                           // 3:4 portrait: too wide for a phone
+        {1000, 1000, 563, 1000},
+    };
+    for (const Case& c : cases) {
+        const PixelSize p = phoneScreenIn(c.w, c.h);
+        EXPECT_EQ(p.width, c.phoneW) << c.w << "x" << c.h;
+        EXPECT_EQ(p.height, c.phoneH) << c.w << "x" << c.h;
+        EXPECT_EQ(contentAreaFor(p.width, p.height).width, 800) << c.w << "x" << c.h;
+    }
+}
