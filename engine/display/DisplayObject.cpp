@@ -179,6 +179,18 @@ bool DisplayObject::hitTestLocal(Point p) const {
     return localBounds().contains(p);
 }
 
+bool DisplayObject::inTouchTarget(Point p) const {
+    if (minTouchSize_ <= 0) return false;
+    const Rect b = localBounds();
+    // The size in own units: the target is measured on screen, the object may be scaled.
+    const Transform t = contentTransform();
+    const double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    if (sx <= 0 || sy <= 0) return false;
+    const double halfW = std::max(b.w, minTouchSize_ / sx) / 2;
+    const double halfH = std::max(b.h, minTouchSize_ / sy) / 2;
+    return std::abs(p.x - (b.x + b.w / 2)) <= halfW && std::abs(p.y - (b.y + b.h / 2)) <= halfH;
+}
+
 std::uint64_t DisplayObject::addTouchListener(TouchListener fn) {
     const auto id = nextListener_++;
     touchListeners_.emplace_back(id, std::move(fn));

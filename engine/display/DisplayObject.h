@@ -135,6 +135,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Point contentToLocal(Point p) const;
     // Whether the point (in own coordinates) lies on the object.
     virtual bool hitTestLocal(Point p) const;
+    // A touch target larger than what the object draws: touches within a box at least this
+    // many content units square, centred on its drawing, are its own (a small icon keeps a
+    // finger-sized target). 0, the default: only what it draws. Where targets of objects side
+    // by side overlap, the one drawn on top takes the touch.
+    double minTouchSize() const { return minTouchSize_; }
+    void setMinTouchSize(double contentUnits) { minTouchSize_ = contentUnits; }
+    // Whether the point (in own coordinates) lies in that box.
+    bool inTouchTarget(Point p) const;
 
     // Events.
     std::uint64_t addTouchListener(TouchListener fn);
@@ -182,7 +190,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   private:
     Kind kind_;
     double x_ = 0, y_ = 0, anchorX_ = 0.5, anchorY_ = 0.5;
-    double xScale_ = 1, yScale_ = 1, rotation_ = 0, alpha_ = 1;
+    double xScale_ = 1, yScale_ = 1, rotation_ = 0, alpha_ = 1, minTouchSize_ = 0;
     bool visible_ = true, hitTestable_ = false, removed_ = false;
     Group* parent_ = nullptr;
     mutable std::shared_ptr<void> renderCache_;

@@ -36,10 +36,12 @@ bool TouchDispatcher::collect(DisplayObject* obj, Point parentPoint,
         const auto& kids = g->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             any = collect(it->get(), local, out) || any;
+        if (!any && obj->minTouchSize() > 0) any = obj->inTouchTarget(local);
         if (any) out.push_back(obj);
         return any;
     }
-    if (!obj->hitTestLocal(local)) return false;
+    if (!obj->hitTestLocal(local) && !(obj->minTouchSize() > 0 && obj->inTouchTarget(local)))
+        return false;
     out.push_back(obj);
     return true;
 }

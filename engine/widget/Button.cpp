@@ -118,7 +118,7 @@ void Button::showOver(bool over) {
 
 bool Button::isOver(double x, double y) const {
     const Point p = contentToLocal({x, y});
-    return localBounds().contains(p);
+    return localBounds().contains(p) || inTouchTarget(p);
 }
 
 void Button::cancelPress() {

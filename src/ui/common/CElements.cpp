@@ -79,19 +79,25 @@ engine::widget::ShapeButtonOptions labelled(const std::string& label, double w, 
 
 }  // namespace
 
+// A button that draws less than a finger covers, with a finger-sized target.
+Button fingerSized(Button b) {
+    b->setMinTouchSize(kMinTouchTarget);
+    return b;
+}
+
 Button getBackButton(Action action) {
-    return imageButton("images/Create Order/backIcn@3x.png",
-                       "images/Create Order/backIcnOVER@3x.png", std::move(action),
-                       at(50, screen().statusBarHeight + 10));
+    return fingerSized(imageButton("images/Create Order/backIcn@3x.png",
+                                   "images/Create Order/backIcnOVER@3x.png", std::move(action),
+                                   at(50, screen().statusBarHeight + 10)));
 }
 Button getLoginBackButton(Action action) {
-    return imageButton("images/Create Order/backIcn@3x.png",
-                       "images/Create Order/backIcnOVER@3x.png", std::move(action),
-                       at(55, screen().statusBarHeight + 10));
+    return fingerSized(imageButton("images/Create Order/backIcn@3x.png",
+                                   "images/Create Order/backIcnOVER@3x.png", std::move(action),
+                                   at(55, screen().statusBarHeight + 10)));
 }
 Button getLogoutButton(Action action) {
-    return imageButton("images/guru/logoutBtn.png", "", std::move(action),
-                       at(50, screen().statusBarHeight + 25));
+    return fingerSized(imageButton("images/guru/logoutBtn.png", "", std::move(action),
+                                   at(50, screen().statusBarHeight + 25)));
 }
 Button getThinPlusButton(Action action) {
     return imageButton("images/plus.png", "", std::move(action));
@@ -157,13 +163,16 @@ Button getTickButton(Action action) {
     return imageButton("images/tick.png", "images/tick.png", std::move(action));
 }
 Button getClientsPlusButton(Action action) {
-    return imageButton("images/clients_plus.png", "images/clients_plus.png", std::move(action));
+    return fingerSized(
+        imageButton("images/clients_plus.png", "images/clients_plus.png", std::move(action)));
 }
 Button getClientsSMSButton(Action action) {
-    return imageButton("images/clients_sms.png", "images/clients_sms.png", std::move(action));
+    return fingerSized(
+        imageButton("images/clients_sms.png", "images/clients_sms.png", std::move(action)));
 }
 Button getClientsCallButton(Action action) {
-    return imageButton("images/clients_call.png", "images/clients_call.png", std::move(action));
+    return fingerSized(
+        imageButton("images/clients_call.png", "images/clients_call.png", std::move(action)));
 }
 Button getAddOrderButton(const std::string& variant, Action action) {
     return imageButton("new-images/recentClients/addOrderBtn-" + variant + ".png", "",

@@ -23,6 +23,12 @@ using InputListener = std::function<void(const engine::InputEvent&)>;
 using Button = std::shared_ptr<engine::widget::Button>;
 using EventAction = std::function<void(const engine::TouchEvent&)>;
 
+// The smallest touch target of a control: 48 points of the phone's screen, which shows the
+// content area's 800 units across 411 points (a 1080-pixel phone at 2.625 pixels a point), so
+// 94 units. The back, log-out and client buttons and the address rows' edit buttons draw less
+// and take touches over this square around what they draw.
+inline constexpr double kMinTouchTarget = 94;
+
 // Image buttons with a release action.
 Button getBackButton(Action action);
 Button getLoginBackButton(Action action);

@@ -1,6 +1,7 @@
 #include "ui/common/topbarGui.h"
 
 #include "engine/display/Shapes.h"
+#include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
@@ -53,6 +54,7 @@ void TopbarGui::setOnBackAction(Action action) {
     };
     back_ = engine::widget::newImageButton(o);
     back_->name = "topbarGui.back";
+    back_->setMinTouchSize(CElements::kMinTouchTarget);
     back_->setPosition(screen().screenLeft + kSide, lineY_);
     insert(back_);
 }
@@ -66,6 +68,7 @@ void TopbarGui::setOnRefreshAction(Action action) {
     };
     refresh_ = engine::widget::newImageButton(o);
     refresh_->name = "topbarGui.refresh";
+    refresh_->setMinTouchSize(CElements::kMinTouchTarget);
     refresh_->setPosition(screen().screenRight - kSide, lineY_);
     insert(refresh_);
 }

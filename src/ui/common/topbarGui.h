@@ -33,6 +33,8 @@ class TopbarGui : public engine::Group {
     double barHeight() const { return barHeight_; }
     bool isLoading() const { return loader_ != nullptr; }
     const std::shared_ptr<engine::Text>& titleText() const { return title_; }
+    engine::widget::Button* backButton() const { return back_.get(); }
+    engine::widget::Button* refreshButton() const { return refresh_.get(); }
 
     static constexpr double kTitleSize = 40;
     static constexpr double kTitleMaxWidth = 450;

@@ -120,3 +120,57 @@ TEST(Touches, AnOpenAlertTakesEveryTouch) {
     EXPECT_EQ(seen, (std::vector<std::string>{"began 3", "ended 3"}));
     EXPECT_EQ(taps, 1);
 }
+
+TEST(Touches, ASmallObjectTakesTouchesOverItsTargetAroundWhatItDraws) {
+    HeadlessRuntime rt;
+    std::vector<std::string> tapped;
+    auto tapsOf = [&](const std::shared_ptr<DisplayObject>& o) {
+        o->addTapListener([&tapped, o](const TapEvent&) {
+            tapped.push_back(o->name);
+            return true;
+        });
+    };
+    auto row = rectAt(rt.stage(), 400, 400, 800, 300, "row");
+    tapsOf(row);
+    // Two 50-unit icons 70 apart with 94-unit targets: 24 units of their targets overlap.
+    auto left = rectAt(rt.stage(), 300, 400, 50, 50, "left");
+    auto right = rectAt(rt.stage(), 370, 400, 50, 50, "right");
+    // A group at half scale draws 40 units (80 of its own): its target is still 94 on screen.
+    auto scaled = Group::create();
+    scaled->name = "scaled";
+    scaled->setPosition(600, 400);
+    scaled->setScale(0.5);
+    rectAt(scaled, 0, 0, 80, 80, "scaled's picture");
+    rt.stage()->insert(scaled);
+    for (const auto& o : std::vector<std::shared_ptr<DisplayObject>>{left, right, scaled}) {
+        o->setMinTouchSize(94);
+        tapsOf(o);
+    }
+    struct Case {
+        double x, y;
+        const char* taken;
+    } cases[] = {
+        {300, 400, "left"},            // on what it draws
+        {300 - 46, 400 - 46, "left"},  // inside the target's corner
+        {300 - 48, 400, "row"},        // just beyond it
+        {300, 400 + 48, "row"},
+        {330, 400, "right"},  // where both targets reach, the one on top
+        {370 + 46, 400, "right"},
+        {600 + 46, 400, "scaled"},  // the scaled group's target is measured on screen
+        {600 + 48, 400, "row"},
+        {600, 400 - 30, "scaled"},
+    };
+    for (const Case& c : cases) {
+        tapped.clear();
+        rt.touch("began", c.x, c.y, 1);
+        rt.touch("ended", c.x, c.y, 1);
+        ASSERT_EQ(tapped.size(), 1u) << c.x << "," << c.y;
+        EXPECT_EQ(tapped[0], c.taken) << c.x << "," << c.y;
+    }
+    // Nothing under the target at all: still the object's.
+    row->removeSelf();
+    tapped.clear();
+    rt.touch("began", 300, 400 - 40, 1);
+    rt.touch("ended", 300, 400 - 40, 1);
+    EXPECT_EQ(tapped, std::vector<std::string>{"left"});
+}

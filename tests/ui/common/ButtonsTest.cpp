@@ -3,12 +3,15 @@
 #include "_support/BuildDir.h"
 
 #include <cstdlib>
+#include <tuple>
 
 #include "core/Consts.h"
 #include "engine/display/Shapes.h"
 #include "engine/headless/HeadlessRuntime.h"
+#include "ui/common/AddressSelector/AddressItem.h"
 #include "ui/common/CElements.h"
 #include "ui/common/ScrollDispatcher.h"
+#include "ui/common/topbarGui.h"
 
 namespace CE = ui::CElements;
 using engine::widget::Button;
@@ -120,6 +123,55 @@ TEST_F(Buttons, ReleaseActionsRunOnceWhenLiftedOnTheButton) {
     rt.stage()->insert(edit);
     tap(600, 300);
     EXPECT_EQ(edits, 1);
+}
+
+TEST_F(Buttons, SmallButtonsTakeTouchesOverAFingerSizedSquare) {
+    int calls = 0;
+    CE::Action count = [&] { ++calls; };
+    // Each small control and the object whose drawing it is (its centre is the target's).
+    std::vector<std::tuple<const char*, engine::ObjectRef, engine::DisplayObject*>> small;
+    for (const auto& [name, b] : {std::pair{"back", CE::getBackButton(count)},
+                                  std::pair{"login back", CE::getLoginBackButton(count)},
+                                  std::pair{"log out", CE::getLogoutButton(count)},
+                                  std::pair{"client's order", CE::getClientsPlusButton(count)},
+                                  std::pair{"client's text", CE::getClientsSMSButton(count)},
+                                  std::pair{"client's call", CE::getClientsCallButton(count)}}) {
+        b->setPosition(400, 700);
+        small.emplace_back(name, b, b.get());
+    }
+    for (const bool back : {true, false}) {
+        auto bar = ui::TopbarGui::create();
+        bar->setOnBackAction(count);
+        bar->setOnRefreshAction(count);
+        if (back) small.emplace_back("guide's back", bar, bar->backButton());
+        if (!back) small.emplace_back("guide's reload", bar, bar->refreshButton());
+    }
+    auto row =
+        ui::AddressItem::create(AddressModel(nlohmann::json{{"address", "12 Main St"}}), 600);
+    row->setPosition(100, 700);
+    row->setEditAction([&](ui::AddressItem&) { ++calls; });
+    engine::DisplayObject* pencil = nullptr;
+    for (const auto& c : row->children())
+        if (c->name == "addressEdit") pencil = c.get();
+    ASSERT_NE(pencil, nullptr);
+    small.emplace_back("address row's edit", row, pencil);
+    for (const auto& [name, holder, drawn] : small) {
+        rt.stage()->insert(holder);
+        const engine::Rect box = drawn->contentTransform().mapRect(drawn->localBounds());
+        EXPECT_LT(box.w, CE::kMinTouchTarget) << name;  // draws less than a finger covers
+        const double cx = box.x + box.w / 2, cy = box.y + box.h / 2,
+                     reach = CE::kMinTouchTarget / 2;
+        // A tap near the edge of the target, outside the drawing, is the control's; one beyond
+        // the target is not.
+        for (const auto& [dx, dy, fires] :
+             {std::tuple{reach - 2, 0.0, true}, std::tuple{0.0, reach - 2, true},
+              std::tuple{-(reach + 2), 0.0, false}, std::tuple{0.0, reach + 2, false}}) {
+            calls = 0;
+            tap(cx + dx, cy + dy);
+            EXPECT_EQ(calls, fires ? 1 : 0) << name << " at " << dx << "," << dy;
+        }
+        holder->removeSelf();
+    }
 }
 
 TEST_F(Buttons, LabelledButtonsCarryTheirLooks) {

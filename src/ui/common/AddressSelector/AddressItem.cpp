@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/Image.h"
+#include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
 
@@ -61,6 +62,7 @@ void AddressItem::build(double width) {
         edit->insert(pencil);
     }
     edit->setPosition(width - 45, height_ / 2);
+    circle->setMinTouchSize(CElements::kMinTouchTarget);
     AddressItem* self = this;
     circle->addTapListener([self](const engine::TapEvent&) {
         if (self->editAction_) self->editAction_(*self);
