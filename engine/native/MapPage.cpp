@@ -22,13 +22,38 @@ constexpr const char* kScript = R"js(
   map.attributionControl.setPrefix(false);
   L.tileLayer(TILES, {maxZoom: 19, attribution: CREDIT}).addTo(map);
   var pins = L.layerGroup().addTo(map);
-  var shown = false;
+  var shown = false, ownPan = false;
+  // How far the open callouts reach beyond the map, 8 pixels in from its edges: [x, y] to pan by.
+  function calloutsOutside() {
+    var box = map.getContainer().getBoundingClientRect(), dx = 0, dy = 0, margin = 8;
+    pins.eachLayer(function (m) {
+      var t = m.getTooltip(), el = t && t.getElement();
+      if (!el) return;
+      var r = el.getBoundingClientRect();
+      if (r.left - margin < box.left) dx = Math.min(dx, r.left - margin - box.left);
+      else if (r.right + margin > box.right) dx = Math.max(dx, r.right + margin - box.right);
+      if (r.top - margin < box.top) dy = Math.min(dy, r.top - margin - box.top);
+      else if (r.bottom + margin > box.bottom) dy = Math.max(dy, r.bottom + margin - box.bottom);
+    });
+    return [dx, dy];
+  }
+  // An open callout shows whole: the map pans until it does (no "moved": the user did not).
+  function showCallouts() {
+    var by = calloutsOutside();
+    if (!by[0] && !by[1]) return;
+    ownPan = true;
+    map.panBy(by, {animate: false});
+    ownPan = false;
+  }
   function tell(kind) {
-    var c = map.getCenter(), b = map.getBounds(), list = [];
+    var c = map.getCenter(), b = map.getBounds(), list = [], out = calloutsOutside();
     pins.eachLayer(function (m) { var p = m.getLatLng(); list.push([p.lat, p.lng]); });
+    var callouts = 0;
+    pins.eachLayer(function (m) { if (m.getTooltip()) callouts++; });
     console.log('quillora:' + JSON.stringify({kind: kind, lat: c.lat, lon: c.lng,
       zoom: map.getZoom(), latSpan: b.getNorth() - b.getSouth(),
-      lonSpan: b.getEast() - b.getWest(), markers: list}));
+      lonSpan: b.getEast() - b.getWest(), markers: list,
+      callouts: callouts ? (out[0] || out[1] ? 'cut' : 'whole') : 'none'}));
   }
   // The title in bold over the subtitle, as texts (never markup).
   function label(m) {
@@ -46,11 +71,13 @@ constexpr const char* kScript = R"js(
       map.fitBounds([[lat - latSpan / 2, lon - lonSpan / 2], [lat + latSpan / 2, lon + lonSpan / 2]],
                     {animate: false});
       shown = true;
+      showCallouts();
       tell('shown');
     },
     center: function (lat, lon) {
       map.setView([lat, lon], shown ? map.getZoom() : 15, {animate: false});
       shown = true;
+      showCallouts();
       tell('shown');
     },
     markers: function (list) {
@@ -62,10 +89,12 @@ constexpr const char* kScript = R"js(
           pin.bindTooltip(label(m), {permanent: true, direction: 'top', offset: [-16, -13]});
         }
       });
-      if (shown) tell('shown');
+      if (!shown) return;
+      showCallouts();
+      tell('shown');
     }
   };
-  map.on('moveend', function () { if (shown) tell('moved'); });
+  map.on('moveend', function () { if (shown && !ownPan) tell('moved'); });
 })();
 )js";
 }  // namespace

@@ -123,6 +123,9 @@ void MapView::onPageMessage(const std::string& text) {
                 line += " " + number(p[0].get<double>()) + "," + number(p[1].get<double>());
         }
     }
+    // Whether the markers' callouts show whole in the map.
+    if (m.contains("callouts") && m["callouts"].is_string() && m["callouts"] != "none")
+        line += ", callouts " + m["callouts"].get<std::string>();
     log::line(line);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # map-new-order.sh APP SHOTS_DIR (under xvfb-run): the new-order screen's map in the window is
 # Leaflet on the development backend's tiles, with its marker where the backend places the
-# order's pickup address.
+# order's pickup address and its callout whole.
 source "$(dirname "$0")/lib.sh"
 start_server
 start_app
@@ -23,6 +23,8 @@ lon=$(sed -E 's/.*"longitude":([-0-9.]+).*/\1/' <<<"$place")
 marker=$(printf "%.5f,%.5f" "$lat" "$lon")
 wait_log "markers $marker" 60
 shown=$(grep "^Map view: .* markers $marker" "$log" | tail -n 1)
+# The marker's callout shows whole: the map panned to take it in from the map's top edge.
+grep -q ", callouts whole$" <<<"$shown" || fail "the marker's callout is cut by the map's edge: $shown"
 zoom=$(sed -E 's/.* zoom ([0-9]+).*/\1/' <<<"$shown")
 wait_request "\"path\":\"/tiles/$(tile_of "$lat" "$lon" "$zoom").png\"" 30
 sleep 1.5
