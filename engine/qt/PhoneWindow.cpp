@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTouchEvent>
 
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
@@ -38,6 +39,7 @@ PhoneWindow::PhoneWindow(Runtime& runtime)
     setWindowTitle("Quillora");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 PhoneWindow::~PhoneWindow() = default;
@@ -121,20 +123,79 @@ void PhoneWindow::paintEvent(QPaintEvent* e) {
     frameToShow_ = false;
 }
 
+bool PhoneWindow::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            touchEvent(static_cast<QTouchEvent*>(e));
+            return true;
+        default:
+            return QWidget::event(e);
+    }
+}
+
+void PhoneWindow::touchEvent(QTouchEvent* e) {
+    // A touchpad moves the pointer, whose mouse events come too; and a touch that starts on an
+    // editor is the editor's (Qt gives it as a click).
+    if (e->type() == QEvent::TouchBegin &&
+        (e->device()->type() == QInputDevice::DeviceType::TouchPad ||
+         (!e->points().empty() && childAt(e->points().front().position().toPoint())))) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (e->type() == QEvent::TouchCancel) {
+        for (const auto& [qtId, f] : fingers_) {
+            const QPointF c = toContent(f.at);
+            rt_.touch("cancelled", c.x(), c.y(), f.id);
+        }
+        fingers_.clear();
+        return;
+    }
+    for (const QEventPoint& p : e->points()) {
+        const QPointF c = toContent(p.position());
+        if (p.state() == QEventPoint::Pressed) {
+            const int id = nextFinger_++;
+            fingers_[p.id()] = {id, p.position()};
+            rt_.touch("began", c.x(), c.y(), id);
+            continue;
+        }
+        const auto it = fingers_.find(p.id());
+        if (it == fingers_.end()) continue;  // began before this window saw it
+        if (p.state() == QEventPoint::Released) {
+            rt_.touch("ended", c.x(), c.y(), it->second.id);
+            fingers_.erase(it);
+        } else if (p.state() == QEventPoint::Updated && p.position() != it->second.at) {
+            it->second.at = p.position();
+            rt_.touch("moved", c.x(), c.y(), it->second.id);
+        }
+    }
+}
+
+namespace {
+// Mouse events Qt makes of a touch screen's touches: the touches themselves came already.
+bool fromTouch(const QMouseEvent* e) {
+    return e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+}  // namespace
+
 void PhoneWindow::mousePressEvent(QMouseEvent* e) {
+    if (fromTouch(e)) return;
     pressed_ = true;
     const QPointF c = toContent(e->position());
     rt_.touch("began", c.x(), c.y(), 0);
 }
 
 void PhoneWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (!pressed_) return;
+    if (!pressed_ || fromTouch(e)) return;
     const QPointF c = toContent(e->position());
     rt_.touch("moved", c.x(), c.y(), 0);
 }
 
 void PhoneWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (!pressed_) return;
+    if (!pressed_ || fromTouch(e)) return;
     pressed_ = false;
     const QPointF c = toContent(e->position());
     rt_.touch("ended", c.x(), c.y(), 0);

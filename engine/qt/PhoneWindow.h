@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QTouchEvent>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -15,7 +17,8 @@ namespace engine {
 class AccessibleAnnouncer;
 
 // The window the phone screen is shown in. Keeps the device's aspect ratio inside the window
-// (bars where they differ) and turns mouse and keys into touches and key events. Tab and
+// (bars where they differ) and turns a touch screen's touches (every finger), the mouse (one
+// finger) and keys into touches and key events. Tab and
 // Shift+Tab move the keyboard's focus ring, Enter and Space press what it holds; Escape is the
 // back key. While an alert is up the keys are its own: the ring moves among its buttons and
 // Escape cancels it. Screen readers see the screen through engine/qt/QtAccessibility.
@@ -36,6 +39,7 @@ class PhoneWindow : public QWidget {
     std::function<QWidget*(const access::Node&)> nativeWidgetFor;
 
   protected:
+    bool event(QEvent*) override;  // touches
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -49,12 +53,20 @@ class PhoneWindow : public QWidget {
 
   private:
     QRect toWindow(const QRect& pixels) const;
+    void touchEvent(QTouchEvent* e);
     // The focus ring's control in window coordinates (empty: no ring), and window pixels to a
     // content unit.
     QRectF ringBox(double& unit) const;
     Runtime& rt_;
     render::FrameBuffer frame_;
     bool pressed_ = false;
+    // The fingers down: Qt's point id -> the engine's touch id, and where each was last.
+    struct Finger {
+        int id;
+        QPointF at;
+    };
+    std::map<int, Finger> fingers_;
+    int nextFinger_ = 1000;
     bool frameToShow_ = false;      // drawn but not painted on the window yet
     QRect ringShown_;               // where the focus ring was last asked to be painted
     bool pressKeyDown_ = false;     // the key that pressed the ring's control is still down

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "engine/headless/HeadlessRuntime.h"
 #include "engine/native/Alerts.h"
@@ -121,6 +122,19 @@ TEST_F(Bridge, AnAlertIsDrawnInThePhoneScreenOverADimmedScreenAndTakesEveryClick
     click(corner);
     frame();
     EXPECT_EQ(under, 1);
+}
+
+TEST_F(Bridge, AFingerOnTheAlertsButtonPressesIt) {
+    QPointingDevice* screen = QTest::createTouchDevice();
+    alert({"Cancel", "Sign out"});
+    frame();
+    const auto layout = native::layoutAlert(*native::topAlert(), rt.device());
+    const QPoint on = toWindow(layout.buttons[1]);
+    QTest::touchEvent(window.get(), screen).press(0, on);
+    QTest::touchEvent(window.get(), screen).release(0, on);
+    frame();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].index, 2);
 }
 
 TEST_F(Bridge, TheKeysAnswerTheAlertAndNeverReachTheAppUnderIt) {
