@@ -1,5 +1,6 @@
 #include "engine/access/Accessibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/native/NativePainter.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/widget/Button.h"
+#include "engine/widget/ScrollView.h"
 #include "engine/widget/Switch.h"
 
 namespace engine::access {
@@ -124,6 +126,7 @@ class Walker {
         const double a = alpha * o.alpha();
         if (a <= 0.001 && !o.isHitTestable()) return;
         if (o.kind() == DisplayObject::Kind::Native) return field(o, clip);
+        if (const auto* view = dynamic_cast<const widget::ScrollView*>(&o)) scrollNode(*view, clip);
         bool control = false;
         const Role role = roleOf(o, control);
         if (control) return addControl(o, role, a, clip);
@@ -136,6 +139,7 @@ class Walker {
             n.role = Role::Text;
             n.name = t;
             n.bounds = b;
+            n.live = o.accessLive;
             n.object = const_cast<DisplayObject&>(o).weak_from_this();
             out_.push_back(std::move(n));
             return;
@@ -149,6 +153,26 @@ class Walker {
     }
 
   private:
+    // A scroll view that can scroll: a node before what it shows, with the ways it can go.
+    void scrollNode(const widget::ScrollView& view, const Rect& clip) {
+        if (view.isLocked()) return;
+        const Rect b = intersection(onScreen(view), clip);
+        if (b.empty()) return;
+        const Point at = view.getContentPosition();
+        constexpr double kEdge = 0.5;
+        Node n;
+        n.role = Role::Scroll;
+        n.name = spoken(view.accessName);
+        n.bounds = b;
+        n.canScrollUp = at.y < -kEdge;
+        n.canScrollDown = at.y > view.minContentY() + kEdge;
+        n.canScrollLeft = at.x < -kEdge;
+        n.canScrollRight = at.x > view.minContentX() + kEdge;
+        if (!n.canScrollUp && !n.canScrollDown && !n.canScrollLeft && !n.canScrollRight) return;
+        n.object = const_cast<widget::ScrollView&>(view).weak_from_this();
+        out_.push_back(std::move(n));
+    }
+
     void field(const DisplayObject& o, const Rect& clip) {
         const auto* f = dynamic_cast<const NativeField*>(&o);
         if (!f || !f->isShown()) return;
@@ -174,6 +198,7 @@ class Walker {
         n.role = role;
         n.name = controlName(o);
         n.bounds = b;
+        n.live = o.accessLive;
         n.object = const_cast<DisplayObject&>(o).weak_from_this();
         if (const auto* s = dynamic_cast<const widget::OnOffSwitch*>(&o)) {
             n.checked = s->isOn();
@@ -235,8 +260,54 @@ const char* roleName(Role role) {
             return "field";
         case Role::Dialog:
             return "dialog";
+        case Role::Scroll:
+            return "scroll";
     }
     return "text";
+}
+
+void sortInReadingOrder(std::vector<Node>& nodes) {
+    std::vector<Node> views, rest;
+    for (Node& n : nodes) (n.role == Role::Scroll ? views : rest).push_back(std::move(n));
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Node& a, const Node& b) { return a.bounds.y < b.bounds.y; });
+    std::vector<Node> out;
+    out.reserve(nodes.size());
+    for (std::size_t first = 0; first < rest.size();) {
+        // A line: what starts above the middle of its first node and ends its own middle
+        // within it (the title beside a back button, the buttons of a row).
+        const Rect& head = rest[first].bounds;
+        std::size_t end = first + 1;
+        while (end < rest.size() && rest[end].bounds.y < head.y + head.h / 2 &&
+               rest[end].bounds.y + rest[end].bounds.h / 2 <= head.bottom())
+            ++end;
+        std::stable_sort(rest.begin() + first, rest.begin() + end,
+                         [](const Node& a, const Node& b) { return a.bounds.x < b.bounds.x; });
+        for (std::size_t i = first; i < end; ++i) out.push_back(std::move(rest[i]));
+        first = end;
+    }
+    // A scroll view comes just before the first of what it shows (where its top is when it
+    // shows nothing that is read).
+    for (Node& view : views) {
+        const DisplayObject* v = view.get();
+        auto at = std::find_if(out.begin(), out.end(), [&](const Node& n) {
+            return n.role != Role::Scroll && isInside(n.get(), v);
+        });
+        if (at == out.end())
+            at = std::find_if(out.begin(), out.end(),
+                              [&](const Node& n) { return n.bounds.y >= view.bounds.y; });
+        out.insert(at, std::move(view));
+    }
+    nodes = std::move(out);
+}
+
+std::string screenTitle(Runtime& rt, const std::vector<Node>& tree) {
+    const Scene* top = rt.composer().overlayScene();
+    if (!top) top = rt.composer().currentScene();
+    if (top && !top->accessTitle.empty()) return top->accessTitle;
+    for (const Node& n : tree)
+        if (n.role == Role::Text) return n.name;
+    return "";
 }
 
 void setPictureNames(std::map<std::string, std::string> names) {
@@ -263,9 +334,14 @@ std::vector<Node> accessibleTree(Runtime& rt) {
     const Rect screen{d.originX, d.originY, d.actualWidth, d.actualHeight};
     const Scene* overlay = rt.composer().overlayScene();
     const DisplayObject* overlayView = overlay ? overlay->view().get() : nullptr;
-    if (overlayView && overlayView->isShownOnStage())
+    if (overlayView && overlayView->isShownOnStage()) {
         Walker(out, screen, nullptr).walk(*overlayView, 1, screen, false);
-    Walker(out, screen, overlayView).walk(*rt.stage(), 1, screen, false);
+        sortInReadingOrder(out);
+    }
+    std::vector<Node> below;
+    Walker(below, screen, overlayView).walk(*rt.stage(), 1, screen, false);
+    sortInReadingOrder(below);
+    for (Node& n : below) out.push_back(std::move(n));
     if (const native::Alert* a = native::topAlert()) out.push_back(alertNode(*a, d));
     return out;
 }
@@ -355,11 +431,45 @@ bool press(Runtime& rt, const Node& node) {
     return true;
 }
 
+bool scroll(const Node& node, ScrollWay way) {
+    auto* view = dynamic_cast<widget::ScrollView*>(node.get());
+    if (!view) return false;
+    const Point at = view->getContentPosition();
+    const double pageY = view->height() * 0.9, pageX = view->width() * 0.9;
+    double x = at.x, y = at.y;
+    switch (way) {
+        case ScrollWay::Up:
+            y = std::min(0.0, y + pageY);
+            break;
+        case ScrollWay::Down:
+            y = std::max(view->minContentY(), y - pageY);
+            break;
+        case ScrollWay::Left:
+            x = std::min(0.0, x + pageX);
+            break;
+        case ScrollWay::Right:
+            x = std::max(view->minContentX(), x - pageX);
+            break;
+    }
+    if (std::abs(x - at.x) < 0.5 && std::abs(y - at.y) < 0.5) return false;
+    view->stopMotion();
+    view->setContentPosition(x, y);
+    markDisplayDirty();
+    return true;
+}
+
 std::string describe(const Node& n) {
     std::ostringstream s;
     s << roleName(n.role) << " \"" << n.name << "\"";
     if (n.role == Role::Field || n.role == Role::Switch || n.role == Role::Dialog)
         s << " value \"" << n.value << "\"";
+    if (n.role == Role::Scroll) {
+        s << " can scroll";
+        if (n.canScrollUp) s << " up";
+        if (n.canScrollDown) s << " down";
+        if (n.canScrollLeft) s << " left";
+        if (n.canScrollRight) s << " right";
+    }
     if (!n.enabled) s << " disabled";
     s << " at " << std::lround(n.bounds.x) << "," << std::lround(n.bounds.y) << " size "
       << std::lround(n.bounds.w) << "x" << std::lround(n.bounds.h);

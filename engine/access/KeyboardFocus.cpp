@@ -5,6 +5,7 @@
 #include "engine/native/Alerts.h"
 #include "engine/native/NativeField.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/widget/ScrollView.h"
 
 namespace engine {
 
@@ -64,14 +65,87 @@ bool KeyboardFocus::move(int step) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->get() == from) at = static_cast<int>(i);
     const int count = static_cast<int>(list.size());
+    if (at >= 0 &&
+        (at + step < 0 || at + step >= count || !sameScroll(*list[at], *list[at + step])))
+        if (const access::Node* more = scrollOn(*list[at], step)) return focusOn(*more);
     const int to = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
-    const access::Node& n = *list[to];
+    return focusOn(*list[to]);
+}
+
+namespace {
+
+widget::ScrollView* scrollViewOf(const DisplayObject* o) {
+    for (const DisplayObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (auto* v = dynamic_cast<widget::ScrollView*>(const_cast<DisplayObject*>(p))) return v;
+    return nullptr;
+}
+
+// The object's whole box (scrolled out of sight or not) in content coordinates.
+Rect wholeBox(const DisplayObject& o) {
+    return o.contentTransform().mapRect(o.localBounds());
+}
+
+// Scrolls the view by dy content units (up: negative), within its range; false when it could
+// not move.
+bool scrollBy(widget::ScrollView& view, double dy) {
+    const Point at = view.getContentPosition();
+    const double y = std::clamp(at.y - dy, view.minContentY(), 0.0);
+    if (std::abs(y - at.y) < 0.5) return false;
+    view.stopMotion();
+    view.setContentPosition(at.x, y);
+    return true;
+}
+
+}  // namespace
+
+bool KeyboardFocus::sameScroll(const access::Node& a, const access::Node& b) const {
+    return scrollViewOf(a.get()) == scrollViewOf(b.get());
+}
+
+const access::Node* KeyboardFocus::scrollOn(const access::Node& from, int step) {
+    DisplayObject* o = from.get();
+    widget::ScrollView* view = scrollViewOf(o);
+    if (!o || !view) return nullptr;
+    // Positions in the view's content, which do not change as it scrolls.
+    const double origin = view->content()->localToContent({0, 0}).y;
+    const Rect start = wholeBox(*o);
+    const double fromTop = start.y - origin;
+    const double stepBy = std::max(40.0, start.h) * (step > 0 ? 1 : -1);
+    for (int tries = 0; tries < 100 && scrollBy(*view, stepBy); ++tries) {
+        const double now = view->content()->localToContent({0, 0}).y;
+        const access::Node* best = nullptr;
+        double bestTop = 0;
+        for (const access::Node* n : access::controls(access::cachedTree(rt_))) {
+            if (!n->enabled || scrollViewOf(n->get()) != view) continue;
+            const double top = wholeBox(*n->get()).y - now;
+            const bool beyond = step > 0 ? top > fromTop + 0.5 : top < fromTop - 0.5;
+            if (beyond && (!best || (step > 0 ? top < bestTop : top > bestTop))) {
+                best = n;
+                bestTop = top;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+bool KeyboardFocus::focusOn(const access::Node& n) {
     object_ = n.object;
     // A field in the ring has the keyboard; anything else takes it away.
     if (n.role == access::Role::Field)
         static_cast<NativeField*>(n.get())->userFocus();
     else if (native::keyboardFocus())
         native::setKeyboardFocus(nullptr);
+    // Shown whole: a control cut by its scroll view's edge is scrolled into view.
+    if (DisplayObject* o = n.get())
+        if (widget::ScrollView* view = scrollViewOf(o)) {
+            const Rect box = wholeBox(*o);
+            const Rect shown = view->contentTransform().mapRect(view->localBounds());
+            if (box.bottom() > shown.bottom() && box.y > shown.y)
+                scrollBy(*view, std::min(box.bottom() - shown.bottom(), box.y - shown.y));
+            else if (box.y < shown.y)
+                scrollBy(*view, box.y - shown.y);
+        }
     markDisplayDirty();
     return true;
 }

@@ -25,6 +25,9 @@ class Scene {
     virtual void destroy() {}
 
     const GroupRef& view() const { return view_; }
+    // What a screen reader calls the screen (the window is named after it); empty: the screen's
+    // first text, its top bar's title.
+    std::string accessTitle;
     const std::string& sceneName() const { return name_; }
     // For an overlay: the scene below it.
     Scene* parentScene() const { return parent_; }

@@ -160,6 +160,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     AccessRole accessRole = AccessRole::Auto;
     bool accessChecked = false;  // a Switch that is on (OnOffSwitch says its own)
     std::string accessName;
+    // A screen reader is told at once when it comes into view or its text changes (an error,
+    // a status): it is read out without the user going to it.
+    bool accessLive = false;
 
     // Called when the object is removed (widgets release native resources here).
     std::function<void()> onRemoved;

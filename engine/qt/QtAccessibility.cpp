@@ -50,6 +50,8 @@ QAccessible::Role qtRole(const access::Node& n) {
             return QAccessible::EditableText;
         case access::Role::Dialog:
             return QAccessible::Dialog;
+        case access::Role::Scroll:
+            return QAccessible::Pane;
     }
     return QAccessible::StaticText;
 }
@@ -119,10 +121,7 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
         s.multiLine = n->multiline;
         s.readOnly = n->role == access::Role::Text;
         s.modal = n->role == access::Role::Dialog;
-        if (window_ && n->isControl()) {
-            const access::Node* f = window_->keyboard().focused();
-            s.focused = f && keyOf(*f) == key_;
-        }
+        s.focused = window_ && window_->announcer().hasFocus(*n);
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -135,12 +134,27 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
         if (n->role == access::Role::Field) return {setFocusAction()};
         if (n->role == access::Role::Button || n->role == access::Role::Switch)
             return {pressAction()};
+        if (n->role == access::Role::Scroll) {
+            QStringList ways;
+            if (n->canScrollUp) ways << scrollUpAction();
+            if (n->canScrollDown) ways << scrollDownAction();
+            if (n->canScrollLeft) ways << scrollLeftAction();
+            if (n->canScrollRight) ways << scrollRightAction();
+            return ways;
+        }
         return {};
     }
     void doAction(const QString& action) override {
         const access::Node* n = node();
         if (!n || !window_ || !actionNames().contains(action)) return;
         const access::Node copy = *n;
+        if (copy.role == access::Role::Scroll) {
+            access::scroll(copy, action == scrollUpAction()     ? access::ScrollWay::Up
+                                 : action == scrollDownAction() ? access::ScrollWay::Down
+                                 : action == scrollLeftAction() ? access::ScrollWay::Left
+                                                                : access::ScrollWay::Right);
+            return;
+        }
         access::press(window_->rt(), copy);
         markDisplayDirty();
     }
@@ -156,7 +170,8 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
 // The canvas: the window itself, whose children are the nodes of what shows.
 class CanvasAccessible : public QAccessibleWidget {
   public:
-    explicit CanvasAccessible(PhoneWindow* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    // The window itself, named after the app and the screen.
+    explicit CanvasAccessible(PhoneWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
     ~CanvasAccessible() override {
         for (const auto& [key, id] : ids_) QAccessible::deleteAccessibleInterface(id);
     }
@@ -165,10 +180,9 @@ class CanvasAccessible : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
-        // Named after the screen: its first text, as a title bar would say.
-        for (const access::Node& n : access::cachedTree(phone().rt()))
-            if (n.role == access::Role::Text) return "Quillora: " + QString::fromStdString(n.name);
-        return "Quillora";
+        Runtime& rt = phone().rt();
+        const std::string title = access::screenTitle(rt, access::cachedTree(rt));
+        return title.empty() ? "Quillora" : "Quillora: " + QString::fromStdString(title);
     }
     int childCount() const override {
         return static_cast<int>(access::cachedTree(phone().rt()).size());
@@ -193,7 +207,11 @@ class CanvasAccessible : public QAccessibleWidget {
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        if (const access::Node* f = phone().keyboard().focused()) return interfaceFor(*f);
+        for (const access::Node& n : access::cachedTree(phone().rt())) {
+            if (phone().announcer().hasFocus(n)) return interfaceFor(n);
+            for (const access::Node& c : n.children)
+                if (phone().announcer().hasFocus(c)) return interfaceFor(c);
+        }
         return QAccessibleWidget::focusChild();
     }
 
@@ -294,10 +312,17 @@ bool AccessibleAnnouncer::active() {
     return listener() || QAccessible::isActive();
 }
 
+bool AccessibleAnnouncer::hasFocus(const access::Node& node) const {
+    if (const access::Node* ring = window_.keyboard().focused()) return keyOf(*ring) == keyOf(node);
+    return focus_ && Key{focus_->object, focus_->alertButton} == keyOf(node);
+}
+
 void AccessibleAnnouncer::update() {
     if (!active()) {
         seen_.clear();
         screen_.clear();
+        focus_.reset();
+        alert_ = 0;
         return;
     }
     if (generation_ == displayGeneration() && !seen_.empty()) return;
@@ -305,9 +330,8 @@ void AccessibleAnnouncer::update() {
     Runtime& rt = window_.rt();
     const auto& tree = access::cachedTree(rt);
     const native::Alert* alert = native::topAlert();
-    const std::string screen = rt.composer().getSceneName("current") + "|" +
-                               rt.composer().getSceneName("overlay") + "|" +
-                               (alert ? std::to_string(alert->id) : "");
+    const std::string screen =
+        rt.composer().getSceneName("current") + "|" + rt.composer().getSceneName("overlay");
     std::vector<Seen> seen;
     seen.reserve(tree.size());
     for (const access::Node& n : tree) {
@@ -316,36 +340,69 @@ void AccessibleAnnouncer::update() {
     }
     QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&window_);
     const bool newScreen = screen != screen_;
+    const native::AlertId alertNow = alert ? alert->id : 0;
+    const bool newAlert = alertNow != 0 && alertNow != alert_;
     bool reordered = newScreen || seen.size() != seen_.size();
-    if (!newScreen) {
-        std::map<Key, const std::string*> before;
-        for (const Seen& s : seen_) before[Key{s.object, s.alertButton}] = &s.name;
-        for (const access::Node& n : tree) {
-            const auto it = before.find(keyOf(n));
-            if (it == before.end()) {
-                reordered = true;
-                continue;
-            }
-            if (*it->second == n.name) continue;
+    std::map<Key, const std::string*> before;
+    for (const Seen& s : seen_) before[Key{s.object, s.alertButton}] = &s.name;
+    for (const access::Node& n : tree) {
+        const auto it = before.find(keyOf(n));
+        const bool appeared = it == before.end();
+        if (appeared) reordered = true;
+        const bool renamed = !appeared && *it->second != n.name;
+        if (renamed && !newScreen)
             if (QAccessibleInterface* iface = accessibleFor(window_, n)) {
                 QAccessibleEvent e(iface, QAccessible::NameChanged);
                 send(e);
             }
-        }
+        // An error or a status is read out as it comes or changes, wherever the user is.
+        if (n.live && (appeared || renamed) && !n.name.empty())
+            if (QAccessibleInterface* iface = accessibleFor(window_, n)) {
+                QAccessibleEvent e(iface, QAccessible::Alert);
+                send(e);
+            }
     }
     if (reordered && canvas) {
         QAccessibleEvent e(canvas, QAccessible::ObjectReorder);
         send(e);
     }
-    if (newScreen && canvas) {
-        QAccessibleEvent e(canvas, QAccessible::NameChanged);
-        send(e);
-        if (alert && !tree.empty() && tree.back().role == access::Role::Dialog)
-            if (QAccessibleInterface* d = accessibleFor(window_, tree.back())) {
-                QAccessibleEvent a(d, QAccessible::Alert);
-                send(a);
-            }
+    if (newScreen) {
+        // The new screen is announced by its title, and the focus moves into it there.
+        if (canvas) {
+            QAccessibleEvent e(canvas, QAccessible::NameChanged);
+            send(e);
+        }
+        focus_.reset();
+        const std::string title = access::screenTitle(rt, tree);
+        const access::Node* into = nullptr;
+        for (const access::Node& n : tree)
+            if (!into && n.role == access::Role::Text && n.name == title) into = &n;
+        for (const access::Node& n : tree)
+            if (!into && n.role != access::Role::Dialog && n.role != access::Role::Scroll)
+                into = &n;
+        if (into) {
+            const Key k = keyOf(*into);
+            focus_ = Seen{k.object, k.alert, into->name};
+            if (!alert) focusMoved(*into);
+        }
     }
+    if (newAlert && !tree.empty() && tree.back().role == access::Role::Dialog) {
+        // An alert is announced, and the focus is on its first button (where Enter answers).
+        if (QAccessibleInterface* d = accessibleFor(window_, tree.back())) {
+            QAccessibleEvent a(d, QAccessible::Alert);
+            send(a);
+        }
+        if (const access::Node* ring = window_.keyboard().focused()) focusMoved(*ring);
+    }
+    if (!alert && alert_ != 0 && !newScreen) {
+        // The alert has gone: the focus is back where it was.
+        if (const access::Node* ring = window_.keyboard().focused())
+            focusMoved(*ring);
+        else
+            for (const access::Node& n : tree)
+                if (focus_ && Key{focus_->object, focus_->alertButton} == keyOf(n)) focusMoved(n);
+    }
+    alert_ = alertNow;
     screen_ = screen;
     seen_ = std::move(seen);
 }

@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "engine/qt/PhoneWindow.h"
+#include "order/info/ViewsFixture.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/Screen.h"
 #include "ui/order/info/ImagePopupView.h"
-#include "order/info/ViewsFixture.h"
 
 namespace {
 
@@ -60,9 +60,7 @@ TEST_F(Pinch, TwoFingersOnANotesPhotoZoomItAndOneFingerDragsIt) {
         .press(0, at(s.centerX - 50, s.centerY))
         .press(1, at(s.centerX + 50, s.centerY));
     settle();
-    QTest::touchEvent(window.get(), screen)
-        .stationary(0)
-        .move(1, at(s.centerX + 75, s.centerY));
+    QTest::touchEvent(window.get(), screen).stationary(0).move(1, at(s.centerX + 75, s.centerY));
     settle();
     EXPECT_NEAR(viewer->photo()->xScale(), 1.25 * fit, 0.02 * fit);
     QTest::touchEvent(window.get(), screen)

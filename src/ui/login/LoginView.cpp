@@ -24,6 +24,7 @@ constexpr double kLabelAlpha = 0.7;
 }  // namespace
 
 void LoginView::create(const engine::SceneParams&) {
+    accessTitle = "Log in";  // its first texts are the fields' labels
     refreshScreenMetrics();
     const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
     const double statusBar = engine::Runtime::current().device().statusBarHeight;
@@ -99,6 +100,7 @@ void LoginView::create(const engine::SceneParams&) {
     cause_->setAnchor(0.5, 0);
     cause_->setPosition(centerX, y + 175 + error_->height() / 2 + 16);
     cause_->setVisible(false);
+    cause_->accessLive = true;  // a screen reader reads the cause out as it shows
     b.gotoRoot().add(cause_);
 
     b.gotoRoot().add(CE::getLoginProceedButton([this] { proceed(); }));

@@ -48,6 +48,7 @@ std::shared_ptr<engine::Image> coverFor(const engine::Device& d) {
 StartupView::StartupView(StartupController::Fetch fetch) : controller_(std::move(fetch)) {}
 
 void StartupView::create(const engine::SceneParams&) {
+    accessTitle = "Starting";  // no text of the screen names it
     const engine::Device& d = engine::Runtime::current().device();
     const double left = d.originX, top = d.originY, w = d.actualWidth, h = d.actualHeight;
     const double cx = d.content.width / 2.0;

@@ -195,6 +195,7 @@ double WelcomeView::fadeForOffset(double contentY) {
 }
 
 void WelcomeView::create(const engine::SceneParams&) {
+    accessTitle = "Welcome";  // the screen shows its title as a picture
     refreshScreenMetrics();
     const double w = screenWidth, h = screenHeight;
     ui::UIBuilder b;

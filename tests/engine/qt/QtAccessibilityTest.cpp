@@ -18,6 +18,7 @@
 #include "engine/native/NativeField.h"
 #include "engine/qt/PhoneWindow.h"
 #include "engine/widget/Button.h"
+#include "engine/widget/TableView.h"
 
 using namespace engine;
 
@@ -82,15 +83,15 @@ TEST_F(QtAccessible, CanvasChildrenHaveRolesNamesAndWindowBoxes) {
     rt.stage()->insert(field);
     native::showAlert("Offline", "Check the connection.", {"OK"});
 
-    EXPECT_EQ(canvas->role(), QAccessible::Client);
+    EXPECT_EQ(canvas->role(), QAccessible::Window);
     EXPECT_EQ(canvas->text(QAccessible::Name), "Quillora: Welcome");
     ASSERT_EQ(canvas->childCount(), 4);
     struct Expect {
         QAccessible::Role role;
         const char* name;
-    } expected[] = {{QAccessible::StaticText, "Welcome"},
-                    {QAccessible::PushButton, "Log in"},
+    } expected[] = {{QAccessible::StaticText, "Welcome"},  // as laid out, top to bottom
                     {QAccessible::EditableText, "E-mail"},
+                    {QAccessible::PushButton, "Log in"},
                     {QAccessible::Dialog, "Offline"}};
     for (int i = 0; i < 4; ++i) {
         QAccessibleInterface* c = child(i);
@@ -115,7 +116,7 @@ TEST_F(QtAccessible, CanvasChildrenHaveRolesNamesAndWindowBoxes) {
     const QPointF br = window->contentToWindow({500, 740});
     const QRect expectedBox(window->mapToGlobal(tl.toPoint()),
                             window->mapToGlobal(br.toPoint()) - QPoint(1, 1));
-    const QRect box = child(1)->rect();
+    const QRect box = child(2)->rect();
     EXPECT_NEAR(box.x(), expectedBox.x(), 1);
     EXPECT_NEAR(box.y(), expectedBox.y(), 1);
     EXPECT_NEAR(box.width(), expectedBox.width(), 2);
@@ -131,14 +132,14 @@ TEST_F(QtAccessible, ActionsPressButtonsFocusFieldsAndAnswerAlerts) {
     auto field = native::newTextField(400, 400, 600, 60);
     field->placeholder = "E-mail";
     rt.stage()->insert(field);
-    QAccessibleInterface* b = child(0);
+    QAccessibleInterface* b = child(1);  // below the field
     ASSERT_EQ(b->text(QAccessible::Name), "Log in");
     QAccessibleActionInterface* act = b->actionInterface();
     ASSERT_NE(act, nullptr);
     EXPECT_EQ(act->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     act->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressed, std::vector<std::string>{"Log in"});
-    child(1)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    child(0)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     EXPECT_EQ(native::keyboardFocus(), field.get());
 
     int answered = 0;
@@ -181,9 +182,9 @@ TEST_F(QtAccessible, ChangesAreAnnouncedOnlyWhileAssistiveTechnologyListens) {
 
     AccessibleAnnouncer::setListener(record);
     window->announcer().update();  // the first look is a new screen
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().first, QAccessible::NameChanged);
-    EXPECT_EQ(events.back().second, "Quillora: Waiting");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1], std::make_pair(QAccessible::NameChanged, QString("Quillora: Waiting")));
+    EXPECT_EQ(events[2], std::make_pair(QAccessible::Focus, QString("Waiting")));
     events.clear();
 
     window->announcer().update();
@@ -195,7 +196,8 @@ TEST_F(QtAccessible, ChangesAreAnnouncedOnlyWhileAssistiveTechnologyListens) {
     EXPECT_EQ(events[0].second, "Picked up");
     events.clear();
 
-    // A new scene: the canvas is renamed and its children reordered.
+    // A new scene: the window is renamed and its children reordered, and the focus moves to
+    // the new screen's title.
     struct Titled : Scene {
         void create(const SceneParams&) override {
             auto o = display::newText("Dashboard", {"system", 30});
@@ -210,7 +212,145 @@ TEST_F(QtAccessible, ChangesAreAnnouncedOnlyWhileAssistiveTechnologyListens) {
     window->announcer().update();
     std::vector<QAccessible::Event> types;
     for (const auto& e : events) types.push_back(e.first);
-    EXPECT_EQ(types, (std::vector<QAccessible::Event>{QAccessible::ObjectReorder,
-                                                      QAccessible::NameChanged}));
-    EXPECT_EQ(events.back().second, "Quillora: Dashboard");
+    EXPECT_EQ(types,
+              (std::vector<QAccessible::Event>{QAccessible::ObjectReorder, QAccessible::NameChanged,
+                                               QAccessible::Focus}));
+    EXPECT_EQ(events[1].second, "Quillora: Dashboard");
+    EXPECT_EQ(events[2].second, "Dashboard");
+    EXPECT_EQ(canvas->focusChild()->text(QAccessible::Name), "Dashboard");
+}
+
+TEST_F(QtAccessible, AnErrorAsItComesAndEveryAlertAreAnnounced) {
+    text("Sign in", 400, 100);
+    AccessibleAnnouncer::setListener(record);
+    window->announcer().update();
+    events.clear();
+    // A live text (the sign-in error) is read out when it comes and when it changes.
+    auto error = text("Please type your email.", 400, 900);
+    error->accessLive = true;
+    auto quiet = text("Not read out", 400, 1000);
+    window->announcer().update();
+    EXPECT_EQ(events, (decltype(events){{QAccessible::Alert, "Please type your email."},
+                                        {QAccessible::ObjectReorder, "Quillora: Sign in"}}));
+    events.clear();
+    error->setText("Wrong password.");
+    window->announcer().update();
+    EXPECT_EQ(events, (decltype(events){{QAccessible::NameChanged, "Wrong password."},
+                                        {QAccessible::Alert, "Wrong password."}}));
+    events.clear();
+
+    // An alert: announced, the focus on its first button; when it goes, back on the title.
+    native::showAlert("Sign out?", "", {"Cancel", "Sign out"});
+    window->announcer().update();
+    EXPECT_EQ(events, (decltype(events){{QAccessible::ObjectReorder, "Quillora: Sign in"},
+                                        {QAccessible::Alert, "Sign out?"},
+                                        {QAccessible::Focus, "Cancel"}}));
+    EXPECT_EQ(canvas->focusChild()->text(QAccessible::Name), "Cancel");
+    events.clear();
+    native::pressAlertButton(1);
+    rt.advance(10);
+    window->announcer().update();
+    EXPECT_EQ(events, (decltype(events){{QAccessible::ObjectReorder, "Quillora: Sign in"},
+                                        {QAccessible::Focus, "Sign in"}}));
+}
+
+namespace {
+// A list of 30 rows of 100 in a view 500 tall, with a button below it.
+struct LongList : QtAccessible {
+    std::shared_ptr<widget::TableView> list;
+    void SetUp() override {
+        QtAccessible::SetUp();
+        widget::TableViewOptions o;
+        o.left = 0;
+        o.top = 200;
+        o.width = 800;
+        o.height = 500;
+        o.onRowRender = [](const widget::RowEvent& e) {
+            auto t = display::newText("Row " + std::to_string(e.index + 1), {"system", 30});
+            t->setPosition(200, e.height / 2);
+            e.row->insert(t);
+        };
+        o.onRowTouch = [this](const widget::RowEvent& e) {
+            if (e.phase == "release") pressed.push_back("Row " + std::to_string(e.index + 1));
+        };
+        list = std::make_shared<widget::TableView>(o);
+        for (int i = 0; i < 30; ++i) list->insertRow({.height = 100});
+        rt.stage()->insert(list);
+        button("After", 400, 900);
+        rt.advance(20);
+    }
+    std::string tab(Qt::Key k = Qt::Key_Tab) {
+        QKeyEvent e(QEvent::KeyPress, k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &e);
+        const access::Node* n = window->keyboard().focused();
+        return n ? n->name : "";
+    }
+    QAccessibleInterface* scrollPane() {
+        for (int i = 0; i < canvas->childCount(); ++i)
+            if (child(i)->role() == QAccessible::Pane) return child(i);
+        return nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(LongList, TabScrollsTheListOnToItsLastRowAndBack) {
+    std::vector<std::string> visited;
+    for (int i = 0; i < 31; ++i) visited.push_back(tab());
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 30; ++i) expected.push_back("Row " + std::to_string(i));
+    expected.push_back("After");
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(tab(Qt::Key_Backtab), "Row 30");
+    // The row in the ring shows whole, and Enter presses it.
+    const Rect ring = *window->keyboard().ring();
+    EXPECT_GE(ring.y, 200 - 0.5);
+    EXPECT_LE(ring.bottom(), 700 + 0.5);
+    EXPECT_NEAR(ring.h, 100, 0.5);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    rt.advance(300);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Row 30"});
+    // And back up the list to its first row.
+    std::string name;
+    for (int i = 0; i < 29; ++i) name = tab(Qt::Key_Backtab);
+    EXPECT_EQ(name, "Row 1");
+}
+
+TEST_F(LongList, AScreenReaderScrollsThroughEveryRowAndPressesOne) {
+    QAccessibleInterface* pane = scrollPane();
+    ASSERT_NE(pane, nullptr);
+    QAccessibleActionInterface* act = pane->actionInterface();
+    ASSERT_NE(act, nullptr);
+    EXPECT_EQ(act->actionNames(), QStringList{QAccessibleActionInterface::scrollDownAction()});
+    std::vector<std::string> seen;
+    auto look = [&] {
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            const std::string name = child(i)->text(QAccessible::Name).toStdString();
+            if (child(i)->role() == QAccessible::PushButton && name.starts_with("Row ") &&
+                std::find(seen.begin(), seen.end(), name) == seen.end())
+                seen.push_back(name);
+        }
+    };
+    look();
+    for (int pages = 0;
+         pages < 20 && act->actionNames().contains(QAccessibleActionInterface::scrollDownAction());
+         ++pages) {
+        act->doAction(QAccessibleActionInterface::scrollDownAction());
+        look();
+    }
+    ASSERT_EQ(seen.size(), 30u);
+    EXPECT_EQ(seen.front(), "Row 1");
+    EXPECT_EQ(seen.back(), "Row 30");
+    EXPECT_EQ(act->actionNames(), QStringList{QAccessibleActionInterface::scrollUpAction()});
+    // Back up to the 20th row, pressed through its own action.
+    QAccessibleInterface* row = nullptr;
+    for (int pages = 0; pages < 5 && !row; ++pages) {
+        act->doAction(QAccessibleActionInterface::scrollUpAction());
+        for (int i = 0; i < canvas->childCount(); ++i)
+            if (child(i)->text(QAccessible::Name) == "Row 20") row = child(i);
+    }
+    ASSERT_NE(row, nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    rt.advance(300);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Row 20"});
 }
