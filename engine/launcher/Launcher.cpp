@@ -33,11 +33,27 @@ bool parseSize(const std::string& s, int& w, int& h) {
     }
 }
 
-std::string defaultResourceDir(const char* argv0) {
-    // The build puts the shipped files in res/ next to the build's top folder.
+// The program's own folder: where the system says it runs from (it may have been found on the
+// PATH), else where its name points.
+std::filesystem::path programFolder(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path dir = fs::absolute(fs::path(argv0), ec).parent_path();
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) return self.parent_path();
+    return fs::absolute(fs::path(argv0), ec).parent_path();
+}
+
+std::string defaultResourceDir(const char* argv0) {
+    // The build puts the shipped files in res/ next to the build's top folder; an installed app
+    // has them in its data folder (share/quillora beside its bin/).
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = programFolder(argv0);
+    if (fs::exists(dir / "res", ec)) return (dir / "res").string();
+#ifdef QUILLORA_DATA_FROM_BIN
+    const fs::path installed = (dir / QUILLORA_DATA_FROM_BIN).lexically_normal();
+    if (fs::exists(installed / "images", ec)) return installed.string();
+#endif
     for (int i = 0; i < 3 && !dir.empty(); ++i) {
         if (fs::exists(dir / "res", ec)) return (dir / "res").string();
         if (dir == dir.parent_path()) break;

@@ -40,8 +40,14 @@ class QuietSoftwareDrawing {
     static inline QtMessageHandler previous_ = nullptr;
 };
 
-// Next to the app, or in a folder above it (tools and benchmarks of the build tree).
+// Next to the app, where an installed app keeps it (lib/quillora beside its bin/), or in a
+// folder above it (tools and benchmarks of the build tree).
 QString pluginPath() {
+#ifdef QUILLORA_PLUGINS_FROM_BIN
+    const QDir installed(QCoreApplication::applicationDirPath() + "/" + QUILLORA_PLUGINS_FROM_BIN);
+    if (installed.exists(browser::kPluginFileName))
+        return QDir::cleanPath(installed.absoluteFilePath(browser::kPluginFileName));
+#endif
     QDir dir(QCoreApplication::applicationDirPath());
     for (int i = 0; i < 4; ++i) {
         if (dir.exists(browser::kPluginFileName))
