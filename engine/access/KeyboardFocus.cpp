@@ -10,17 +10,19 @@
 namespace engine {
 
 const access::Node* KeyboardFocus::focused() const {
-    const auto& tree = access::cachedTree(rt_);
-    if (!tree.empty() && tree.back().role == access::Role::Dialog) {
+    // Asked at every frame the window draws: the screen's tree is looked at only when a ring
+    // or an alert is there to find in it.
+    if (const native::Alert* a = native::topAlert()) {
+        const auto& tree = access::cachedTree(rt_);
+        if (tree.empty() || tree.back().role != access::Role::Dialog) return nullptr;
         const auto& buttons = tree.back().children;
         if (buttons.empty()) return nullptr;
-        const native::Alert* a = native::topAlert();
-        const int at = a && a->id == alert_ ? alertButton_ : 1;
+        const int at = a->id == alert_ ? alertButton_ : 1;
         return &buttons[std::clamp(at, 1, static_cast<int>(buttons.size())) - 1];
     }
     const auto target = object_.lock();
     if (!target) return nullptr;
-    for (const access::Node* n : access::controls(tree))
+    for (const access::Node* n : access::controls(access::cachedTree(rt_)))
         if (n->get() == target.get()) return n;
     return nullptr;
 }
