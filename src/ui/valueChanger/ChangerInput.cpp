@@ -81,11 +81,12 @@ Outcome judgeEntry(std::string_view text, const Rules& rules) {
     Outcome o;
     o.written = writeNumber(*entered, rules.format);
     o.number = toNumber(std::string_view(o.written)).value_or(*entered);
-    if (rules.min_value && o.number < *rules.min_value) {
+    // The bounds hold for what was typed: 4.999 is below 5 though "%.2f" writes it 5.00.
+    if (rules.min_value && *entered < *rules.min_value) {
         return refused("Your value can't be less than " + numberToText(*rules.min_value),
                        writeNumber(*rules.min_value, rules.format));
     }
-    if (rules.max_value && o.number > *rules.max_value) {
+    if (rules.max_value && *entered > *rules.max_value) {
         return refused("Your value can't be more than " + numberToText(*rules.max_value),
                        writeNumber(*rules.max_value, rules.format));
     }

@@ -42,9 +42,10 @@ struct Outcome {
     std::string written;
 };
 
-// The ending rule: the text must be a number that is not negative; it is written with the
-// format, and the written number must lie within the bounds (a bound refused puts the bound,
-// written, into the field); it is a change when it differs from the starting value as written.
+// The ending rule: the text must be a number that is not negative and, as typed, within the
+// bounds (a bound refused puts the bound, written, into the field); it is written with the
+// format, and it is a change when the written number differs from the starting value as
+// written.
 Outcome judgeEntry(std::string_view text, const Rules& rules);
 
 }  // namespace changer

@@ -98,8 +98,10 @@ TEST(ChangerInput, EndingRefusesConfirmsOrEndsUnchanged) {
         {"2.675", &amount, K::Confirm, "2.68", {}, 2.68},
         {"30", &radius, K::Confirm, "30.00", {}, 30},
         {"5", &radius, K::Confirm, "5.00", {}, 5},
-        {"30.004", &radius, K::Confirm, "30.00", {}, 30},
-        // Bounds: the message names the bound; closing it puts the bound in the field.
+        // Bounds hold for the number as typed: the message names the bound; closing it puts
+        // the bound in the field.
+        {"30.004", &radius, K::Refused, "Your value can't be more than 30", "30.00", 0},
+        {"4.999", &radius, K::Refused, "Your value can't be less than 5", "5.00", 0},
         {"30.5", &radius, K::Refused, "Your value can't be more than 30", "30.00", 0},
         {"4.99", &radius, K::Refused, "Your value can't be less than 5", "5.00", 0},
         {"0", &radius, K::Refused, "Your value can't be less than 5", "5.00", 0},
