@@ -7,18 +7,12 @@ std::optional<json> PendingCalls::okResult(const json& reply) {
     return reply.value("result", json());
 }
 
-PendingCalls::PendingCalls(SuccessRule rule)
-    : rule_(rule ? rule : okResult), alive_(std::make_shared<bool>(true)) {}
+PendingCalls::PendingCalls(SuccessRule rule) : rule_(rule ? rule : okResult) {}
 
-PendingCalls::~PendingCalls() {
-    *alive_ = false;
-}
+PendingCalls::~PendingCalls() = default;
 
 ApiCallback PendingCalls::answer() {
-    std::weak_ptr<bool> alive = alive_;
-    return [this, alive](const json& reply, RequestId id) {
-        if (auto a = alive.lock(); a && *a) dispatch(reply, id);
-    };
+    return life_.whileAlive([this](const json& reply, RequestId id) { dispatch(reply, id); });
 }
 
 RequestId PendingCalls::keep(RequestId id, Success success, Failure failure) {

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Services/API.h"
+#include "core/AnswerGuard.h"
 
 class PendingCalls {
   public:
@@ -53,5 +54,5 @@ class PendingCalls {
 
     SuccessRule rule_;
     std::map<RequestId, Actions> pending_;
-    std::shared_ptr<bool> alive_;
+    AnswerGuard life_;
 };

@@ -34,9 +34,12 @@ namespace {
 // The order screen's tabs, each a class of its own folder.
 order::OrderTabs orderTabs() {
     return {
-        .progress = [](OrderController& c) { return progress::ProgressTab::create(c); },
-        .info = [](OrderController& c) { return ui::info::InfoTab::create(c); },
-        .ticket = [](OrderController& c) { return ticket::TicketTab::create(c); },
+        .progress = [](OrderController& c,
+                       AnswerGuard& screen) { return progress::ProgressTab::create(c, screen); },
+        .info = [](OrderController& c,
+                   AnswerGuard& screen) { return ui::info::InfoTab::create(c, screen); },
+        .ticket = [](OrderController& c,
+                     AnswerGuard& screen) { return ticket::TicketTab::create(c, screen); },
     };
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-// Tags the requests of a screen with the load or show they belong to, so that only the latest
-// one's answers count. Each begin gives a new tag and makes every earlier one stale; drop makes
-// them all stale without a new load (the screen was left, or a save made what is on its way out
-// of date). A copy of the tag goes with the request, and its answer asks isLatest first.
+// Tags the loads of a screen so that only the latest one's answers count. Each begin gives a
+// new tag and makes every earlier one stale; drop makes them all stale without a new load (a
+// save made what is on its way out of date). A copy of the tag goes with the request, and its
+// answer asks isLatest first. Whether the screen is still shown, and still alive, is the
+// AnswerGuard's to say (core/AnswerGuard.h); check it first.
 //
 //   const LatestOnly::Tag tag = loads_.begin();
-//   controller_.getThing([this, tag](const Thing& thing) {
-//       if (!loads_.isLatest(tag)) return;  // a later load began, or the screen was left
+//   controller_.getThing(shown_.bind([this, tag](const Thing& thing) {
+//       if (!loads_.isLatest(tag)) return;  // a later load began
 //       show(thing);
-//   });
-//   void hide() { loads_.drop(); }
+//   }));
 
 #include <cstdint>
 

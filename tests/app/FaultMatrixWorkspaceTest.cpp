@@ -56,9 +56,12 @@ Flow availabilitySave() {
             ASSERT_NE(eveningSlot(m), nullptr);
             EXPECT_EQ(eveningSlot(m)->isChecked(), m.remembered == "on");
         },
-        // After the notice the question comes again.
+        // After the notice the screen stays as it was; leaving again asks again.
         [](FaultMatrix& m) {
             ASSERT_TRUE(pressAlert(m, "Server", 1));
+            EXPECT_EQ(m.alertTitle(), "");
+            EXPECT_EQ(m.current(), kAvailabilityScene);
+            m.scene<AvailabilityView>()->leave();
             ASSERT_TRUE(pressAlert(m, "Confirmation", 1)) << m.alertTitle();
         },
         // Saved: the dashboard, and the slot as toggled when the screen loads it again.

@@ -32,13 +32,11 @@ void AuthModule::resetInstance() {
     instanceSlot().reset();
 }
 
-AuthModule::AuthModule() : alive_(std::make_shared<bool>(true)) {
+AuthModule::AuthModule() {
     readStoredLogin();
 }
 
-AuthModule::~AuthModule() {
-    *alive_ = false;
-}
+AuthModule::~AuthModule() = default;
 
 void AuthModule::readStoredLogin() {
     engine::storage::JsonRead file = engine::storage::readJson(kStoreFile);
@@ -84,18 +82,16 @@ void AuthModule::loginUser(const std::string& email, const std::string& password
     callbacks_ = {std::move(actions.onLogin), std::move(actions.onInvalidData),
                   std::move(actions.onError), std::move(actions.onWrongRole)};
     saveStoredLogin(email, std::nullopt);
-    std::weak_ptr<bool> alive = alive_;
     controller_.loginUser(
         email, password,
-        [this, alive](std::shared_ptr<UserModel> user, std::optional<TokenModel> token) {
-            if (!alive.expired()) succeed(std::move(user), std::move(token));
-        },
-        [this, alive](const std::string& message) {
-            if (alive.expired()) return;
+        life_.whileAlive([this](std::shared_ptr<UserModel> user, std::optional<TokenModel> token) {
+            succeed(std::move(user), std::move(token));
+        }),
+        life_.whileAlive([this](const std::string& message) {
             // A copy: the action may start another operation, which replaces the callbacks.
             ErrorAction fn = callbacks_.onError;
             if (fn) fn(message);
-        });
+        }));
 }
 
 void AuthModule::autoLoginUser(AutoLoginActions actions) {
@@ -128,17 +124,15 @@ void AuthModule::refreshUser(RefreshActions actions) {
 }
 
 void AuthModule::fetchUser() {
-    std::weak_ptr<bool> alive = alive_;
-    controller_.getUser(
-        [this, alive](std::shared_ptr<UserModel> user) {
-            if (!alive.expired()) succeed(std::move(user), std::nullopt);
-        },
-        [this, alive](const std::string& message) {
-            if (alive.expired()) return;
-            // A copy: the action may start another operation, which replaces the callbacks.
-            ErrorAction fn = callbacks_.onError;
-            if (fn) fn(message);
-        });
+    controller_.getUser(life_.whileAlive([this](std::shared_ptr<UserModel> user) {
+        succeed(std::move(user), std::nullopt);
+    }),
+                        life_.whileAlive([this](const std::string& message) {
+                            // A copy: the action may start another operation, which replaces the
+                            // callbacks.
+                            ErrorAction fn = callbacks_.onError;
+                            if (fn) fn(message);
+                        }));
 }
 
 void AuthModule::succeed(std::shared_ptr<UserModel> user, std::optional<TokenModel> token) {
@@ -162,19 +156,15 @@ void AuthModule::logoutUser() {
 void AuthModule::checkRefusedToken(Action onEnded) {
     if (checkingToken_ || !globalUserModel || !token_) return;
     checkingToken_ = true;
-    std::weak_ptr<bool> alive = alive_;
     const std::string checked = *token_;
     controller_.getUser(
-        [this, alive](std::shared_ptr<UserModel>) {
-            if (!alive.expired()) checkingToken_ = false;
-        },
-        [this, alive, checked, onEnded = std::move(onEnded)](const std::string& message) {
-            if (alive.expired()) return;
+        life_.whileAlive([this](std::shared_ptr<UserModel>) { checkingToken_ = false; }),
+        life_.whileAlive([this, checked, onEnded = std::move(onEnded)](const std::string& message) {
             checkingToken_ = false;
             // A sign-in meanwhile brought a token of its own.
             if (message != kTokenRefusedText || token_ != checked || !globalUserModel) return;
             engine::log::line("Signed out: the service no longer accepts the token");
             logoutUser();
             if (onEnded) onEnded();
-        });
+        }));
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "modules/auth/AuthController.h"
 
 class AuthModule {
@@ -85,5 +86,6 @@ class AuthModule {
     AuthController controller_;
     bool checkingToken_ = false;
     // Cleared when the instance goes, so late replies of its requests are dropped.
-    std::shared_ptr<bool> alive_;
+    // Answers after the module is gone run nothing.
+    AnswerGuard life_;
 };

@@ -7,24 +7,15 @@
 
 using nlohmann::json;
 
-GuideController::GuideController() : alive_(std::make_shared<bool>(true)) {}
-
-GuideController::~GuideController() {
-    *alive_ = false;
-}
-
 void GuideController::getTutorials(const UserModel& user, Success success, Failure failure) {
     const json providerId = user.id() ? json(*user.id()) : json();
     if (!ordersApi) {
         if (failure) failure("Connection Error");
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
     ordersApi->getTutorials(
-        providerId, [alive, success = std::move(success), failure = std::move(failure)](
-                        const json& reply, RequestId) {
-            auto flag = alive.lock();
-            if (!flag || !*flag) return;
+        providerId, life_.whileAlive([success = std::move(success), failure = std::move(failure)](
+                                         const json& reply, RequestId) {
             const bool ok = reply.is_object() && reply.value("status", json()) == "ok";
             if (!ok) {
                 std::string message;
@@ -38,7 +29,7 @@ void GuideController::getTutorials(const UserModel& user, Success success, Failu
             if (result && result->is_array())
                 for (const json& record : *result) tutorials.emplace_back(record);
             if (success) success(std::move(tutorials));
-        });
+        }));
 }
 
 std::vector<ListedTutorial> orderForGuide(const std::vector<TutorialModel>& tutorials) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnswerGuard.h"
 #include "models/TutorialModel.h"
 
 class UserModel;
@@ -17,8 +18,7 @@ class GuideController {
     using Success = std::function<void(std::vector<TutorialModel> tutorials)>;
     using Failure = std::function<void(const std::string& message)>;
 
-    GuideController();
-    ~GuideController();
+    GuideController() = default;
     GuideController(const GuideController&) = delete;
     GuideController& operator=(const GuideController&) = delete;
 
@@ -28,7 +28,7 @@ class GuideController {
     void getTutorials(const UserModel& user, Success success, Failure failure);
 
   private:
-    std::shared_ptr<bool> alive_;
+    AnswerGuard life_;
 };
 
 // A tutorial as the guide lists it: its position (from 1) in the server's answer.

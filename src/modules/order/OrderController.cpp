@@ -54,33 +54,20 @@ json orderIdOf(const OrderModel& order) {
     return idOf(order.id());
 }
 
-OrderController::OrderController() : alive_(std::make_shared<bool>(true)) {}
-
-OrderController::~OrderController() {
-    *alive_ = false;
-}
-
-template <class Fn>
-auto OrderController::guarded(Fn fn) const {
-    std::weak_ptr<bool> alive = alive_;
-    return [alive, fn = std::move(fn)](auto&&... args) {
-        if (auto a = alive.lock(); a && *a) fn(std::forward<decltype(args)>(args)...);
-    };
-}
-
 void OrderController::later(std::function<void()> fn) const {
-    engine::loop().setTimeout(kSuccessDelayMs, guarded(std::move(fn)));
+    engine::loop().setTimeout(kSuccessDelayMs, life_.whileAlive(std::move(fn)));
 }
 
 // An observable call whose success action receives the result 10 ms after the answer.
 void OrderController::resultLater(ApiObservable call, Result success, Failure failure) {
-    call.subscribe(guarded([this, success](const ApiResponse& reply) {
-                       json result = resultOf(reply.envelope);
-                       later([success, result] {
-                           if (success) success(result);
-                       });
-                   }),
-                   guarded([failure](const std::string& message) { fail(failure, message); }));
+    call.subscribe(
+        life_.whileAlive([this, success](const ApiResponse& reply) {
+            json result = resultOf(reply.envelope);
+            later([success, result] {
+                if (success) success(result);
+            });
+        }),
+        life_.whileAlive([failure](const std::string& message) { fail(failure, message); }));
 }
 
 void OrderController::getOrderData(const json& orderId, Result success, Failure failure) {
@@ -91,7 +78,7 @@ void OrderController::updateOrderData(const OrderRef& order, const json& fields,
                                       Failure failure) {
     OrdersApi::init().updateOrder(
         orderIdOf(*order), fields,
-        guarded([order, fields, success, failure](const json& reply, RequestId) {
+        life_.whileAlive([order, fields, success, failure](const json& reply, RequestId) {
             if (!isOk(reply)) return fail(failure, envelopeFailureText(reply));
             order->update_from_response(fields, resultOf(reply));
             if (success) success(resultOf(reply));
@@ -107,7 +94,7 @@ void OrderController::modifyOrderItem(const OrderRef& order, const ServiceModel&
         {"price", fields.is_object() ? fields.value("price", json()) : json()}};
     OrdersApi::init().modifyItem(
         orderIdOf(*order), idOf(item.id()), values,
-        guarded([order, item, success, failure](const json& reply, RequestId) {
+        life_.whileAlive([order, item, success, failure](const json& reply, RequestId) {
             if (!isOk(reply)) return fail(failure, envelopeFailureText(reply));
             if (const json* fresh = member(resultOf(reply), "order"); fresh && fresh->is_object())
                 order->reload_from_response(*fresh);
@@ -121,13 +108,12 @@ void OrderController::getServicesList(const OrderModel& order,
     const CustomerModel* customer = order.customer();
     const json options = {{"location_id", idOf(order.location_id())},
                           {"user_id", customer ? idOf(customer->id()) : json()}};
-    OrdersApi::init().getServices(customer ? idOf(customer->site_id()) : json(), options,
-                                  guarded([success, failure](const json& reply, RequestId) {
-                                      if (!isOk(reply))
-                                          return fail(failure, envelopeFailureText(reply));
-                                      if (success)
-                                          success(recordsAs<ServiceOriginModel>(resultOf(reply)));
-                                  }));
+    OrdersApi::init().getServices(
+        customer ? idOf(customer->site_id()) : json(), options,
+        life_.whileAlive([success, failure](const json& reply, RequestId) {
+            if (!isOk(reply)) return fail(failure, envelopeFailureText(reply));
+            if (success) success(recordsAs<ServiceOriginModel>(resultOf(reply)));
+        }));
 }
 
 void OrderController::addService(const OrderModel& order, const ServiceOriginModel& service,
@@ -143,14 +129,15 @@ void OrderController::removeService(const OrderModel& order, const ServiceModel&
                                     Failure failure) {
     OrdersApi::init()
         .removeOrderItem(orderIdOf(order), idOf(item.id()))
-        .subscribe(guarded([this, item, success](const ApiResponse& reply) {
-                       const json* fresh = member(resultOf(reply.envelope), "order");
-                       json record = fresh ? *fresh : json();
-                       later([item, success, record] {
-                           if (success) success(item, record);
-                       });
-                   }),
-                   guarded([failure](const std::string& message) { fail(failure, message); }));
+        .subscribe(
+            life_.whileAlive([this, item, success](const ApiResponse& reply) {
+                const json* fresh = member(resultOf(reply.envelope), "order");
+                json record = fresh ? *fresh : json();
+                later([item, success, record] {
+                    if (success) success(item, record);
+                });
+            }),
+            life_.whileAlive([failure](const std::string& message) { fail(failure, message); }));
 }
 
 void OrderController::finalizeOrder(const OrderModel& order, Result success, Failure failure) {
@@ -181,14 +168,15 @@ void OrderController::getNotes(const OrderModel& order, bool providerOnly,
                     all.insert(all.end(), more.begin(), more.end());
                     return all;
                 })
-        .subscribe(guarded([this, success](const Notes& all) {
-                       Notes sorted = all;
-                       sortNewestFirst(sorted);
-                       later([success, sorted] {
-                           if (success) success(sorted);
-                       });
-                   }),
-                   guarded([failure](const std::string& message) { fail(failure, message); }));
+        .subscribe(
+            life_.whileAlive([this, success](const Notes& all) {
+                Notes sorted = all;
+                sortNewestFirst(sorted);
+                later([success, sorted] {
+                    if (success) success(sorted);
+                });
+            }),
+            life_.whileAlive([failure](const std::string& message) { fail(failure, message); }));
 }
 
 void OrderController::addImageNote(const OrderModel& order, const FileRecord& file, Result success,
@@ -199,18 +187,18 @@ void OrderController::addImageNote(const OrderModel& order, const FileRecord& fi
 
 void OrderController::addImageNote(const OrderModel& order, const FileRecord& file,
                                    UploadProgress progress, Result success, Failure failure) {
-    OrdersApi::init().uploadFile(file, "Order", orderIdOf(order),
-                                 guarded([this, success, failure](const json& reply, RequestId) {
-                                     if (!isOk(reply))
-                                         return fail(failure, envelopeFailureText(reply));
-                                     const json result = resultOf(reply);
-                                     later([success, result] {
-                                         if (success) success(result);
-                                     });
-                                 }),
-                                 guarded([progress](std::int64_t sent, std::int64_t total) {
-                                     if (progress) progress(sent, total);
-                                 }));
+    OrdersApi::init().uploadFile(
+        file, "Order", orderIdOf(order),
+        life_.whileAlive([this, success, failure](const json& reply, RequestId) {
+            if (!isOk(reply)) return fail(failure, envelopeFailureText(reply));
+            const json result = resultOf(reply);
+            later([success, result] {
+                if (success) success(result);
+            });
+        }),
+        life_.whileAlive([progress](std::int64_t sent, std::int64_t total) {
+            if (progress) progress(sent, total);
+        }));
 }
 
 void OrderController::newNote(const OrderModel& order, const UserModel& user,
@@ -229,20 +217,22 @@ void OrderController::declineOrder(const OrderModel& order, const UserModel& use
                                    const std::string& reason, Result success, Failure failure) {
     OrdersApi::init()
         .declineOrder(orderIdOf(order), idOf(user.id()), reason)
-        .subscribe(guarded([success](const ApiResponse& reply) {
-                       if (success) success(reply.envelope);
-                   }),
-                   guarded([failure](const std::string& message) { fail(failure, message); }));
+        .subscribe(
+            life_.whileAlive([success](const ApiResponse& reply) {
+                if (success) success(reply.envelope);
+            }),
+            life_.whileAlive([failure](const std::string& message) { fail(failure, message); }));
 }
 
 void OrderController::assignProvider(const OrderModel& order, const UserModel& user, Result success,
                                      Failure failure) {
     OrdersApi::init()
         .assignProvider(orderIdOf(order), idOf(user.id()))
-        .subscribe(guarded([success](const ApiResponse& reply) {
-                       if (success) success(reply.envelope);
-                   }),
-                   guarded([failure](const std::string& message) { fail(failure, message); }));
+        .subscribe(
+            life_.whileAlive([success](const ApiResponse& reply) {
+                if (success) success(reply.envelope);
+            }),
+            life_.whileAlive([failure](const std::string& message) { fail(failure, message); }));
 }
 
 void OrderController::getBrandIconURL(const CustomerModel& customer,
@@ -251,13 +241,13 @@ void OrderController::getBrandIconURL(const CustomerModel& customer,
     OrdersApi::init()
         .getBrandIconURL(idOf(customer.site_id()))
         .subscribe(
-            guarded([success, failure](const ApiResponse& reply) {
+            life_.whileAlive([success, failure](const ApiResponse& reply) {
                 const json* logo = member(resultOf(reply.envelope), "brand_logo");
                 if (!logo || !logo->is_string() || logo->get_ref<const std::string&>().empty())
                     return fail(failure, "Unknown error");
                 if (success) success(logo->get<std::string>());
             }),
-            guarded([failure](const std::string& message) { fail(failure, message); }));
+            life_.whileAlive([failure](const std::string& message) { fail(failure, message); }));
 }
 
 std::string OrderController::logoFileName(const std::string& url) {

@@ -24,6 +24,7 @@
 
 #include "Services/API.h"
 #include "Services/ImageApi.h"
+#include "core/AnswerGuard.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
 #include "models/NoteModel.h"
@@ -40,8 +41,7 @@ class OrderController {
     using Failure = std::function<void(const std::string& message)>;
     using Result = std::function<void(const json& result)>;
 
-    OrderController();
-    ~OrderController();
+    OrderController() = default;
     OrderController(const OrderController&) = delete;
     OrderController& operator=(const OrderController&) = delete;
 
@@ -120,11 +120,8 @@ class OrderController {
     // Runs fn after kSuccessDelayMs while this controller lives.
     void later(std::function<void()> fn) const;
     void resultLater(ApiObservable call, Result success, Failure failure);
-    // Runs fn only while this controller lives.
-    template <class Fn>
-    auto guarded(Fn fn) const;
-
-    std::shared_ptr<bool> alive_;
+    // Answers after the controller is gone run nothing.
+    AnswerGuard life_;
 };
 
 // An order's id as the calls send it (null when the order has none).

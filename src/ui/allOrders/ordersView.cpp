@@ -24,10 +24,7 @@ void ordersView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
     ui::addScreenBackground(view(), ui::grey(0.95));
     const double barBottom = s.statusBarHeight + 100;
-    std::weak_ptr<bool> alive = alive_;
-    auto more = std::make_shared<ui::LoadMoreRow>([this, alive] {
-        if (auto a = alive.lock(); a && *a) loadMore();
-    });
+    auto more = std::make_shared<ui::LoadMoreRow>(shown_.whileAlive([this] { loadMore(); }));
     list_ =
         ui::OrderRowsList::create({s.screenLeft, barBottom, s.screenWidth, s.screenHeight - 150},
                                   "allOrdersList", ui::orderItem::build, std::move(more));
@@ -39,16 +36,14 @@ void ordersView::create(const engine::SceneParams&) {
     back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
     back_->setY(s.statusBarHeight + 50);
     view()->insert(back_);
-    refresh_ = ui::CElements::getRefreshButton([this, alive] {
-        if (auto a = alive.lock(); a && *a) refresh();
-    });
+    refresh_ = ui::CElements::getRefreshButton(shown_.whileAlive([this] { refresh(); }));
     refresh_->setPosition(s.screenRight - 60, s.statusBarHeight + 50);
     view()->insert(refresh_);
 }
 
 void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    shown_.begin();
     bar_->top_txt->setText(title());
     load(pages_.restart());
     list_->scrollToY(0, 0);
@@ -56,7 +51,7 @@ void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
 
 void ordersView::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
-    showing_ = false;
+    shown_.end();
     if (pages_.waiting()) engine::native::setActivityIndicator(false);
     pages_.abandon();
 }
@@ -73,16 +68,13 @@ void ordersView::loadMore() {
 void ordersView::load(const PagedOrders::Request& request) {
     engine::native::setActivityIndicator(true);
     const auto site = globalUserModel ? globalUserModel->site_id() : std::nullopt;
-    std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getAllOrders(
         site ? json(*site) : json(), request.page,
-        RawReply{[this, alive, request](const std::string& text, RequestId) {
-            if (auto a = alive.lock(); a && *a) onAnswer(request, text);
-        }});
+        RawReply{shown_.bind(
+            [this, request](const std::string& text, RequestId) { onAnswer(request, text); })});
 }
 
 void ordersView::onAnswer(const PagedOrders::Request& request, const std::string& text) {
-    if (!showing_) return;
     if (!pages_.arrive(request, OrderBatch::fromReply(text))) return;
     engine::native::setActivityIndicator(false);
     list_->setData(pages_.orders());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "ui/allOrders/PagedOrders.h"
@@ -24,7 +25,6 @@ class ordersView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override { *alive_ = false; }
 
     // "All <word>s".
     static std::string title();
@@ -43,8 +43,8 @@ class ordersView : public ui::AppScene {
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<engine::widget::Button> back_, refresh_;
     PagedOrders pages_;
-    bool showing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Pages answered after the screen was left change nothing.
+    AnswerGuard shown_;
 };
 
 }  // namespace allOrders

@@ -26,16 +26,13 @@ void AvailabilityView::create(const engine::SceneParams&) {
 
 void AvailabilityView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    shown_.begin();
+    asking_ = false;
     panel_->update();
 }
 
 void AvailabilityView::hide(engine::Phase phase) {
-    if (phase == engine::Phase::Will) showing_ = false;
-}
-
-void AvailabilityView::destroy() {
-    *alive_ = false;
+    if (phase == engine::Phase::Will) shown_.end();
 }
 
 void AvailabilityView::leave() {
@@ -50,10 +47,9 @@ void AvailabilityView::leave() {
 
 void AvailabilityView::askToSave() {
     asking_ = true;
-    std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Confirmation", "Would you like to save your changes?",
-                              {"Yes", "No", "Cancel"}, [this, alive](const engine::AlertEvent& e) {
-                                  if (auto a = alive.lock(); !a || !*a) return;
+                              {"Yes", "No", "Cancel"},
+                              shown_.bind([this](const engine::AlertEvent& e) {
                                   asking_ = false;
                                   if (e.action != "clicked") return;
                                   if (e.index == 1) {
@@ -62,30 +58,27 @@ void AvailabilityView::askToSave() {
                                       controller_.clearChanges();
                                       gotoScene(kDashboardScene);
                                   }
-                              });
+                              }));
 }
 
 void AvailabilityView::save() {
     const auto id = globalUserModel ? globalUserModel->id() : std::nullopt;
-    std::weak_ptr<bool> alive = alive_;
+    const AnswerGuard::Ticket shown = shown_.ticket();
     engine::native::setActivityIndicator(true);
     const bool sent = controller_.updateTimeTable(
         id ? nlohmann::json(*id) : nlohmann::json(),
-        [this, alive] {
+        [shown] {
             engine::native::setActivityIndicator(false);
-            if (auto a = alive.lock(); a && *a && showing_) gotoScene(kDashboardScene);
+            if (shown.isCurrent()) gotoScene(kDashboardScene);
         },
-        [this, alive](const std::string&) {
+        [this, shown](const std::string&) {
             engine::native::setActivityIndicator(false);
-            if (auto a = alive.lock(); !a || !*a) return;
+            if (!shown.isCurrent()) return;
             asking_ = true;
-            // The toggles stay; after the notice the provider decides again.
-            engine::native::showAlert("Server", "Times update failed. Try again.", {"Ok"},
-                                      [this, alive](const engine::AlertEvent&) {
-                                          if (auto a = alive.lock(); !a || !*a) return;
-                                          asking_ = false;
-                                          if (showing_) askToSave();
-                                      });
+            // The screen stays with every toggle; leaving again asks again.
+            engine::native::showAlert(
+                "Server", "Times update failed. Try again.", {"Ok"},
+                shown_.bind([this](const engine::AlertEvent&) { asking_ = false; }));
         });
     if (!sent) engine::native::setActivityIndicator(false);
 }

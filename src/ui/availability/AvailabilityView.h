@@ -2,11 +2,12 @@
 
 // "My Availability": the provider's hourly slots per date. Toggles are kept until the provider
 // leaves with the back button and agrees to save; all of them go in one request. A failed save
-// keeps every toggle on screen and asks again.
+// keeps every toggle on screen; the provider saves again by leaving again.
 
 #include <memory>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "engine/composer/Scene.h"
 #include "engine/widget/Button.h"
 #include "ui/availability/SpecificTab.h"
@@ -20,7 +21,6 @@ class AvailabilityView : public engine::Scene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
 
     // The back button.
     void leave();
@@ -36,7 +36,7 @@ class AvailabilityView : public engine::Scene {
     std::shared_ptr<SpecificTab> panel_;
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<engine::widget::Button> back_;
-    bool showing_ = false;
     bool asking_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Answers and alerts of an earlier show change nothing.
+    AnswerGuard shown_;
 };

@@ -14,12 +14,6 @@ TimeTableUpdate splitChanges(const std::vector<TimeChange>& log) {
     return out;
 }
 
-TimeController::TimeController() : alive_(std::make_shared<bool>(true)) {}
-
-TimeController::~TimeController() {
-    *alive_ = false;
-}
-
 std::int64_t TimeController::encodeTime(int year, int month, int day, int hour) {
     std::tm t{};
     t.tm_year = year - 1900;
@@ -60,18 +54,17 @@ void TimeController::setTimes(const json& moments) {
 
 void TimeController::loadTimes(const json& userId, std::function<void()> loaded) {
     const LatestOnly::Tag tag = loads_.begin();
-    std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getProviderTimes(
-        userId, [this, alive, tag, loaded = std::move(loaded)](const json& reply, RequestId) {
-            auto flag = alive.lock();
-            if (!flag || !*flag || !loads_.isLatest(tag)) return;
+        userId,
+        life_.whileAlive([this, tag, loaded = std::move(loaded)](const json& reply, RequestId) {
+            if (!loads_.isLatest(tag)) return;
             if (!reply.is_object() || reply.value("status", json()) != "ok") return;
             const json* result = member(reply, "result");
             const json* simple = result ? member(*result, "simple_times") : nullptr;
             if (!simple || !simple->is_array()) return;
             setTimes(*simple);
             if (loaded) loaded();
-        });
+        }));
 }
 
 bool TimeController::updateTimeTable(const json& userId, Success success, Failure failure) {
@@ -79,13 +72,10 @@ bool TimeController::updateTimeTable(const json& userId, Success success, Failur
     saving_ = true;
     const std::size_t sent = log_.size();
     const TimeTableUpdate update = splitChanges(log_);
-    std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().updateProviderTimes(
         userId, json(update.add_times), json(update.delete_times),
-        [this, alive, sent, success = std::move(success), failure = std::move(failure)](
-            const json& reply, RequestId) {
-            auto flag = alive.lock();
-            if (!flag || !*flag) return;
+        life_.whileAlive([this, sent, success = std::move(success), failure = std::move(failure)](
+                             const json& reply, RequestId) {
             saving_ = false;
             if (!reply.is_object() || reply.value("status", json()) != "ok") {
                 if (failure) failure(envelopeFailureText(reply));
@@ -96,6 +86,6 @@ bool TimeController::updateTimeTable(const json& userId, Success success, Failur
             // A load sent before the save may describe the times before it.
             loads_.drop();
             if (success) success();
-        });
+        }));
     return true;
 }

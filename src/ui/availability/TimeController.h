@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AnswerGuard.h"
 #include "core/LatestOnly.h"
 
 struct TimeChange {
@@ -37,8 +38,7 @@ class TimeController {
     using Success = std::function<void()>;
     using Failure = std::function<void(const std::string& message)>;
 
-    TimeController();
-    ~TimeController();
+    TimeController() = default;
     TimeController(const TimeController&) = delete;
     TimeController& operator=(const TimeController&) = delete;
 
@@ -74,5 +74,5 @@ class TimeController {
     std::vector<TimeChange> log_;
     LatestOnly loads_;
     bool saving_ = false;
-    std::shared_ptr<bool> alive_;
+    AnswerGuard life_;
 };

@@ -29,12 +29,8 @@ void ClientsView::create(const engine::SceneParams&) {
     back_->setY(s.statusBarHeight + 50);
     view()->insert(back_);
 
-    std::weak_ptr<bool> alive = alive_;
     search_ = ui::SearchField::createApplying(
-        kSearchHint,
-        [this, alive](const std::string& text) {
-            if (auto a = alive.lock(); a && *a) applySearch(text);
-        },
+        kSearchHint, shown_.whileAlive([this](const std::string& text) { applySearch(text); }),
         kSearchWidth);
     search_->setPosition(s.screenRight - kSearchWidth / 2 - 20, s.statusBarHeight + 50);
     view()->insert(search_);
@@ -49,11 +45,8 @@ void ClientsView::buildList(double top) {
     options.empty_hint = "No clients found";
     options.has_lines = false;
     ui::RowModule row;
-    std::weak_ptr<bool> alive = alive_;
     ui::clients::ListItem::Actions actions;
-    actions.addOrder = [this, alive](const ClientModel& c) {
-        if (auto a = alive.lock(); a && *a) addOrder(c);
-    };
+    actions.addOrder = shown_.whileAlive([this](const ClientModel& c) { addOrder(c); });
     actions.text = textClient;
     actions.call = callClient;
     row.build = [actions](const engine::GroupRef& group, const json& item, ui::RowSize size) {
@@ -67,16 +60,15 @@ void ClientsView::buildList(double top) {
 
 void ClientsView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    shown_.begin();
     search_->onShow();
     load();
 }
 
 void ClientsView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
-        showing_ = false;
         // The answer of a load under way is no longer waited for.
-        loads_.drop();
+        shown_.end();
         if (loading_) engine::native::setActivityIndicator(false);
         loading_ = false;
         return;
@@ -87,32 +79,22 @@ void ClientsView::hide(engine::Phase phase) {
 void ClientsView::load() {
     clients_.clear();
     if (!globalUserModel) return;
-    const LatestOnly::Tag tag = loads_.begin();
-    auto current = [this, tag] { return showing_ && loads_.isLatest(tag); };
-    std::weak_ptr<bool> alive = alive_;
     loading_ = true;
     engine::native::setActivityIndicator(true);
     controller_.getClientsList(
-        *globalUserModel,
-        [this, alive, current](const std::vector<ClientModel>& clients, RequestId) {
-            if (auto a = alive.lock(); !a || !*a || !current()) return;
+        *globalUserModel, shown_.bind([this](const std::vector<ClientModel>& clients, RequestId) {
             loading_ = false;
             engine::native::setActivityIndicator(false);
             clients_ = clients;
             showClients(clients_);
-        },
-        [this, alive, current](const std::string& message, RequestId) {
-            if (auto a = alive.lock(); !a || !*a || !current()) return;
+        }),
+        shown_.bind([this](const std::string& message, RequestId) {
             loading_ = false;
             engine::native::setActivityIndicator(false);
-            const LatestOnly::Tag shown = loads_.latest();
-            engine::native::showAlert("Error", message, {"Ok"},
-                                      [this, alive, shown](const engine::AlertEvent&) {
-                                          auto a = alive.lock();
-                                          if (a && *a && showing_ && loads_.isLatest(shown))
-                                              gotoScene(kDashboardScene);
-                                      });
-        });
+            engine::native::showAlert(
+                "Error", message, {"Ok"},
+                shown_.bind([](const engine::AlertEvent&) { gotoScene(kDashboardScene); }));
+        }));
 }
 
 void ClientsView::showClients(const std::vector<ClientModel>& clients) {

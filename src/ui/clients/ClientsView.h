@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LatestOnly.h"
+#include "core/AnswerGuard.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "models/ClientModel.h"
@@ -30,7 +30,6 @@ class ClientsView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override { *alive_ = false; }
 
     // The search as the field reports its end: an empty text shows every client.
     void applySearch(const std::string& text);
@@ -55,9 +54,8 @@ class ClientsView : public ui::AppScene {
     std::shared_ptr<engine::widget::Button> back_;
     std::shared_ptr<ui::SearchField> search_;
     std::shared_ptr<ui::SimpleList> list_;
-    // An answer to an earlier load, or to one the screen was left during, changes nothing.
-    LatestOnly loads_;
-    bool showing_ = false;
+    // An answer to an earlier show's load, or to one the screen was left during, changes
+    // nothing.
+    AnswerGuard shown_;
     bool loading_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,7 +10,8 @@
 //   r.confirm = "Service Radius Confirmation";  r.value = 12;  r.format = "%.2f";
 //   r.postfix = " miles";  r.inputType = "decimal";  r.align = "right";
 //   r.min_value = 5;  r.max_value = 30;
-//   r.updateCallback = [](double miles, const std::string& written) { ... };
+//   r.updateCallback = [](double miles, const std::string& written,
+//                         const AnswerGuard::Ticket& changer) { ... };
 //   r.discardCallback = [] { ... };
 //   ui::openChanger(std::move(r));
 
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "engine/display/DisplayObject.h"
 
 namespace ui {
@@ -36,13 +38,20 @@ struct ChangerRequest {
     std::string description;     // longer text under the field
     std::string confirm;         // title of the confirmation alert
     std::optional<double> min_value, max_value;
+    // Both callbacks below get a ticket of the changer's showing (core/AnswerGuard.h): it is
+    // current while the provider is still on this changer, so an answer knows whether it may
+    // still lead from here.
+    //
     // A button for the top bar's right (the changer places it); a tap on it also drops the
-    // keyboard. Not called again while the confirmed value awaits its answer.
-    std::function<engine::ObjectRef()> sideButtonProvider;
+    // keyboard. Once a value is confirmed the button does nothing until the changer is shown
+    // again.
+    std::function<engine::ObjectRef(const AnswerGuard::Ticket& changer)> sideButtonProvider;
     // A changed value was confirmed: the number as written and the written text ("2" for 2.7
     // with "%d"). Called once per showing: later ends are ignored until the changer is shown
     // again.
-    std::function<void(double number, const std::string& written)> updateCallback;
+    std::function<void(double number, const std::string& written,
+                       const AnswerGuard::Ticket& changer)>
+        updateCallback;
     // The value was not changed, or the change was discarded.
     std::function<void()> discardCallback;
     // The field's text instead of the written value, for a try the server refused (the

@@ -70,8 +70,14 @@ void RemoteImage::setImageAnchor(double ax, double ay) {
     anchor_ = std::make_pair(ax, ay);
 }
 
+void RemoteImage::clear() {
+    content_->removeChildren();
+    downloads_.drop();
+}
+
 void RemoteImage::download(const std::string& url, const std::string& ext) {
     content_->removeChildren();
+    const LatestOnly::Tag tag = downloads_.begin();
     if (!downloader_) {
         engine::log::line("RemoteImage: no image downloader");
         return;
@@ -85,10 +91,14 @@ void RemoteImage::download(const std::string& url, const std::string& ext) {
     // The content group may be gone (its screen left) by the time a copy arrives.
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     downloader_(url, cacheFileName(url, ext), dir, true,
-                [weak](const std::string& fileName, const std::string& d) {
+                [weak, tag](const std::string& fileName, const std::string& d) {
                     auto self = std::static_pointer_cast<RemoteImage>(weak.lock());
                     if (!self || self->isRemoved() || self->content_->isRemoved()) {
                         engine::log::line("RemoteImage: dropped " + fileName + " (gone)");
+                        return;
+                    }
+                    if (!self->downloads_.isLatest(tag)) {
+                        engine::log::line("RemoteImage: dropped " + fileName + " (replaced)");
                         return;
                     }
                     self->deliver(fileName, d);

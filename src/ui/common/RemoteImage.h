@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/LatestOnly.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
 
@@ -30,8 +31,11 @@ class RemoteImage : public engine::Group {
   public:
     static std::shared_ptr<RemoteImage> create(ImageDownloader downloader = nullptr);
 
-    // Loads the image of url; ext is the cache file's extension ("png", "jpg").
+    // Loads the image of url; ext is the cache file's extension ("png", "jpg"). Copies of an
+    // earlier download that arrive later are dropped.
     void download(const std::string& url, const std::string& ext);
+    // Empties the place; copies of downloads under way are dropped.
+    void clear();
     void setFrameSize(std::optional<double> w, std::optional<double> h);
     void setImageAnchor(double ax, double ay);
     // Told of every copy shown (after it is placed and fitted).
@@ -46,6 +50,7 @@ class RemoteImage : public engine::Group {
   private:
     void deliver(const std::string& fileName, const std::string& dir);
     ImageDownloader downloader_;
+    LatestOnly downloads_;
     engine::GroupRef content_;
     std::optional<double> frameW_, frameH_;
     std::optional<std::pair<double, double>> anchor_;

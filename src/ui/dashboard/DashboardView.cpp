@@ -99,7 +99,7 @@ void DashboardView::layoutTiles() {
 
 void DashboardView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    guard_.begin();
     requestTutorials();
     if (globalUserModel)
         bar_->top_txt->setText(globalUserModel->firstname().value_or("") + " " +
@@ -109,14 +109,13 @@ void DashboardView::show(engine::Phase phase, const engine::SceneParams&) {
 
 void DashboardView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
-        showing_ = false;
+        guard_.end();
         return;
     }
     endPress();
 }
 
 void DashboardView::destroy() {
-    *alive_ = false;
     endPress();
 }
 
@@ -129,16 +128,12 @@ void DashboardView::endPress() {
 void DashboardView::requestNewOrders() {
     if (!globalUserModel) return;
     const auto location = globalUserModel->location_id();
-    std::weak_ptr<bool> alive = alive_;
     OrdersApi::init()
         .getNewOrders(location ? json(*location) : json())
-        .subscribe(
-            [this, alive](const ApiResponse& reply) {
-                if (auto a = alive.lock(); a && *a) onNewOrders(reply.envelope);
-            },
-            [](const std::string& message) {
-                engine::log::line("New orders count failed: " + message);
-            });
+        .subscribe(guard_.bind([this](const ApiResponse& reply) { onNewOrders(reply.envelope); }),
+                   [](const std::string& message) {
+                       engine::log::line("New orders count failed: " + message);
+                   });
 }
 
 void DashboardView::onNewOrders(const json& envelope) {
@@ -152,15 +147,16 @@ void DashboardView::onNewOrders(const json& envelope) {
 void DashboardView::requestTutorials() {
     if (!globalUserModel) return;
     // A failed request skips the guide.
-    guide_.getTutorials(
-        *globalUserModel, [this](std::vector<TutorialModel> tutorials) { onTutorials(tutorials); },
-        nullptr);
+    // An answer that arrives after the provider has left the dashboard does not pull them
+    // back; the next showing asks again.
+    guide_.getTutorials(*globalUserModel, guard_.bind([this](std::vector<TutorialModel> tutorials) {
+        onTutorials(tutorials);
+    }),
+                        nullptr);
 }
 
 void DashboardView::onTutorials(const std::vector<TutorialModel>& tutorials) {
-    // An answer that arrives after the provider has left the dashboard does not pull them
-    // back; the next showing asks again.
-    if (!showing_ || DEBUG.TUTORIALS_PASSED) return;
+    if (DEBUG.TUTORIALS_PASSED) return;
     if (!holdsAtGuide(tutorials)) return;
     engine::SceneOptions options;
     options.params = {{"show_logout_btn", true}};
@@ -168,9 +164,8 @@ void DashboardView::onTutorials(const std::vector<TutorialModel>& tutorials) {
 }
 
 void DashboardView::confirmLogout() {
-    std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Confirm Logout", "Would you like to logout?", {"Yes", "No"},
-                              [alive](const engine::AlertEvent& e) {
+                              [](const engine::AlertEvent& e) {
                                   if (e.action != "clicked" || e.index != 1) return;
                                   AuthModule::getInstance().logoutUser();
                                   gotoScene(kWelcomeScene);
@@ -201,12 +196,10 @@ bool DashboardView::onBarTouch(const engine::TouchEvent& e) {
 void DashboardView::checkGesture(double now) {
     if (!pressTime_ || now - *pressTime_ <= kGestureMs) return;
     endPress();
-    std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Debug", "Display debug info?", {"No", "Yes"},
-                              [this, alive](const engine::AlertEvent& e) {
-                                  if (e.action != "clicked" || e.index != 2) return;
-                                  if (auto a = alive.lock(); a && *a) showDebugInfo();
-                              });
+                              guard_.bind([this](const engine::AlertEvent& e) {
+                                  if (e.action == "clicked" && e.index == 2) showDebugInfo();
+                              }));
 }
 
 void DashboardView::showDebugInfo() {

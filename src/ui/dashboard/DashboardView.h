@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnswerGuard.h"
 #include "core/Navigation.h"
 #include "engine/composer/Scene.h"
 #include "engine/loop/EventLoop.h"
@@ -67,6 +68,6 @@ class DashboardView : public engine::Scene {
     engine::GroupRef debugLayer_;
     std::optional<double> pressTime_;
     engine::ListenerId frameCheck_ = 0;
-    bool showing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Answers after the dashboard was left change nothing; the next showing asks again.
+    AnswerGuard guard_;
 };

@@ -123,10 +123,6 @@ void LoginView::hide(engine::Phase phase) {
     password_->setVisible(false);
 }
 
-void LoginView::destroy() {
-    *alive_ = false;
-}
-
 void LoginView::hideError() {
     if (error_) error_->setVisible(false);
     if (cause_) cause_->setVisible(false);
@@ -157,10 +153,9 @@ void LoginView::proceed() {
     const std::string email = typed.substr(first, last - first + 1);
 
     engine::native::setActivityIndicator(true);
-    std::weak_ptr<bool> alive = alive_;
-    auto failed = [this, alive](LoginFailure cause) {
+    auto failed = [this, alive = life_.ticket()](LoginFailure cause) {
         engine::native::setActivityIndicator(false);
-        if (auto a = alive.lock(); a && *a) showError(cause);
+        if (alive.alive()) showError(cause);
     };
     AuthModule::getInstance().loginUser(
         email, password,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "engine/composer/Scene.h"
 #include "engine/display/Text.h"
 #include "engine/native/NativeField.h"
@@ -17,7 +18,6 @@ class LoginView : public engine::Scene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
 
     // The login button's work (also reachable for tests).
     void proceed();
@@ -35,6 +35,6 @@ class LoginView : public engine::Scene {
     std::shared_ptr<engine::NativeField> email_, password_;
     engine::ObjectRef error_;
     std::shared_ptr<engine::Text> cause_;
-    // Cleared on destroy, so a sign-in answer for a removed screen does nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A sign-in answered after the screen is gone shows nothing.
+    AnswerGuard life_;
 };

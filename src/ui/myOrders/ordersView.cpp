@@ -60,17 +60,15 @@ void ordersView::create(const engine::SceneParams&) {
 
 void ordersView::buildSearch() {
     const ui::ScreenMetrics s = ui::screen();
-    std::weak_ptr<bool> alive = alive_;
-    search_ = ui::SearchField::createApplying("Search", [this, alive](const std::string& text) {
-        if (auto a = alive.lock(); a && *a) applySearch(text);
-    });
+    search_ = ui::SearchField::createApplying(
+        "Search", shown_.whileAlive([this](const std::string& text) { applySearch(text); }));
     search_->setPosition(s.screenRight - ui::SearchField::kWidth / 2 - 20, s.statusBarHeight + 50);
     view()->insert(search_);
 }
 
 void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    shown_.begin();
     bar_->top_txt->setText(title());
     tabBar_->setLabels(ListBar::labels());
     search_->onShow();
@@ -82,13 +80,12 @@ void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
 
 void ordersView::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
-    showing_ = false;
+    shown_.end();
     search_->reset();
     search_->onHide();
     // An answer that comes after the provider left is not waited for.
     if (waiting_) engine::native::setActivityIndicator(false);
     waiting_ = false;
-    loads_.drop();
 }
 
 void ordersView::load() {
@@ -97,20 +94,18 @@ void ordersView::load() {
     engine::native::setActivityIndicator(true);
     list_->setVisible(false);
     const auto user = globalUserModel ? globalUserModel->id() : std::nullopt;
-    std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getOrdersByProvider(
         user ? json(*user) : json(),
-        RawReply{[this, alive, tag](const std::string& text, RequestId) {
-            if (auto a = alive.lock(); a && *a) onAnswer(tag, text);
-        }});
+        RawReply{
+            shown_.bind([this, tag](const std::string& text, RequestId) { onAnswer(tag, text); })});
 }
 
 void ordersView::receive(const std::string& replyText) {
-    onAnswer(loads_.latest(), replyText);
+    if (shown_.showing()) onAnswer(loads_.latest(), replyText);
 }
 
 void ordersView::onAnswer(LatestOnly::Tag tag, const std::string& text) {
-    if (!loads_.isLatest(tag) || !showing_) return;
+    if (!loads_.isLatest(tag)) return;
     waiting_ = false;
     engine::native::setActivityIndicator(false);
     list_->setVisible(true);

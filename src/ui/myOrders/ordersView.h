@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnswerGuard.h"
 #include "core/LatestOnly.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
@@ -32,7 +33,6 @@ class ordersView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override { *alive_ = false; }
 
     // "My Requests" where the site's word is "Service Request", else "My <word>s".
     static std::string title();
@@ -64,8 +64,7 @@ class ordersView : public ui::AppScene {
     // An answer to an earlier load, or to one the screen was left during, changes nothing.
     LatestOnly loads_;
     bool waiting_ = false;
-    bool showing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    AnswerGuard shown_;
 };
 
 }  // namespace myOrders

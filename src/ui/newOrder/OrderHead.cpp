@@ -90,6 +90,10 @@ void OrderHead::setOrderModel(const OrderModel& order) {
     if (auto* u = dynamic_cast<ui::Updatable*>(parent())) u->update();
 }
 
+void OrderHead::clearIcon() {
+    icon_->clear();
+}
+
 void OrderHead::downloadIcon(const std::string& url) {
     icon_->download(url, "jpg");
 }

@@ -25,6 +25,9 @@ class OrderHead : public engine::Group, public ui::Measured {
     void setOrderModel(const OrderModel& order);
     // Loads the brand icon from that address (cached as jpg).
     void downloadIcon(const std::string& url);
+    // Empties the icon slot (a download under way no longer fills it).
+    void clearIcon();
+    const std::shared_ptr<ui::RemoteImage>& icon() const { return icon_; }
     double getHeight() const override { return height_; }
 
     // The directions link the map button opens ("" without a pickup address).

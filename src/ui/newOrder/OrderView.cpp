@@ -138,22 +138,19 @@ void OrderView::fillRows() {
 
 void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (phase != engine::Phase::Will) return;
-    const LatestOnly::Tag tag = shows_.begin();
-    showing_ = true;
     busy_ = confirming_ = false;
     const json* record = member(params, "order");
     order_ = std::make_shared<OrderModel>(record && record->is_object() ? *record : json::object());
+    shown_.begin(order_->id());
     bar_->top_txt->setText(orderWord() + " #" +
                            (order_->id() ? std::to_string(*order_->id()) : std::string()));
     buildStack();
     head_->setOrderModel(*order_);
+    // Nothing of the order shown before stays: a slow or failed icon leaves the slot empty.
+    head_->clearIcon();
     if (const CustomerModel* customer = order_->customer()) {
-        std::weak_ptr<OrderHead> head = head_;
         controller_.getBrandIconURL(
-            *customer,
-            [this, head, tag](const std::string& url) {
-                if (auto h = head.lock(); h && isCurrent(tag)) h->downloadIcon(url);
-            },
+            *customer, shown_.bind([this](const std::string& url) { head_->downloadIcon(url); }),
             nullptr);
     }
     fillRows();
@@ -166,30 +163,30 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (!frames_)
         frames_ = engine::loop().addFrameListener([this](double) { services_->update(); });
     map_->showMap();
-    lookUpPickup(tag);
+    // Nor its marker: a slow or failed lookup shows none.
+    if (map_->map()) map_->map()->removeAllMarkers();
+    lookUpPickup();
 }
 
-void OrderView::lookUpPickup(LatestOnly::Tag tag) {
+void OrderView::lookUpPickup() {
     const AddressModel* pickup = order_->address();
     if (!pickup || !map_->map()) return;
     const std::string firstname =
         order_->customer() ? order_->customer()->firstname().value_or("") : "";
     const std::string window =
         getLanguageText("TIME1") + ": " + toDate(order_->pickup_time(), order_->pickup_time_end());
-    std::weak_ptr<bool> alive = alive_;
     map_->getAddressLocation(
-        pickup->to_string(), [this, alive, tag, firstname, window](double lat, double lon) {
-            auto a = alive.lock();
-            if (!a || !*a || !isCurrent(tag) || !map_->map()) return;
+        pickup->to_string(), shown_.bind([this, firstname, window](double lat, double lon) {
+            if (!map_->map()) return;
             map_->map()->setRegion(lat, lon, 0.02, 0.02);
             map_->map()->removeAllMarkers();
             map_->map()->addMarker({lat, lon, firstname + "'s Location", window});
-        });
+        }));
 }
 
 void OrderView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
-        showing_ = false;
+        shown_.end();
         if (busy_) engine::native::setActivityIndicator(false);
         busy_ = false;
         return;
@@ -200,7 +197,6 @@ void OrderView::hide(engine::Phase phase) {
 }
 
 void OrderView::destroy() {
-    *alive_ = false;
     if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
     frames_ = 0;
 }
@@ -210,7 +206,7 @@ void OrderView::onOverlayShown() {
 }
 
 void OrderView::onOverlayHidden() {
-    if (showing_) map_->showMap();
+    if (shown_.showing()) map_->showMap();
 }
 
 void OrderView::leave() {
@@ -220,29 +216,23 @@ void OrderView::leave() {
 void OrderView::accept() {
     if (busy_ || confirming_ || !order_) return;
     confirming_ = true;
-    const LatestOnly::Tag tag = shows_.latest();
-    std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert("Confirmation", confirmationText(*order_), {"Cancel", "Yes"},
-                              [this, alive, tag](const engine::AlertEvent& e) {
-                                  auto a = alive.lock();
-                                  if (!a || !*a || !isCurrent(tag)) return;
+                              shown_.bind([this](const engine::AlertEvent& e) {
                                   confirming_ = false;
                                   if (e.action == "clicked" && e.index == 2) sendAccept();
-                              });
+                              }));
 }
 
 void OrderView::sendAccept() {
     if (busy_ || !globalUserModel) return;
     busy_ = true;
     engine::native::setActivityIndicator(true);
-    const LatestOnly::Tag tag = shows_.latest();
     controller_.assignProvider(
-        *order_, *globalUserModel, [this, tag](const json&) { onAccepted(tag); },
-        [this, tag](const std::string& message) { onRefused(tag, message); });
+        *order_, *globalUserModel, shown_.bind([this](const json&) { onAccepted(); }),
+        shown_.bind([this](const std::string& message) { onRefused(message); }));
 }
 
-void OrderView::onAccepted(LatestOnly::Tag tag) {
-    if (!isCurrent(tag)) return;
+void OrderView::onAccepted() {
     busy_ = false;
     engine::native::setActivityIndicator(false);
     engine::native::showAlert(
@@ -252,8 +242,7 @@ void OrderView::onAccepted(LatestOnly::Tag tag) {
     leave();
 }
 
-void OrderView::onRefused(LatestOnly::Tag tag, const std::string& message) {
-    if (!isCurrent(tag)) return;
+void OrderView::onRefused(const std::string& message) {
     busy_ = false;
     engine::native::setActivityIndicator(false);
     engine::native::showAlert("Error", message, {"Ok"});
@@ -263,16 +252,11 @@ void OrderView::decline() {
     if (busy_ || !order_) return;
     const std::vector<std::string> reasons = order_->decline_reasons();
     if (reasons.empty()) sendDecline("n/a");
-    std::weak_ptr<bool> alive = alive_;
-    const LatestOnly::Tag tag = shows_.latest();
     ui::showPopup({CancelationPopup::create,
                    {{"reasons", reasons}},
-                   {{"onComplete",
-                     [this, alive, tag](const json& reason) {
-                         auto a = alive.lock();
-                         if (a && *a && isCurrent(tag) && reason.is_string())
-                             sendDecline(reason.get<std::string>());
-                     }},
+                   {{"onComplete", shown_.bind([this](const json& reason) {
+                         if (reason.is_string()) sendDecline(reason.get<std::string>());
+                     })},
                     {"onHide", [](const json&) {}}}});
 }
 
@@ -280,27 +264,19 @@ void OrderView::sendDecline(const std::string& reason) {
     if (busy_ || !globalUserModel) return;
     busy_ = true;
     engine::native::setActivityIndicator(true);
-    const LatestOnly::Tag tag = shows_.latest();
     controller_.declineOrder(
-        *order_, *globalUserModel, reason,
-        [this, tag](const json&) {
-            if (!isCurrent(tag)) return;
+        *order_, *globalUserModel, reason, shown_.bind([this](const json&) {
             busy_ = false;
             engine::native::setActivityIndicator(false);
             leave();
-        },
-        [this, tag](const std::string& message) { onRefused(tag, message); });
+        }),
+        shown_.bind([this](const std::string& message) { onRefused(message); }));
 }
 
 void OrderView::warnDeclined() {
-    std::weak_ptr<bool> alive = alive_;
-    const LatestOnly::Tag tag = shows_.latest();
     engine::native::showAlert("Warning", "You have already declined this " + orderWord(true) + ".",
                               {"Return to New " + orderWord() + "s"},
-                              [this, alive, tag](const engine::AlertEvent&) {
-                                  auto a = alive.lock();
-                                  if (a && *a && isCurrent(tag)) leave();
-                              });
+                              shown_.bind([this](const engine::AlertEvent&) { leave(); }));
 }
 
 }  // namespace newOrder

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/LatestOnly.h"
+#include "core/AnswerGuard.h"
 #include "core/SceneNames.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
@@ -66,11 +66,10 @@ class OrderView : public ui::AppScene {
     std::shared_ptr<RowsContainer> addRows();
     void fillRows();
     void buildButtons();
-    void lookUpPickup(LatestOnly::Tag tag);
+    void lookUpPickup();
     void sendAccept();
-    void onAccepted(LatestOnly::Tag tag);
-    void onRefused(LatestOnly::Tag tag, const std::string& message);
-    bool isCurrent(LatestOnly::Tag tag) const { return showing_ && shows_.isLatest(tag); }
+    void onAccepted();
+    void onRefused(const std::string& message);
     void leave();
 
     OrderController controller_;
@@ -86,12 +85,11 @@ class OrderView : public ui::AppScene {
     std::shared_ptr<ServicesPanel> services_;
     std::shared_ptr<ui::LayoutGroup> buttons_;
     std::shared_ptr<engine::widget::Button> accept_, decline_, declined_;
-    LatestOnly shows_;
-    bool showing_ = false;
+    // Answers and alerts of an earlier show (another order) change nothing.
+    AnswerGuard shown_;
     bool busy_ = false;
     bool confirming_ = false;
     engine::ListenerId frames_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace newOrder

@@ -49,7 +49,7 @@ void ordersView::create(const engine::SceneParams&) {
 
 void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    shown_.begin();
     bar_->top_txt->setText(title());
     requestOrders();
     list_->scrollToY(0, 0);
@@ -57,11 +57,10 @@ void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
 
 void ordersView::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
-    showing_ = false;
+    shown_.end();
     // An answer that comes after the provider left is not waited for.
     if (waiting_) engine::native::setActivityIndicator(false);
     waiting_ = false;
-    loads_.drop();
 }
 
 void ordersView::refresh() {
@@ -74,17 +73,15 @@ void ordersView::requestOrders() {
     waiting_ = true;
     engine::native::setActivityIndicator(true);
     const auto location = globalUserModel ? globalUserModel->location_id() : std::nullopt;
-    std::weak_ptr<bool> alive = alive_;
     OrdersApi::init().getNewOrders(
         location ? json(*location) : json(),
-        RawReply{[this, alive, tag](const std::string& text, RequestId) {
-            if (auto a = alive.lock(); a && *a)
-                onAnswer(tag, OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys));
-        }});
+        RawReply{shown_.bind([this, tag](const std::string& text, RequestId) {
+            onAnswer(tag, OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys));
+        })});
 }
 
 void ordersView::onAnswer(LatestOnly::Tag tag, const std::shared_ptr<OrderBatch>& batch) {
-    if (!loads_.isLatest(tag) || !showing_) return;
+    if (!loads_.isLatest(tag)) return;
     waiting_ = false;
     engine::native::setActivityIndicator(false);
     if (!batch || !batch->isOk()) return;

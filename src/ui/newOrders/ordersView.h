@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnswerGuard.h"
 #include "core/LatestOnly.h"
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
@@ -25,7 +26,6 @@ class ordersView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override { *alive_ = false; }
 
     // The refresh button: the list is asked for again.
     void refresh();
@@ -47,8 +47,7 @@ class ordersView : public ui::AppScene {
     // An answer to an earlier request, or to one the screen was left during, changes nothing.
     LatestOnly loads_;
     bool waiting_ = false;
-    bool showing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    AnswerGuard shown_;
 };
 
 }  // namespace newOrders

@@ -15,12 +15,18 @@
 //  - re-enters the screen with reenterOrderScreen (its own number and the model to show),
 //    which shows that tab with that model without loading the order again.
 //
+// Answers belong to the order they were sent for. Tabs are made with the screen's guard
+// (core/AnswerGuard.h), whose subject is the order shown: a change takes its ticket there
+// (send), so it keeps only that order busy, and its answer changes the screen only while that
+// order is shown.
+//
 // Each tab lives in its own class and folder (progress, info, ticket) and is wired into the
 // screen by the composition root (OrderTabs), so the screen never includes a tab.
 
 #include <functional>
 #include <memory>
 
+#include "core/AnswerGuard.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/widget/ScrollView.h"
 #include "models/OrderModel.h"
@@ -57,7 +63,10 @@ class OrderTab : public engine::Group {
     virtual bool confirmLeave(std::function<void(bool leave)> /*answer*/) { return false; }
 };
 
-using TabFactory = std::function<std::shared_ptr<OrderTab>(OrderController& controller)>;
+// screen: the order screen's guard, begun with the order id at every show and ended when the
+// screen is hidden.
+using TabFactory =
+    std::function<std::shared_ptr<OrderTab>(OrderController& controller, AnswerGuard& screen)>;
 
 // The screen's three tabs, by number: 1 status (progress), 2 info, 3 ticket.
 struct OrderTabs {

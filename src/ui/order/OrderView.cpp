@@ -68,7 +68,7 @@ void OrderView::buildTabs() {
     const order::TabFactory* made[3] = {&factories_.progress, &factories_.info, &factories_.ticket};
     const double centre = ui::screen().centerX - ui::screen().screenLeft;
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        if (*made[i]) tabs_[i] = (*made[i])(controller_);
+        if (*made[i]) tabs_[i] = (*made[i])(controller_, shown_);
         if (!tabs_[i]) continue;
         tabs_[i]->setX(centre);
         tabs_[i]->setVisible(false);
@@ -83,12 +83,15 @@ order::OrderTab* OrderView::tab(int number) const {
 
 void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (phase == engine::Phase::Did) {
-        if (showing_) armBackKey();
+        if (shown_.showing()) armBackKey();
         return;
     }
     if (phase != engine::Phase::Will) return;
-    shows_.begin();
-    showing_ = true;
+    const json* id = member(params, "order_id");
+    const json* model = member(params, "model");
+    AnswerGuard::Subject subject = id ? AnswerGuard::subjectOf(*id) : std::nullopt;
+    if (!subject && model && model->is_object()) subject = OrderModel(*model).id();
+    shown_.begin(subject);
     asking_ = false;
     data_obj["last_order_params"] = params.is_object() ? params : json::object();
     data_obj["order_container"] = json::object();
@@ -98,12 +101,10 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     requested_ = requestedTab(params);
     scroll_->setContentPosition(0, 0);
 
-    const json* model = member(params, "model");
     if (model && model->is_object()) {
         model_ = std::make_shared<OrderModel>(*model);
         tabBar_->setTab(requested_);
     } else {
-        const json* id = member(params, "order_id");
         load(id ? *id : json());
     }
     if (!frames_) frames_ = engine::loop().addFrameListener([this](double now) { onFrame(now); });
@@ -111,7 +112,7 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
 
 void OrderView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
-        showing_ = false;
+        shown_.end();
         back_btn_callback = nullptr;
         data_obj.erase("order_container");
         // The next screen has its own requests: a load that is given up on stops showing.
@@ -142,7 +143,7 @@ void OrderView::onOverlayShown() {
 void OrderView::onOverlayHidden() {
     if (order::OrderTab* t = tab(current_)) t->onOverlayHidden();
     // The popup took the back key while it was up.
-    if (showing_) armBackKey();
+    if (shown_.showing()) armBackKey();
 }
 
 void OrderView::hideTabs() {
@@ -167,14 +168,12 @@ void OrderView::load(const json& orderId) {
     model_.reset();
     loading_ = true;
     engine::native::setActivityIndicator(true);
-    const LatestOnly::Tag tag = shows_.latest();
     controller_.getOrderData(
-        orderId, [this, tag](const json& record) { onLoaded(tag, record); },
-        [this, tag](const std::string& message) { onLoadFailed(tag, message); });
+        orderId, shown_.bind([this](const json& record) { onLoaded(record); }),
+        shown_.bind([this](const std::string& message) { onLoadFailed(message); }));
 }
 
-void OrderView::onLoaded(LatestOnly::Tag tag, const json& record) {
-    if (!isCurrent(tag)) return;
+void OrderView::onLoaded(const json& record) {
     loading_ = false;
     engine::native::setActivityIndicator(false);
     model_ = std::make_shared<OrderModel>(record);
@@ -183,7 +182,7 @@ void OrderView::onLoaded(LatestOnly::Tag tag, const json& record) {
             tabBar_->setTab(requested_);
             break;
         case order::OrderAccess::TakenByAnother:
-            showUnavailable(tag);
+            showUnavailable();
             break;
         case order::OrderAccess::Unaccepted: {
             engine::SceneOptions options;
@@ -194,30 +193,26 @@ void OrderView::onLoaded(LatestOnly::Tag tag, const json& record) {
     }
 }
 
-void OrderView::showUnavailable(LatestOnly::Tag tag) {
-    engine::native::showAlert(kUnavailableTitle, kUnavailableMessage, {kUnavailableButton},
-                              [this, tag](const engine::AlertEvent&) {
-                                  if (isCurrent(tag)) gotoScene(kDashboardScene);
-                              });
+void OrderView::showUnavailable() {
+    engine::native::showAlert(
+        kUnavailableTitle, kUnavailableMessage, {kUnavailableButton},
+        shown_.bind([](const engine::AlertEvent&) { gotoScene(kDashboardScene); }));
 }
 
-void OrderView::onLoadFailed(LatestOnly::Tag tag, const std::string& message) {
-    if (!isCurrent(tag)) return;
+void OrderView::onLoadFailed(const std::string& message) {
     loading_ = false;
     engine::native::setActivityIndicator(false);
-    engine::native::showAlert("Error", message, {"Ok"}, [this, tag](const engine::AlertEvent&) {
-        if (isCurrent(tag)) goBack();
-    });
+    engine::native::showAlert("Error", message, {"Ok"},
+                              shown_.bind([this](const engine::AlertEvent&) { goBack(); }));
 }
 
 bool OrderView::tabsAskFirst(std::function<void()> leave) {
     if (asking_) return true;
     for (const auto& tab : tabs_) {
-        const bool asked = tab && tab->confirmLeave([this, tag = shows_.latest(), leave](bool yes) {
-            if (!isCurrent(tag)) return;
+        const bool asked = tab && tab->confirmLeave(shown_.bind([this, leave](bool yes) {
             asking_ = false;
             if (yes) leave();
-        });
+        }));
         if (asked) {
             asking_ = true;
             return true;
@@ -232,11 +227,10 @@ void OrderView::goBack() {
 
 void OrderView::armBackKey() {
     // The back key walks the stack back as on every screen, but asks the tabs first too.
-    back_btn_callback = [this, tag = shows_.latest()] {
-        if (!isCurrent(tag)) return;
+    back_btn_callback = shown_.bind([this] {
         if (tabsAskFirst([] { goBackOneEntry(); })) return armBackKey();
         goBackOneEntry();
-    };
+    });
 }
 
 void OrderView::leave() {

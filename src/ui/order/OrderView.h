@@ -10,12 +10,16 @@
 //
 // data_obj: last_order_params is the parameter record of the latest show; order_container is a
 // fresh empty record at every show, removed when the screen begins to hide.
+//
+// The screen's guard (shownGuard) is begun with the order id at every show and ended when the
+// screen is hidden; the tabs send their changes through it, so an answer reaches only the order
+// it was sent for.
 
 #include <array>
 #include <memory>
 #include <string>
 
-#include "core/LatestOnly.h"
+#include "core/AnswerGuard.h"
 #include "engine/composer/Scene.h"
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/Button.h"
@@ -53,6 +57,7 @@ class OrderView : public ui::AppScene {
     const std::shared_ptr<engine::widget::ScrollView>& scrollView() const { return scroll_; }
     const std::string& returnScene() const { return returnScene_; }
     OrderController& controller() { return controller_; }
+    AnswerGuard& shownGuard() { return shown_; }
     // The back button: the return scene (the dashboard when there is none to go to), once
     // the tabs agree (unsent notes ask first).
     void goBack();
@@ -72,12 +77,11 @@ class OrderView : public ui::AppScene {
     void selectTab(int number);
     void hideTabs();
     void load(const nlohmann::json& orderId);
-    void onLoaded(LatestOnly::Tag tag, const nlohmann::json& record);
-    void onLoadFailed(LatestOnly::Tag tag, const std::string& message);
-    void showUnavailable(LatestOnly::Tag tag);
+    void onLoaded(const nlohmann::json& record);
+    void onLoadFailed(const std::string& message);
+    void showUnavailable();
     void onFrame(double nowMs);
     void stopFrames();
-    bool isCurrent(LatestOnly::Tag tag) const { return showing_ && shows_.isLatest(tag); }
 
     order::OrderTabs factories_;
     OrderController controller_;
@@ -91,8 +95,7 @@ class OrderView : public ui::AppScene {
     int requested_ = 1;
     std::string returnScene_;
     // Answers and alerts of an earlier show change nothing.
-    LatestOnly shows_;
-    bool showing_ = false;
+    AnswerGuard shown_;
     bool asking_ = false;  // a tab's question about unsent work is up
     bool loading_ = false;
     engine::ListenerId frames_ = 0;

@@ -10,13 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AnswerGuard.h"
+
 class ProfileController {
   public:
     using Action = std::function<void()>;
     using Failure = std::function<void(const std::string& message)>;
 
-    ProfileController();
-    ~ProfileController();
+    ProfileController() = default;
     ProfileController(const ProfileController&) = delete;
     ProfileController& operator=(const ProfileController&) = delete;
 
@@ -26,5 +27,6 @@ class ProfileController {
     void updateUserColumn(const std::string& column, const nlohmann::json& value, Action done);
 
   private:
-    std::shared_ptr<bool> alive_;
+    // Answers after the controller is gone run nothing.
+    AnswerGuard life_;
 };

@@ -114,42 +114,28 @@ void ProfileView::wireAddressField() {
 
 void ProfileView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    shown_ = true;
+    shown_.begin();
     reload();
     if (globalUserModel) addresses_.refresh(*globalUserModel);
 }
 
 void ProfileView::hide(engine::Phase phase) {
-    if (phase == engine::Phase::Will) shown_ = false;
-}
-
-void ProfileView::destroy() {
-    *alive_ = false;
+    if (phase == engine::Phase::Will) shown_.end();
 }
 
 void ProfileView::reload() {
     // An answer for an earlier showing changes nothing.
-    const std::uint64_t showing = ++showing_;
-    std::weak_ptr<bool> alive = alive_;
-    auto current = [this, alive, showing] {
-        auto a = alive.lock();
-        return a && *a && showing == showing_;
-    };
     engine::native::setActivityIndicator(true);
-    controller_.updateUser(
-        [this, current] {
-            if (!current()) return;
-            engine::native::setActivityIndicator(false);
-            showUser();
-        },
-        [this, current](const std::string& message) {
-            if (!current()) return;
-            engine::native::setActivityIndicator(false);
-            if (!shown_) return;
-            engine::native::showAlert("Error", message, {"Ok"}, [](const engine::AlertEvent&) {
-                gotoScene(kDashboardScene);
-            });
-        });
+    controller_.updateUser(shown_.bind([this] {
+        engine::native::setActivityIndicator(false);
+        showUser();
+    }),
+                           shown_.bind([](const std::string& message) {
+                               engine::native::setActivityIndicator(false);
+                               engine::native::showAlert(
+                                   "Error", message, {"Ok"},
+                                   [](const engine::AlertEvent&) { gotoScene(kDashboardScene); });
+                           }));
 }
 
 void ProfileView::showUser() {
@@ -176,13 +162,14 @@ void ProfileView::changeRadius() {
     r.min_value = 5;
     r.max_value = 30;
     r.align = "right";
-    std::weak_ptr<bool> alive = alive_;
-    r.updateCallback = [this, alive](double miles, const std::string&) {
-        if (auto a = alive.lock(); !a || !*a) return;
+    r.updateCallback = [this, shown = shown_.ticket()](double miles, const std::string&,
+                                                       const AnswerGuard::Ticket& changer) {
+        if (!shown.alive()) return;
         engine::native::setActivityIndicator(true);
-        controller_.updateUserColumn("ServiceRadius", miles, [] {
+        // Back to the profile only from the changer it was sent from.
+        controller_.updateUserColumn("ServiceRadius", miles, [changer] {
             engine::native::setActivityIndicator(false);
-            gotoScene(kProfileScene);
+            if (changer.isCurrent()) gotoScene(kProfileScene);
         });
     };
     r.discardCallback = [] { gotoScene(kProfileScene); };

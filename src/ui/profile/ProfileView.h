@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "engine/composer/Scene.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
@@ -25,7 +26,6 @@ class ProfileView : public engine::Scene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
 
     // The service radius field's tap: the value changer.
     void changeRadius();
@@ -52,7 +52,6 @@ class ProfileView : public engine::Scene {
     std::shared_ptr<engine::Text> rating_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     std::shared_ptr<FieldsContainer> fields_;
-    std::uint64_t showing_ = 0;
-    bool shown_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Answers of an earlier showing change nothing.
+    AnswerGuard shown_;
 };

@@ -148,27 +148,21 @@ void ResetPasswordView::hide(engine::Phase phase) {
     email_->setVisible(false);
 }
 
-void ResetPasswordView::destroy() {
-    *alive_ = false;
-}
-
 void ResetPasswordView::askForConfirmation() {
     kbdown();
     // Sent as typed; the server judges the address.
     const std::string email = email_->text();
-    std::weak_ptr<bool> alive = alive_;
-    engine::native::showAlert("Confirmation", "Are you sure you want to reset your passoword?",
-                              {"Continue", "Cancel"},
-                              [this, alive, email](const engine::AlertEvent& e) {
-                                  if (e.action != "clicked" || e.index != 1) return;
-                                  if (auto a = alive.lock(); !a || !*a) return;
-                                  engine::native::setActivityIndicator(true);
-                                  UserApi::init().resetPassword(
-                                      email, [this, alive](const nlohmann::json& reply, RequestId) {
-                                          engine::native::setActivityIndicator(false);
-                                          if (auto a = alive.lock(); a && *a) onAnswer(reply);
-                                      });
-                              });
+    engine::native::showAlert(
+        "Confirmation", "Are you sure you want to reset your passoword?", {"Continue", "Cancel"},
+        life_.whileAlive([this, email](const engine::AlertEvent& e) {
+            if (e.action != "clicked" || e.index != 1) return;
+            engine::native::setActivityIndicator(true);
+            UserApi::init().resetPassword(
+                email, [this, alive = life_.ticket()](const nlohmann::json& reply, RequestId) {
+                    engine::native::setActivityIndicator(false);
+                    if (alive.alive()) onAnswer(reply);
+                });
+        }));
 }
 
 void ResetPasswordView::onAnswer(const nlohmann::json& reply) {

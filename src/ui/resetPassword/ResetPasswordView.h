@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AnswerGuard.h"
 #include "engine/composer/Scene.h"
 #include "engine/native/NativeField.h"
 
@@ -19,7 +20,6 @@ class ResetPasswordView : public engine::Scene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
 
     // Drops the keyboard and asks whether to send the reset for the field's text.
     void askForConfirmation();
@@ -32,5 +32,6 @@ class ResetPasswordView : public engine::Scene {
     void addEmailForm(ui::UIBuilder& b);
 
     std::shared_ptr<engine::NativeField> email_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // An answer after the screen is gone shows nothing.
+    AnswerGuard life_;
 };

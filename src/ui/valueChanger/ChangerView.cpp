@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
+#include "engine/widget/Button.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Screen.h"
@@ -90,7 +91,7 @@ void ChangerView::buildInput() {
 
 void ChangerView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    ++showing_;
+    shown_.begin();
     asking_ = false;
     confirmed_ = false;
     // Shown again from the stack without a request: the last one still holds.
@@ -135,7 +136,7 @@ void ChangerView::placeSideButton() {
     if (sideButton_) sideButton_->removeSelf();
     sideButton_.reset();
     if (!request_.sideButtonProvider) return;
-    sideButton_ = request_.sideButtonProvider();
+    sideButton_ = request_.sideButtonProvider(shown_.ticket());
     if (!sideButton_) return;
     const ui::ScreenMetrics s = ui::screen();
     sideButton_->setPosition(s.screenRight - 50 - kSideButtonSize / 2, s.statusBarHeight + 50);
@@ -149,13 +150,10 @@ void ChangerView::placeSideButton() {
 
 void ChangerView::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
+    shown_.end();
     // Native fields float above every scene.
     kbdown();
     field_->setVisible(false);
-}
-
-void ChangerView::destroy() {
-    *alive_ = false;
 }
 
 void ChangerView::end() {
@@ -177,27 +175,20 @@ void ChangerView::end() {
 
 void ChangerView::refuse(const changer::Outcome& o) {
     asking_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    const unsigned showing = showing_;
     engine::native::showAlert(
         "Error", o.message, {"Ok"},
-        [this, alive, showing, correction = o.correction](const engine::AlertEvent&) {
-            if (auto a = alive.lock(); !a || !*a || showing != showing_) return;
+        shown_.bind([this, correction = o.correction](const engine::AlertEvent&) {
             asking_ = false;
             if (correction) field_->setText(*correction);
-        });
+        }));
 }
 
 void ChangerView::askToConfirm(const changer::Outcome& o) {
     asking_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    const unsigned showing = showing_;
     engine::native::showAlert(
         request_.confirm, request_.prefix + o.written + request_.postfix,
         {"Confirm", "Discard Changes"},
-        [this, alive, showing, number = o.number,
-         written = o.written](const engine::AlertEvent& e) {
-            if (auto a = alive.lock(); !a || !*a || showing != showing_) return;
+        shown_.bind([this, number = o.number, written = o.written](const engine::AlertEvent& e) {
             asking_ = false;
             if (e.action != "clicked") return;
             if (e.index == 2) {
@@ -205,14 +196,19 @@ void ChangerView::askToConfirm(const changer::Outcome& o) {
                 return;
             }
             confirmed_ = true;
+            // What it offers (removing the item) waits for the confirmed value's answer.
+            if (auto button = std::dynamic_pointer_cast<engine::widget::Button>(sideButton_)) {
+                button->setEnabled(false);
+                button->setAlpha(0.35);
+            }
             if (request_.updateCallback) {
                 // The callback may leave the changer and show it again with a new request.
                 auto update = request_.updateCallback;
-                update(number, written);
+                update(number, written, shown_.ticket());
             } else {
                 engine::log::line("Value changer: confirmed without an update callback");
             }
-        });
+        }));
 }
 
 void ChangerView::discard() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "engine/composer/Scene.h"
 #include "engine/display/Text.h"
 #include "engine/native/NativeField.h"
@@ -19,7 +20,6 @@ class ChangerView : public engine::Scene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
 
     // The ending rule (back button, the field's return key): refuses what is no number or out
     // of bounds with an "Error" alert, ends at once when nothing changed, else asks to confirm.
@@ -29,8 +29,9 @@ class ChangerView : public engine::Scene {
     const std::shared_ptr<engine::NativeField>& field() const { return field_; }
     const std::shared_ptr<ui::TopBar>& bar() const { return bar_; }
     const ui::ChangerRequest& request() const { return request_; }
-    // A value was confirmed in this showing (later ends do nothing).
+    // A value was confirmed in this showing (later ends and the side button do nothing).
     bool confirmed() const { return confirmed_; }
+    const engine::ObjectRef& sideButton() const { return sideButton_; }
 
   private:
     void buildTexts();
@@ -49,7 +50,6 @@ class ChangerView : public engine::Scene {
     engine::ObjectRef line_, sideButton_;
     double titleTop_ = 0, titleLeft_ = 0;
     bool asking_ = false, confirmed_ = false;
-    // Bumped at every showing: an alert of an earlier showing changes nothing.
-    unsigned showing_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // An alert of an earlier showing changes nothing; callers get tickets of this one.
+    AnswerGuard shown_;
 };

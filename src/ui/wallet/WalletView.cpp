@@ -92,25 +92,19 @@ void WalletView::buildList(double top) {
 
 void WalletView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
-    showing_ = true;
+    shown_.begin();
     load();
 }
 
 void WalletView::hide(engine::Phase phase) {
-    if (phase == engine::Phase::Will) showing_ = false;
-}
-
-void WalletView::destroy() {
-    *alive_ = false;
+    if (phase == engine::Phase::Will) shown_.end();
 }
 
 void WalletView::load() {
     if (!globalUserModel) return;
     const LatestOnly::Tag tag = loads_.begin();
-    std::weak_ptr<bool> alive = alive_;
-    auto current = [this, alive, tag] {
-        auto a = alive.lock();
-        return a && *a && loads_.isLatest(tag);
+    auto current = [this, alive = shown_.ticket(), tag] {
+        return alive.alive() && loads_.isLatest(tag);
     };
     engine::native::setActivityIndicator(true);
     controller_.getWalletData(
@@ -123,7 +117,7 @@ void WalletView::load() {
         [this, current](const std::string& message, RequestId) {
             if (!current()) return;
             engine::native::setActivityIndicator(false);
-            if (showing_) engine::native::showAlert("Error", message, {"OK"});
+            if (shown_.showing()) engine::native::showAlert("Error", message, {"OK"});
         });
 }
 
@@ -149,10 +143,8 @@ void WalletView::cashOut() {
     }
     cashingOut_ = true;
     transfer_->setAlpha(0.5);
-    std::weak_ptr<bool> alive = alive_;
-    auto done = [this, alive] {
-        auto a = alive.lock();
-        if (!a || !*a) return false;
+    auto done = [this, alive = shown_.ticket()] {
+        if (!alive.alive()) return false;
         cashingOut_ = false;
         transfer_->setAlpha(1);
         engine::native::setActivityIndicator(false);
@@ -166,7 +158,7 @@ void WalletView::cashOut() {
         },
         [this, done](const std::string& message, RequestId) {
             if (!done()) return;
-            if (showing_) engine::native::showAlert("Error", message, {"Ok"});
+            if (shown_.showing()) engine::native::showAlert("Error", message, {"Ok"});
         });
 }
 

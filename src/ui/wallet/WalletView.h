@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "core/LatestOnly.h"
 #include "engine/composer/Scene.h"
 #include "engine/display/Text.h"
@@ -25,7 +26,6 @@ class WalletView : public engine::Scene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
 
     // The refresh button and every show.
     void load();
@@ -53,8 +53,8 @@ class WalletView : public engine::Scene {
     std::shared_ptr<engine::widget::Button> back_, refresh_, transfer_;
     std::shared_ptr<engine::Text> available_, pending_;
     std::shared_ptr<ui::SimpleList> list_;
+    // The latest load's answer counts, shown or not; alerts only while the screen is shown.
     LatestOnly loads_;
+    AnswerGuard shown_;
     bool cashingOut_ = false;
-    bool showing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

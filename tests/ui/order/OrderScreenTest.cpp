@@ -82,7 +82,7 @@ class OrderScreenTest : public OrderScreens {
         rt->composer().registerScene(kOrderScene, [this] {
             order::OrderTabs tabs;
             auto factory = [this](int n) {
-                return [this, n](OrderController&) {
+                return [this, n](OrderController&, AnswerGuard&) {
                     counted[n - 1] = std::make_shared<CountingTab>();
                     return counted[n - 1];
                 };

@@ -5,6 +5,7 @@
 #include "_support/BuildDir.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/Navigation.h"
 #include "engine/headless/HeadlessRuntime.h"
@@ -55,7 +56,7 @@ struct Changer : ::testing::Test {
         r.max_value = 30;
         r.align = "right";
         r.description = "Orders within this distance of your location are offered to you.";
-        r.updateCallback = [this](double n, const std::string& w) {
+        r.updateCallback = [this](double n, const std::string& w, const AnswerGuard::Ticket&) {
             events.push_back("update " + std::to_string(n).substr(0, 5) + " " + w);
         };
         r.discardCallback = [this] { events.push_back("discard"); };
@@ -106,7 +107,9 @@ TEST_F(Changer, ShowingAppliesTheRequestAndTheFieldStartsWithTheWrittenValue) {
     q.format = "%d";
     q.prefix = "$";
     q.inputType = "normal";
-    q.sideButtonProvider = [] { return ui::CElements::getDeleteButton(nullptr); };
+    q.sideButtonProvider = [](const AnswerGuard::Ticket&) {
+        return ui::CElements::getDeleteButton(nullptr);
+    };
     v = open(q);
     EXPECT_EQ(v->bar()->top_txt->text(), "Add Service");
     EXPECT_EQ(v->field()->text(), "2");
@@ -194,7 +197,9 @@ TEST_F(Changer, AnAlertOfAnEarlierShowingChangesNothing) {
     ASSERT_EQ(alert(), "Service Radius Confirmation: 20.00 miles");
     // The changer is shown again (another caller) before the provider answers.
     ui::ChangerRequest other = radius();
-    other.updateCallback = [this](double, const std::string&) { events.push_back("other"); };
+    other.updateCallback = [this](double, const std::string&, const AnswerGuard::Ticket&) {
+        events.push_back("other");
+    };
     v = open(other);
     press(1);
     EXPECT_TRUE(events.empty());
@@ -205,7 +210,7 @@ TEST_F(Changer, ADraftStartsTheFieldAndTheSideButtonComesAndGoes) {
     ui::ChangerRequest q = radius();
     q.draft = "19.99";
     int deletes = 0;
-    q.sideButtonProvider = [&deletes] {
+    q.sideButtonProvider = [&deletes](const AnswerGuard::Ticket&) {
         return ui::CElements::getDeleteButton([&deletes] { ++deletes; });
     };
     ChangerView* v = open(q);
@@ -232,6 +237,39 @@ TEST_F(Changer, ADraftStartsTheFieldAndTheSideButtonComesAndGoes) {
     buttons =
         rt.touches().hitTest(ui::screen().screenRight - 80, ui::screen().statusBarHeight + 50);
     for (auto* o : buttons) EXPECT_EQ(dynamic_cast<engine::widget::Button*>(o), nullptr);
+}
+
+TEST_F(Changer, OnceAValueIsConfirmedTheSideButtonWaitsAndItsAnswerKnowsWhereTheProviderIs) {
+    ui::ChangerRequest q = radius();
+    int deletes = 0;
+    std::optional<AnswerGuard::Ticket> sent;
+    q.sideButtonProvider = [&deletes](const AnswerGuard::Ticket&) {
+        return ui::CElements::getDeleteButton([&deletes] { ++deletes; });
+    };
+    q.updateCallback = [&sent](double, const std::string&, const AnswerGuard::Ticket& changer) {
+        sent = changer;
+    };
+    const double x = ui::screen().screenRight - 80, y = ui::screen().statusBarHeight + 50;
+    auto tapSide = [&] {
+        rt.touch("began", x, y);
+        rt.touch("ended", x, y);
+        rt.advance(50);
+    };
+    ChangerView* v = open(q);
+    submit(v, "20");
+    press(1);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->isCurrent());
+    // Removing the item would race the change just confirmed.
+    tapSide();
+    EXPECT_EQ(deletes, 0);
+    EXPECT_EQ(alert(), "");
+    shot("changer-confirmed-side-button");
+    // Shown afresh: the earlier answer no longer leads from here, and the button answers.
+    open(q);
+    EXPECT_FALSE(sent->isCurrent());
+    tapSide();
+    EXPECT_EQ(deletes, 1);
 }
 
 }  // namespace

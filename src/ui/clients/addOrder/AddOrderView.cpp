@@ -38,10 +38,7 @@ void AddOrderView::create(const engine::SceneParams&) {
     view()->insert(scroll_);
     buildRows();
 
-    std::weak_ptr<bool> alive = alive_;
-    active_ = ui::CElements::getAddOrderButton("active", [this, alive] {
-        if (auto a = alive.lock(); a && *a) addOrder();
-    });
+    active_ = ui::CElements::getAddOrderButton("active", shown_.whileAlive([this] { addOrder(); }));
     disabled_ = ui::CElements::getAddOrderButton("disabled", nullptr);
     // Named for the driver and the tests: which look is showing.
     active_->name = "add order enabled";
@@ -58,11 +55,8 @@ void AddOrderView::create(const engine::SceneParams&) {
 }
 
 void AddOrderView::buildRows() {
-    std::weak_ptr<bool> alive = alive_;
-    auto edit = [this, alive](void (AddOrderView::*action)()) {
-        return [this, alive, action] {
-            if (auto a = alive.lock(); a && *a) (this->*action)();
-        };
+    auto edit = [this](void (AddOrderView::*action)()) {
+        return shown_.whileAlive([this, action] { (this->*action)(); });
     };
     rows_[kClient] = addOrder::RowItem::create("Client", "");
     rows_[kPickup] = addOrder::RowItem::create("Pick-up", "Select a pick-up date & time",
@@ -77,8 +71,7 @@ void AddOrderView::buildRows() {
 
 void AddOrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     if (phase != engine::Phase::Will) return;
-    shows_.begin();
-    showing_ = true;
+    shown_.begin();
     confirming_ = false;
     client_.reset();
     const json* record = member(params, "clientModel");
@@ -94,7 +87,7 @@ void AddOrderView::show(engine::Phase phase, const engine::SceneParams& params) 
 }
 
 void AddOrderView::hide(engine::Phase phase) {
-    if (phase == engine::Phase::Will) showing_ = false;
+    if (phase == engine::Phase::Will) shown_.end();
 }
 
 void AddOrderView::placeButton() {
@@ -132,11 +125,9 @@ void AddOrderView::editPickup() {
                     {"stime", now},
                     {"time", pickup_.value_or(now)},
                     {"limit", {{"days", {{"from", -3}}}}}};
-    std::weak_ptr<bool> alive = alive_;
-    request.callbacks["onComplete"] = [this, alive](const json& moment) {
-        if (auto a = alive.lock(); a && *a && moment.is_number())
-            choosePickup(moment.get<double>());
-    };
+    request.callbacks["onComplete"] = shown_.bind([this](const json& moment) {
+        if (moment.is_number()) choosePickup(moment.get<double>());
+    });
     ui::showPopup(std::move(request));
 }
 
@@ -146,11 +137,9 @@ void AddOrderView::editDelivery() {
     request.viewClass = ui::DateTimePopupView::create;
     request.data = {
         {"title", "Delivery Date & Time"}, {"stime", now}, {"time", delivery_.value_or(now)}};
-    std::weak_ptr<bool> alive = alive_;
-    request.callbacks["onComplete"] = [this, alive](const json& moment) {
-        if (auto a = alive.lock(); a && *a && moment.is_number())
-            chooseDelivery(moment.get<double>());
-    };
+    request.callbacks["onComplete"] = shown_.bind([this](const json& moment) {
+        if (moment.is_number()) chooseDelivery(moment.get<double>());
+    });
     ui::showPopup(std::move(request));
 }
 
@@ -158,11 +147,9 @@ void AddOrderView::editPreferences() {
     ui::PopupRequest request;
     request.viewClass = addOrder::PreferencesPopupView::create;
     request.data = {{"text", preferences_.value_or("")}};
-    std::weak_ptr<bool> alive = alive_;
-    request.callbacks["onComplete"] = [this, alive](const json& text) {
-        if (auto a = alive.lock(); a && *a && text.is_string())
-            confirmPreferences(text.get<std::string>());
-    };
+    request.callbacks["onComplete"] = shown_.bind([this](const json& text) {
+        if (text.is_string()) confirmPreferences(text.get<std::string>());
+    });
     ui::showPopup(std::move(request));
 }
 
@@ -190,15 +177,14 @@ void AddOrderView::addOrder() {
     if (check(true) != SlotCheck::Ready) return validate(false);
     confirming_ = true;
     validate(false);
-    std::weak_ptr<bool> alive = alive_;
-    const LatestOnly::Tag tag = shows_.latest();
+    const AnswerGuard::Ticket shown = shown_.ticket();
     engine::native::showAlert("Confirmation", "Ready to create this order?",
                               {"Create order", "Not yet"},
-                              [this, alive, tag](const engine::AlertEvent& e) {
-                                  if (auto a = alive.lock(); !a || !*a) return;
+                              [this, shown](const engine::AlertEvent& e) {
+                                  if (!shown.alive()) return;
                                   confirming_ = false;
                                   const bool create = e.action == "clicked" && e.index == 1;
-                                  if (create && shows_.isLatest(tag) && showing_) send();
+                                  if (create && shown.isCurrent()) send();
                                   validate(false);
                               });
 }
@@ -206,21 +192,20 @@ void AddOrderView::addOrder() {
 void AddOrderView::send() {
     if (check(true) != SlotCheck::Ready || !client_ || !globalUserModel) return;
     NewOrderDetails details{*pickup_, *delivery_, preferences_};
-    std::weak_ptr<bool> alive = alive_;
-    const LatestOnly::Tag tag = shows_.latest();
+    const AnswerGuard::Ticket shown = shown_.ticket();
     const bool started =
         submission_.start(*client_, details, *globalUserModel,
-                          [this, alive, tag](const addOrder::SubmissionOutcome& outcome) {
-                              if (auto a = alive.lock(); a && *a) finished(tag, outcome);
+                          [this, shown](const addOrder::SubmissionOutcome& outcome) {
+                              if (shown.alive()) finished(shown, outcome);
                           });
     if (started) engine::native::setActivityIndicator(true);
 }
 
-void AddOrderView::finished(LatestOnly::Tag tag, const addOrder::SubmissionOutcome& outcome) {
+void AddOrderView::finished(const AnswerGuard::Ticket& shown,
+                            const addOrder::SubmissionOutcome& outcome) {
     engine::native::setActivityIndicator(false);
     validate(false);
-    const bool current = shows_.isLatest(tag) && showing_;
-    if (!current) {
+    if (!shown.isCurrent()) {
         // The form is gone, but an order nobody could cancel is still worth a word.
         if (outcome.leftOver) engine::native::showAlert("Error", outcome.message, {"Ok"});
         return;

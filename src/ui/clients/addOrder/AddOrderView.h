@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "core/LatestOnly.h"
+#include "core/AnswerGuard.h"
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
@@ -36,7 +36,6 @@ class AddOrderView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override { *alive_ = false; }
 
     // The edit buttons: the date-and-hour picker, the preferences popup.
     void editPickup();
@@ -65,7 +64,7 @@ class AddOrderView : public ui::AppScene {
     void validate(bool warn);
     void placeButton();
     void send();
-    void finished(LatestOnly::Tag tag, const addOrder::SubmissionOutcome& outcome);
+    void finished(const AnswerGuard::Ticket& shown, const addOrder::SubmissionOutcome& outcome);
 
     ClientsController controller_;
     addOrder::OrderSubmission submission_;
@@ -77,8 +76,6 @@ class AddOrderView : public ui::AppScene {
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     std::shared_ptr<addOrder::RowItem> rows_[4];
     // The outcome of a submission from an earlier show is not shown here.
-    LatestOnly shows_;
+    AnswerGuard shown_;
     bool confirming_ = false;
-    bool showing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

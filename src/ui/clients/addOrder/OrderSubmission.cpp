@@ -28,45 +28,38 @@ bool OrderSubmission::start(const ClientModel& client, const NewOrderDetails& de
     busy_ = true;
     user_.emplace(user);
     done_ = std::move(done);
-    std::weak_ptr<bool> alive = alive_;
-    controller_.createNewOrder(
-        client, details,
-        [this, alive](const json& result, RequestId) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            const auto id = orderNumber(result);
-            // Nothing can be assigned or cancelled without the number.
-            if (!id) return finish({false, std::nullopt, kNoNumber});
-            assign(*id);
-        },
-        [this, alive](const std::string& message, RequestId) {
-            if (auto a = alive.lock(); a && *a) finish({false, std::nullopt, message});
-        });
+    controller_.createNewOrder(client, details,
+                               life_.whileAlive([this](const json& result, RequestId) {
+                                   const auto id = orderNumber(result);
+                                   // Nothing can be assigned or cancelled without the number.
+                                   if (!id) return finish({false, std::nullopt, kNoNumber});
+                                   assign(*id);
+                               }),
+                               life_.whileAlive([this](const std::string& message, RequestId) {
+                                   finish({false, std::nullopt, message});
+                               }));
     return true;
 }
 
 void OrderSubmission::assign(std::int64_t orderId) {
-    std::weak_ptr<bool> alive = alive_;
     controller_.assignOrder(
-        *user_, orderId,
-        [this, alive, orderId](const json&, RequestId) {
-            if (auto a = alive.lock(); a && *a) finish({true, orderId, ""});
-        },
-        [this, alive, orderId](const std::string& message, RequestId) {
-            if (auto a = alive.lock(); a && *a) cancelLeftOver(orderId, message);
-        });
+        *user_, orderId, life_.whileAlive([this, orderId](const json&, RequestId) {
+            finish({true, orderId, ""});
+        }),
+        life_.whileAlive([this, orderId](const std::string& message, RequestId) {
+            cancelLeftOver(orderId, message);
+        }));
 }
 
 void OrderSubmission::cancelLeftOver(std::int64_t orderId, const std::string& assignMessage) {
-    std::weak_ptr<bool> alive = alive_;
     controller_.cancelOrder(
         orderId, kCancelReason,
-        [this, alive, orderId, assignMessage](const json&, RequestId) {
-            if (auto a = alive.lock(); a && *a) finish({false, orderId, assignMessage});
-        },
-        [this, alive, orderId, assignMessage](const std::string&, RequestId) {
-            if (auto a = alive.lock(); !a || !*a) return;
+        life_.whileAlive([this, orderId, assignMessage](const json&, RequestId) {
+            finish({false, orderId, assignMessage});
+        }),
+        life_.whileAlive([this, orderId, assignMessage](const std::string&, RequestId) {
             finish({false, orderId, assignMessage + "\n\n" + leftOverLine(orderId), true});
-        });
+        }));
 }
 
 void OrderSubmission::finish(SubmissionOutcome outcome) {

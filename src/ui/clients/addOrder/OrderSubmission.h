@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AnswerGuard.h"
 #include "models/ClientModel.h"
 #include "models/UserModel.h"
 #include "ui/clients/ClientsController.h"
@@ -38,7 +39,6 @@ class OrderSubmission {
     using Done = std::function<void(const SubmissionOutcome&)>;
 
     explicit OrderSubmission(ClientsController& controller) : controller_(controller) {}
-    ~OrderSubmission() { *alive_ = false; }
     OrderSubmission(const OrderSubmission&) = delete;
     OrderSubmission& operator=(const OrderSubmission&) = delete;
 
@@ -65,7 +65,8 @@ class OrderSubmission {
     std::optional<UserModel> user_;
     Done done_;
     bool busy_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Answers after the submission is gone run nothing.
+    AnswerGuard life_;
 };
 
 // The line added when an order could be neither given to the provider nor cancelled.

@@ -41,14 +41,15 @@ NotePopupView* openEditor(const std::string& orderKey) {
 
 }  // namespace
 
-std::shared_ptr<InfoTab> InfoTab::create(OrderController& controller) {
-    auto tab = std::make_shared<InfoTab>(controller);
+std::shared_ptr<InfoTab> InfoTab::create(OrderController& controller, AnswerGuard& screen) {
+    auto tab = std::make_shared<InfoTab>(controller, screen);
     tab->build();
     return tab;
 }
 
-InfoTab::InfoTab(OrderController& controller)
+InfoTab::InfoTab(OrderController& controller, AnswerGuard& screen)
     : controller_(controller),
+      screen_(screen),
       outbox_(std::make_unique<NoteOutbox>(
           [this](NoteOutbox::OrderId o, const std::string& t, NoteOutbox::Done d) {
               sendText(o, t, std::move(d));
@@ -89,17 +90,21 @@ void InfoTab::build() {
     insert(rows_);
 }
 
-bool InfoTab::here(LatestOnly::Tag tag) const {
-    if (!shows_.isLatest(tag) || !isVisible() || isRemoved()) return false;
-    const engine::DisplayObject* o = this;
-    while ((o = o->parent()))
-        if (!o->isVisible()) return false;
-    return engine::Runtime::exists() &&
-           engine::Runtime::current().composer().getSceneName("current") == kOrderScene;
+bool InfoTab::here(LatestOnly::Tag drawing) const {
+    return screen_.showing() && drawings_.isLatest(drawing) && isVisible() && !isRemoved();
 }
 
 bool InfoTab::showingOrder(NoteOutbox::OrderId order) const {
-    return order_ && order_->id() == order && here(shows_.latest());
+    return order_ && order_->id() == order && screen_.subject() == order &&
+           here(drawings_.latest());
+}
+
+void InfoTab::tellFailedElsewhere(const NoteOutbox::Event& e) {
+    const bool photo = e.change == NoteOutbox::Change::PhotoFailed;
+    if (!photo && e.change != NoteOutbox::Change::TextFailed) return;
+    showError(std::string(photo ? "A photo" : "A note") + " for " + getLanguageText("ORDER") +
+              " #" + std::to_string(e.order) + " was not sent (" + e.message +
+              "). It is kept: open the " + getLanguageText("ORDER", true) + " to send it again.");
 }
 
 std::string InfoTab::orderKey() const {
@@ -109,7 +114,7 @@ std::string InfoTab::orderKey() const {
 void InfoTab::show(const order::OrderRef& order,
                    const std::shared_ptr<engine::widget::ScrollView>& scroll,
                    const order::ModelSetter& setModel) {
-    shows_.begin();
+    drawings_.begin();
     timeChange_.forget();
     order_ = order;
     scroll_ = scroll;
@@ -187,16 +192,17 @@ void InfoTab::updateScrollHeight() {
 void InfoTab::loadNotes() {
     if (!order_ || !notes_) return;
     notes_->showText(kLoading);
-    const LatestOnly::Tag tag = shows_.latest();
+    const LatestOnly::Tag drawing = drawings_.latest();
     auto list = notes_;
-    controller_.getNotes(
-        *order_, true,
-        [this, tag, list](std::vector<NoteModel> notes) {
-            if (shows_.isLatest(tag) && list == notes_) list->setData(std::move(notes));
-        },
-        [this, tag, list](const std::string& message) {
-            if (shows_.isLatest(tag) && list == notes_) list->showText(message);
-        });
+    controller_.getNotes(*order_, true,
+                         screen_.bind([this, drawing, list](std::vector<NoteModel> notes) {
+                             if (drawings_.isLatest(drawing) && list == notes_)
+                                 list->setData(std::move(notes));
+                         }),
+                         screen_.bind([this, drawing, list](const std::string& message) {
+                             if (drawings_.isLatest(drawing) && list == notes_)
+                                 list->showText(message);
+                         }));
 }
 
 // Time changes.
@@ -229,13 +235,13 @@ TimeChange::Steps InfoTab::timeSteps() {
         controller_.getOrderData(orderIdOf(*order_), std::move(ok), std::move(no));
     };
     s.changed = [this](const json& record) {
-        if (!here(shows_.latest())) return;
+        if (!here(drawings_.latest())) return;
         auto fresh = std::make_shared<OrderModel>(record);
         if (setModel_) setModel_(fresh);
         show(fresh, scroll_, setModel_);
     };
     s.failed = [this](const std::string& message, const std::optional<json>& record) {
-        if (!here(shows_.latest())) return;
+        if (!here(drawings_.latest())) return;
         // The window as the server has it: the update's own answer when the reload failed.
         if (record) order_->reload_from_response(*record);
         order::reenterOrderScreen(order::kInfoTab, *order_);
@@ -249,11 +255,11 @@ void InfoTab::changeTime(const std::string& field) {
     const bool pickup = field == "pickup_time";
     const double current = pickup ? order_->pickup_time() : order_->dropoff_time();
     const std::string title = pickup ? getLanguageText("TIME1") : kDeliveryPickerTitle;
-    const LatestOnly::Tag tag = shows_.latest();
-    PopupCallbacks callbacks{{"onComplete", [this, tag, field](const json& time) {
-                                  if (here(tag) && time.is_number())
+    const LatestOnly::Tag drawing = drawings_.latest();
+    PopupCallbacks callbacks{{"onComplete", screen_.bind([this, drawing, field](const json& time) {
+                                  if (here(drawing) && time.is_number())
                                       timeChange_.chosen(field, time.get<double>());
-                              }}};
+                              })}};
     showPopup({DateTimePopupView::create, timePickerData(title, current, wallClockNow()),
                std::move(callbacks)});
 }
@@ -303,8 +309,9 @@ void InfoTab::onOutbox(const NoteOutbox::Event& e) {
     using Change = NoteOutbox::Change;
     if (e.change == Change::TextSent || e.change == Change::TextFailed)
         engine::native::setActivityIndicator(false);
-    // Another order, or another screen: its state is kept for when the provider is back.
-    if (!showingOrder(e.order)) return;
+    // Another order, or another screen: its state is kept for when the provider is back, and
+    // a failure is said all the same.
+    if (!showingOrder(e.order)) return tellFailedElsewhere(e);
     const std::string key = std::to_string(e.order);
     switch (e.change) {
         case Change::TextSent:

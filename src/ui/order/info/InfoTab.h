@@ -7,10 +7,13 @@
 //
 // Notes and photos go out through the tab's outbox (NoteOutbox): a failed one is kept and can
 // be sent again, and leaving the screen while one is unsent asks first. Answers that arrive
-// after the provider left the order (another order, another screen) change nothing on screen.
+// after the provider left the order (another order, another screen) change nothing on screen;
+// a note or photo that failed meanwhile is told in an "Error" alert naming its order, wherever
+// the provider is.
 
 #include <memory>
 
+#include "core/AnswerGuard.h"
 #include "core/LatestOnly.h"
 #include "engine/widget/Button.h"
 #include "ui/order/OrderTab.h"
@@ -27,8 +30,8 @@ namespace ui::info {
 
 class InfoTab : public order::OrderTab {
   public:
-    static std::shared_ptr<InfoTab> create(OrderController& controller);
-    explicit InfoTab(OrderController& controller);
+    static std::shared_ptr<InfoTab> create(OrderController& controller, AnswerGuard& screen);
+    InfoTab(OrderController& controller, AnswerGuard& screen);
 
     inline static const std::string kLoading = "Loading...";
     inline static const std::string kConfirmTitle = "Client Confirmation";
@@ -71,16 +74,19 @@ class InfoTab : public order::OrderTab {
                    NoteOutbox::Done done);
     void onOutbox(const NoteOutbox::Event& event);
     void openPhoto(const PhotoPlace& place);
-    // Still on this order's info tab, as it was shown (the show's tag).
-    bool here(LatestOnly::Tag tag) const;
+    // Still on this order's info tab, as it was drawn (the drawing's tag).
+    bool here(LatestOnly::Tag drawing) const;
     bool showingOrder(NoteOutbox::OrderId order) const;
+    // A note or photo of an order not on screen failed: said wherever the provider is.
+    static void tellFailedElsewhere(const NoteOutbox::Event& event);
     std::string orderKey() const;
 
     OrderController& controller_;
+    AnswerGuard& screen_;
     order::OrderRef order_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     order::ModelSetter setModel_;
-    LatestOnly shows_;
+    LatestOnly drawings_;
     double rowsTop_ = 0;
 
     std::shared_ptr<HeadBar> head_;

@@ -42,15 +42,11 @@ void leaveCancelledOrder() {
 
 }  // namespace
 
-std::shared_ptr<ProgressTab> ProgressTab::create(OrderController& controller) {
-    auto tab = std::make_shared<ProgressTab>(controller);
+std::shared_ptr<ProgressTab> ProgressTab::create(OrderController& controller, AnswerGuard& screen) {
+    auto tab = std::make_shared<ProgressTab>(controller, screen);
     tab->name = "ProgressTab";
     tab->build();
     return tab;
-}
-
-ProgressTab::~ProgressTab() {
-    *alive_ = false;
 }
 
 void ProgressTab::build() {
@@ -66,7 +62,6 @@ bool ProgressTab::serviceRequest() const {
 void ProgressTab::show(const order::OrderRef& order,
                        const std::shared_ptr<engine::widget::ScrollView>& scroll,
                        const order::ModelSetter&) {
-    shows_.begin();
     order_ = order;
     scroll_ = scroll;
     // The tab does not scroll.
@@ -147,8 +142,18 @@ bool ProgressTab::cancelShown() const {
     return cancelButton_ != nullptr;
 }
 
+bool ProgressTab::requestUnderWay() const {
+    return order_ && screen_.busy(order_->id(), kStatusChange);
+}
+
+std::string ProgressTab::lastReason() const {
+    if (!order_ || !order_->id()) return "";
+    auto it = lastReasons_.find(*order_->id());
+    return it == lastReasons_.end() ? "" : it->second;
+}
+
 void ProgressTab::onStatusButton() {
-    if (stepping_ || cancelling_ || !order_) return;
+    if (!order_ || requestUnderWay()) return;
     const Step next = nextStep(*order_, serviceRequest());
     switch (next.kind) {
         case Step::Kind::None:
@@ -164,15 +169,17 @@ void ProgressTab::onStatusButton() {
 }
 
 void ProgressTab::step(const Step& next) {
-    stepping_ = true;
-    engine::native::setActivityIndicator(true);
     const order::OrderRef order = order_;
-    std::weak_ptr<bool> alive = alive_;
-    auto done = [this, alive, order, name = next.name](const json&) {
-        if (auto a = alive.lock(); a && *a) stepDone(order, name);
+    const std::optional<AnswerGuard::Ticket> sent = screen_.send(order->id(), kStatusChange);
+    if (!sent) return;
+    engine::native::setActivityIndicator(true);
+    auto done = [this, sent = *sent, order, name = next.name](const json&) {
+        if (sent.answered()) stepDone(sent, order, name);
     };
-    auto failed = [this, alive](const std::string& message) {
-        if (auto a = alive.lock(); a && *a) stepFailed(message);
+    auto failed = [sent = *sent](const std::string& message) {
+        if (!sent.answered()) return;
+        engine::native::setActivityIndicator(false);
+        if (sent.subjectShown()) errorAlert(message);
     };
     if (next.kind == Step::Kind::Finalize)
         controller_.finalizeOrder(*order, done, failed);
@@ -180,71 +187,65 @@ void ProgressTab::step(const Step& next) {
         controller_.updateOrderData(order, {{"status", next.name}}, done, failed);
 }
 
-void ProgressTab::stepDone(const order::OrderRef& order, const std::string& name) {
-    stepping_ = false;
+void ProgressTab::stepDone(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
+                           const std::string& name) {
     engine::native::setActivityIndicator(false);
-    // What the server confirmed, in the shared model; a finalized order's status reads so too.
-    if (name == *OrderModel::statusName(OrderModel::max_status_num))
-        order->setField("status", name);
-    order->setField("order_status", {{"name", name}, {"allow_cancelation", false}});
-    if (order == order_) draw();
-}
-
-void ProgressTab::stepFailed(const std::string& message) {
-    stepping_ = false;
-    engine::native::setActivityIndicator(false);
-    errorAlert(message);
+    // What the server confirmed, in the model it was sent from; a finalized order's status
+    // reads so too.
+    auto confirm = [&name](OrderModel& model) {
+        if (name == *OrderModel::statusName(OrderModel::max_status_num))
+            model.setField("status", name);
+        model.setField("order_status", {{"name", name}, {"allow_cancelation", false}});
+    };
+    confirm(*order);
+    // Another order on screen keeps what it shows.
+    if (!sent.subjectShown() || !order_ || order_->id() != order->id()) return;
+    // The same order opened again meanwhile: its fresh model learns it too.
+    if (order_ != order) confirm(*order_);
+    draw();
 }
 
 void ProgressTab::onCancelButton() {
-    if (stepping_ || cancelling_ || !order_) return;
-    std::weak_ptr<bool> alive = alive_;
+    if (!order_ || requestUnderWay()) return;
     ui::PopupRequest request;
     request.viewClass = CancelationPopup::create;
-    request.data = {{"reasons", cancelReasons(serviceRequest())}, {"selected", lastReason_}};
-    request.callbacks = {{"onComplete", [this, alive](const json& reason) {
-                              if (auto a = alive.lock(); a && *a && reason.is_string())
-                                  confirmCancel(reason.get<std::string>());
-                          }}};
+    request.data = {{"reasons", cancelReasons(serviceRequest())}, {"selected", lastReason()}};
+    request.callbacks = {{"onComplete", screen_.bind([this](const json& reason) {
+                              if (reason.is_string()) confirmCancel(reason.get<std::string>());
+                          })}};
     ui::showPopup(std::move(request));
 }
 
 void ProgressTab::confirmCancel(const std::string& reason) {
     const order::OrderRef order = order_;
-    const LatestOnly::Tag drawing = shows_.latest();
-    std::weak_ptr<bool> alive = alive_;
     engine::native::showAlert(
         "Confirmation", "Are you sure you want to cancel this order? (" + reason + ")",
-        {"No", "Yes"}, [this, alive, order, drawing, reason](const engine::AlertEvent& e) {
-            if (e.action != "clicked" || e.index != 2) return;
-            if (auto a = alive.lock(); a && *a) sendCancel(order, drawing, reason);
-        });
+        {"No", "Yes"}, screen_.bind([this, order, reason](const engine::AlertEvent& e) {
+            if (e.action == "clicked" && e.index == 2) sendCancel(order, reason);
+        }));
 }
 
-void ProgressTab::sendCancel(const order::OrderRef& order, LatestOnly::Tag drawing,
-                             const std::string& reason) {
-    if (stepping_ || cancelling_ || !shows_.isLatest(drawing) || !order) return;
-    cancelling_ = true;
-    lastReason_ = reason;
+void ProgressTab::sendCancel(const order::OrderRef& order, const std::string& reason) {
+    if (!order || !order->id()) return;
+    const std::int64_t id = *order->id();
+    const std::optional<AnswerGuard::Ticket> sent = screen_.send(id, kStatusChange);
+    if (!sent) return;
+    lastReasons_[id] = reason;
     engine::native::setActivityIndicator(true);
-    std::weak_ptr<bool> alive = alive_;
     // The reason goes as chosen; the request layer encodes it once.
     controller_.cancelOrder(
         *order, reason,
-        [this, alive, order](const json&) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            cancelling_ = false;
-            lastReason_.clear();
+        [this, sent = *sent, id](const json&) {
+            if (!sent.answered()) return;
+            lastReasons_.erase(id);
             engine::native::setActivityIndicator(false);
-            // Only while this order is still on screen.
-            const std::string here = engine::Runtime::current().composer().getSceneName("current");
-            if (here == kOrderScene && order_ && order_->id() == order->id()) leaveCancelledOrder();
+            // Only while this order is still on screen: elsewhere the provider stays put.
+            if (sent.subjectShown()) leaveCancelledOrder();
         },
-        [this, alive](const std::string& message) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            cancelling_ = false;
+        [sent = *sent](const std::string& message) {
+            if (!sent.answered()) return;
             engine::native::setActivityIndicator(false);
-            errorAlert(message);
+            if (sent.subjectShown()) errorAlert(message);
         });
 }
 

@@ -5,14 +5,19 @@
 // server allows it. In service-request mode one "Complete" step finalizes from any open status.
 //
 // The order changes only on the server's answer: while a status step, a finalize or a
-// cancellation is under way a second tap sends nothing, and a refused one leaves the order,
-// the picture and the button as they were (the next tap tries the same step).
+// cancellation of this order is under way a second tap sends nothing (another order's buttons
+// still answer), and a refused one leaves the order, the picture and the button as they were
+// (the next tap tries the same step). An answer changes the screen only while its order is
+// shown; a cancellation that lands after the provider left the order leaves them where they
+// are.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "core/LatestOnly.h"
+#include "core/AnswerGuard.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
@@ -24,9 +29,12 @@ namespace progress {
 
 class ProgressTab : public order::OrderTab {
   public:
-    static std::shared_ptr<ProgressTab> create(OrderController& controller);
-    explicit ProgressTab(OrderController& controller) : controller_(controller) {}
-    ~ProgressTab() override;
+    static std::shared_ptr<ProgressTab> create(OrderController& controller, AnswerGuard& screen);
+    ProgressTab(OrderController& controller, AnswerGuard& screen)
+        : controller_(controller), screen_(screen) {}
+
+    // The kind of change a step, a finalize and a cancellation share: one at a time per order.
+    static constexpr const char* kStatusChange = "status";
 
     void show(const order::OrderRef& order,
               const std::shared_ptr<engine::widget::ScrollView>& scroll,
@@ -44,9 +52,10 @@ class ProgressTab : public order::OrderTab {
     // The status button's label; nothing while there is none.
     std::optional<std::string> statusButton() const;
     bool cancelShown() const;
-    bool requestUnderWay() const { return stepping_ || cancelling_; }
-    // The reason of the last cancellation that failed (marked in the popup).
-    const std::string& lastReason() const { return lastReason_; }
+    // A step, finalize or cancellation of the order shown awaits its answer.
+    bool requestUnderWay() const;
+    // The reason of the last cancellation of the order shown that failed (marked in the popup).
+    std::string lastReason() const;
 
     static constexpr double kPictureTop = 60, kLabelHeight = 90;
 
@@ -55,13 +64,13 @@ class ProgressTab : public order::OrderTab {
     void draw();
     void drawPicture(std::optional<int> number);
     void step(const Step& step);
-    void stepDone(const order::OrderRef& order, const std::string& name);
-    void stepFailed(const std::string& message);
-    void sendCancel(const order::OrderRef& order, LatestOnly::Tag drawing,
-                    const std::string& reason);
+    void stepDone(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
+                  const std::string& name);
+    void sendCancel(const order::OrderRef& order, const std::string& reason);
     bool serviceRequest() const;
 
     OrderController& controller_;
+    AnswerGuard& screen_;
     order::OrderRef order_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
 
@@ -73,10 +82,8 @@ class ProgressTab : public order::OrderTab {
     std::string picturePath_;
     double pictureBottom_ = 0;
 
-    LatestOnly shows_;
-    bool stepping_ = false, cancelling_ = false;
-    std::string lastReason_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The last refused cancellation's reason, per order.
+    std::map<std::int64_t, std::string> lastReasons_;
 };
 
 }  // namespace progress

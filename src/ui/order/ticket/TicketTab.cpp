@@ -31,16 +31,10 @@ const json* member(const json& record, const char* key) {
     return it == record.end() ? nullptr : &*it;
 }
 
-std::string currentScene() {
-    return engine::Runtime::current().composer().getSceneName("current");
-}
-
-// After an item request: back to the order screen on this tab with the order as the server
-// last confirmed it, unless the provider has gone elsewhere meanwhile.
-void returnToTicket(const OrderModel& order) {
-    const std::string here = currentScene();
-    if (here == kChangerScene || here == kOrderScene)
-        order::reenterOrderScreen(order::kTicketTab, order);
+// An item change's answer belongs on screen while the provider is still on the changer it was
+// sent from, or on the order screen showing its order.
+bool stillShown(const AnswerGuard::Ticket& sent, const AnswerGuard::Ticket& changer) {
+    return changer.isCurrent() || sent.subjectShown();
 }
 
 void errorAlert(const std::string& message, std::function<void()> then = nullptr) {
@@ -52,15 +46,11 @@ void errorAlert(const std::string& message, std::function<void()> then = nullptr
 
 }  // namespace
 
-std::shared_ptr<TicketTab> TicketTab::create(OrderController& controller) {
-    auto tab = std::make_shared<TicketTab>(controller);
+std::shared_ptr<TicketTab> TicketTab::create(OrderController& controller, AnswerGuard& screen) {
+    auto tab = std::make_shared<TicketTab>(controller, screen);
     tab->name = "TicketTab";
     tab->build();
     return tab;
-}
-
-TicketTab::~TicketTab() {
-    *alive_ = false;
 }
 
 void TicketTab::build() {
@@ -100,7 +90,7 @@ void TicketTab::build() {
 void TicketTab::show(const order::OrderRef& order,
                      const std::shared_ptr<engine::widget::ScrollView>& scroll,
                      const order::ModelSetter& setModel) {
-    shows_.begin();
+    drawings_.begin();
     order_ = order;
     scroll_ = scroll;
     setModel_ = setModel;
@@ -215,16 +205,14 @@ void TicketTab::onPlus() {
     showPlus(false);
     scroll_->setScrollHeight(buttonY_ + 200);
     scrollToBottom();
-    const LatestOnly::Tag show = shows_.latest();
-    std::weak_ptr<bool> alive = alive_;
+    const LatestOnly::Tag drawing = drawings_.latest();
     controller_.getServicesList(
-        *order_,
-        [this, alive, show](std::vector<ServiceOriginModel> services) {
-            if (auto a = alive.lock(); a && *a) onCatalogue(show, std::move(services));
-        },
-        [this, alive, show](const std::string& message) {
-            if (auto a = alive.lock(); a && *a) onCatalogueFailed(show, message);
-        });
+        *order_, screen_.bind([this, drawing](std::vector<ServiceOriginModel> services) {
+            if (drawings_.isLatest(drawing)) onCatalogue(std::move(services));
+        }),
+        screen_.bind([this, drawing](const std::string& message) {
+            if (drawings_.isLatest(drawing)) onCatalogueFailed(message);
+        }));
 }
 
 void TicketTab::onMinus() {
@@ -236,8 +224,7 @@ void TicketTab::onMinus() {
     showPlus(true);
 }
 
-void TicketTab::onCatalogue(LatestOnly::Tag show, std::vector<ServiceOriginModel> services) {
-    if (!shows_.isLatest(show)) return;
+void TicketTab::onCatalogue(std::vector<ServiceOriginModel> services) {
     removeSpinner();
     loading_ = false;
     std::vector<ListEntry> entries;
@@ -253,8 +240,7 @@ void TicketTab::onCatalogue(LatestOnly::Tag show, std::vector<ServiceOriginModel
     scroll_->scrollToPosition(o);
 }
 
-void TicketTab::onCatalogueFailed(LatestOnly::Tag show, const std::string& message) {
-    if (!shows_.isLatest(show)) return;
+void TicketTab::onCatalogueFailed(const std::string& message) {
     removeSpinner();
     loading_ = false;
     errorAlert(message);
@@ -270,161 +256,163 @@ std::string TicketTab::draftKey(const OrderModel& order, const char* kind,
 }
 
 void TicketTab::openAdd(const ServiceOriginModel& service) {
-    if (!order_ || itemBusy_ || isClosed(*order_)) return;
+    if (!order_ || itemRequestUnderWay() || isClosed(*order_)) return;
     ui::ChangerRequest r = addRequest(service);
     const order::OrderRef order = order_;
     const std::string key = draftKey(*order, "service", service.id());
     if (auto it = drafts_.find(key); it != drafts_.end()) r.draft = it->second;
-    std::weak_ptr<bool> alive = alive_;
-    r.updateCallback = [this, alive, order, service](double amount, const std::string& written) {
-        if (auto a = alive.lock(); a && *a) sendAdd(order, service, amount, written);
+    const AnswerGuard::Ticket shown = screen_.ticket();
+    r.updateCallback = [this, shown, order, service, key](double amount, const std::string& written,
+                                                          const AnswerGuard::Ticket& changer) {
+        if (shown.alive()) sendAdd({order, changer, key, written}, service, amount);
     };
     r.discardCallback = [order] { order::reenterOrderScreen(order::kTicketTab, *order); };
     ui::openChanger(std::move(r));
 }
 
 void TicketTab::openChange(const ServiceModel& item) {
-    if (!order_ || itemBusy_ || isClosed(*order_)) return;
+    if (!order_ || itemRequestUnderWay() || isClosed(*order_)) return;
     ui::ChangerRequest r = changeRequest(item);
     const order::OrderRef order = order_;
     const std::string key = draftKey(*order, "item", item.id());
     if (auto it = drafts_.find(key); it != drafts_.end()) r.draft = it->second;
-    std::weak_ptr<bool> alive = alive_;
-    r.sideButtonProvider = [this, alive, order, item]() -> engine::ObjectRef {
-        return CE::getDeleteButton([this, alive, order, item] {
-            if (auto a = alive.lock(); a && *a) confirmRemove(order, item);
+    const AnswerGuard::Ticket shown = screen_.ticket();
+    r.sideButtonProvider = [this, shown, order,
+                            item](const AnswerGuard::Ticket& changer) -> engine::ObjectRef {
+        return CE::getDeleteButton([this, shown, order, item, changer] {
+            if (shown.alive() && changer.isCurrent()) confirmRemove(order, item, changer);
         });
     };
-    r.updateCallback = [this, alive, order, item](double number, const std::string& written) {
-        if (auto a = alive.lock(); a && *a) sendChange(order, item, number, written);
+    r.updateCallback = [this, shown, order, item, key](double number, const std::string& written,
+                                                       const AnswerGuard::Ticket& changer) {
+        if (shown.alive()) sendChange({order, changer, key, written}, item, number);
     };
     r.discardCallback = [order] { order::reenterOrderScreen(order::kTicketTab, *order); };
     ui::openChanger(std::move(r));
 }
 
-void TicketTab::itemFailed(const order::OrderRef& order, const std::string& key,
-                           const std::string& written, const std::string& message) {
-    itemBusy_ = false;
+void TicketTab::itemDone(const AnswerGuard::Ticket& sent, const ItemSend& send) {
     engine::native::setActivityIndicator(false);
-    if (!key.empty()) drafts_[key] = written;
-    errorAlert(message, [order] { returnToTicket(*order); });
+    if (!send.draftKey.empty()) drafts_.erase(send.draftKey);
+    // Back to the order screen on this tab with the order as the server confirmed it.
+    if (stillShown(sent, send.changer)) order::reenterOrderScreen(order::kTicketTab, *send.order);
 }
 
-void TicketTab::sendAdd(const order::OrderRef& order, const ServiceOriginModel& service,
-                        double amount, const std::string& written) {
-    if (itemBusy_) return;
-    itemBusy_ = true;
+void TicketTab::itemFailed(const AnswerGuard::Ticket& sent, const ItemSend& send,
+                           const std::string& message) {
+    engine::native::setActivityIndicator(false);
+    // Kept for the next try on this item, wherever the provider is now.
+    if (!send.draftKey.empty()) drafts_[send.draftKey] = send.written;
+    if (!stillShown(sent, send.changer)) return;
+    errorAlert(message, [sent, send] {
+        if (stillShown(sent, send.changer))
+            order::reenterOrderScreen(order::kTicketTab, *send.order);
+    });
+}
+
+void TicketTab::sendAdd(ItemSend send, const ServiceOriginModel& service, double amount) {
+    const std::optional<AnswerGuard::Ticket> sent = screen_.send(send.order->id(), kItemChange);
+    if (!sent) return;
     engine::native::setActivityIndicator(true);
-    const std::string key = draftKey(*order, "service", service.id());
-    std::weak_ptr<bool> alive = alive_;
+    const order::OrderRef order = send.order;
     controller_.addService(
         *order, service, amount,
-        [this, alive, order, key](const json& result) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            itemBusy_ = false;
-            engine::native::setActivityIndicator(false);
+        [this, sent = *sent, send](const json& result) {
+            if (!sent.answered()) return;
             if (const json* fresh = member(result, "order"); fresh && fresh->is_object())
-                order->reload_from_response(*fresh);
-            drafts_.erase(key);
-            returnToTicket(*order);
+                send.order->reload_from_response(*fresh);
+            itemDone(sent, send);
         },
-        [this, alive, order, key, written](const std::string& message) {
-            if (auto a = alive.lock(); a && *a) itemFailed(order, key, written, message);
+        [this, sent = *sent, send](const std::string& message) {
+            if (sent.answered()) itemFailed(sent, send, message);
         });
 }
 
-void TicketTab::sendChange(const order::OrderRef& order, const ServiceModel& item, double number,
-                           const std::string& written) {
-    if (itemBusy_) return;
-    itemBusy_ = true;
+void TicketTab::sendChange(ItemSend send, const ServiceModel& item, double number) {
+    const std::optional<AnswerGuard::Ticket> sent = screen_.send(send.order->id(), kItemChange);
+    if (!sent) return;
     engine::native::setActivityIndicator(true);
-    const std::string key = draftKey(*order, "item", item.id());
-    std::weak_ptr<bool> alive = alive_;
+    const order::OrderRef order = send.order;
     // The controller reloads the order from the answer before success runs.
     controller_.modifyOrderItem(
         order, item, changeFields(item, number),
-        [this, alive, order, key](const ServiceModel&) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            itemBusy_ = false;
-            engine::native::setActivityIndicator(false);
-            drafts_.erase(key);
-            returnToTicket(*order);
+        [this, sent = *sent, send](const ServiceModel&) {
+            if (sent.answered()) itemDone(sent, send);
         },
-        [this, alive, order, key, written](const std::string& message) {
-            if (auto a = alive.lock(); a && *a) itemFailed(order, key, written, message);
+        [this, sent = *sent, send](const std::string& message) {
+            if (sent.answered()) itemFailed(sent, send, message);
         });
 }
 
-void TicketTab::confirmRemove(const order::OrderRef& order, const ServiceModel& item) {
+void TicketTab::confirmRemove(const order::OrderRef& order, const ServiceModel& item,
+                              const AnswerGuard::Ticket& changer) {
     kbdown();
-    std::weak_ptr<bool> alive = alive_;
+    const AnswerGuard::Ticket shown = screen_.ticket();
     engine::native::showAlert("Item deletetion", "Do you want to remove this item from order?",
                               {"Yes", "No"},
-                              [this, alive, order, item](const engine::AlertEvent& e) {
+                              [this, shown, changer, order, item](const engine::AlertEvent& e) {
                                   if (e.action != "clicked" || e.index != 1) return;
-                                  if (auto a = alive.lock(); a && *a) sendRemove(order, item);
+                                  if (shown.alive() && changer.isCurrent())
+                                      sendRemove({order, changer, "", ""}, item);
                               });
 }
 
-void TicketTab::sendRemove(const order::OrderRef& order, const ServiceModel& item) {
-    if (itemBusy_) return;
-    itemBusy_ = true;
+void TicketTab::sendRemove(ItemSend send, const ServiceModel& item) {
+    const std::optional<AnswerGuard::Ticket> sent = screen_.send(send.order->id(), kItemChange);
+    if (!sent) return;
     engine::native::setActivityIndicator(true);
-    std::weak_ptr<bool> alive = alive_;
+    const order::OrderRef order = send.order;
     controller_.removeService(
         *order, item,
-        [this, alive, order](const ServiceModel& removed, const json& record) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            itemBusy_ = false;
-            engine::native::setActivityIndicator(false);
+        [this, sent = *sent, send](const ServiceModel& removed, const json& record) {
+            if (!sent.answered()) return;
             if (record.is_object()) {
                 // The server's figures after the removal: items, totals and pay.
-                order->reload_from_response(record);
+                send.order->reload_from_response(record);
             } else {
-                auto& items = order->orderitems();
+                auto& items = send.order->orderitems();
                 std::erase_if(items, [&](const ServiceModel& i) { return i.id() == removed.id(); });
             }
-            drafts_.erase(draftKey(*order, "item", removed.id()));
-            returnToTicket(*order);
+            drafts_.erase(draftKey(*send.order, "item", removed.id()));
+            itemDone(sent, send);
         },
-        [this, alive, order](const std::string& message) {
-            if (auto a = alive.lock(); a && *a) itemFailed(order, "", "", message);
+        [this, sent = *sent, send](const std::string& message) {
+            if (sent.answered()) itemFailed(sent, send, message);
         });
 }
 
 void TicketTab::confirmWaive() {
-    if (waiving_) return;
-    const LatestOnly::Tag show = shows_.latest();
-    std::weak_ptr<bool> alive = alive_;
+    if (!order_ || waiverUnderWay()) return;
     engine::native::showAlert("Confirmation",
                               "Do you want to waive the rush pricing for this order?",
-                              {"No", "Yes"}, [this, alive, show](const engine::AlertEvent& e) {
-                                  if (e.action != "clicked" || e.index != 2) return;
-                                  if (auto a = alive.lock(); a && *a) sendWaive(show);
-                              });
+                              {"No", "Yes"}, screen_.bind([this](const engine::AlertEvent& e) {
+                                  if (e.action == "clicked" && e.index == 2) sendWaive();
+                              }));
 }
 
-void TicketTab::sendWaive(LatestOnly::Tag drawing) {
-    if (waiving_ || !shows_.isLatest(drawing) || !order_ || !globalUserModel) return;
-    waiving_ = true;
-    std::weak_ptr<bool> alive = alive_;
+void TicketTab::sendWaive() {
+    if (!order_ || !globalUserModel) return;
+    const std::optional<AnswerGuard::Ticket> sent = screen_.send(order_->id(), kWaiver);
+    if (!sent) return;
+    const order::OrderRef order = order_;
     controller_.onWaive(
-        *globalUserModel, *order_,
-        [this, alive, drawing](const json& result) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            waiving_ = false;
-            if (!shows_.isLatest(drawing)) return;
-            rush_->setText(kWaivedText);
-            rush_->hideButton();
+        *globalUserModel, *order,
+        [this, sent = *sent, order](const json& result) {
+            if (!sent.answered() || !sent.subjectShown()) return;
+            // The order on screen now is this one (perhaps opened again): the server's record
+            // becomes the screen's, and the tab is drawn from it when it is the one shown.
+            const bool drawn = isVisible() && order_ && order_->id() == order->id();
+            if (drawn) {
+                rush_->setText(kWaivedText);
+                rush_->hideButton();
+            }
             if (!result.is_object()) return;
             auto fresh = std::make_shared<OrderModel>(result);
             if (setModel_) setModel_(fresh);
-            show(fresh, scroll_, setModel_);
+            if (drawn) show(fresh, scroll_, setModel_);
         },
-        [this, alive, drawing](const std::string& message) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            waiving_ = false;
-            if (shows_.isLatest(drawing)) errorAlert(message);
+        [sent = *sent](const std::string& message) {
+            if (sent.answered() && sent.subjectShown()) errorAlert(message);
         });
 }
 

@@ -6,14 +6,18 @@
 // waives rush pricing. Every figure shown is the server's; every change is sent, and the tab
 // comes back through a fresh show of the order screen with the server's answer.
 //
-// One change at a time: while an item request is under way, the item flows send nothing more;
-// while the waiver is under way, the rush button does nothing. A refused change leaves the
-// order as the server last confirmed it, and the changer offers the typed value again.
+// One change at a time per order: while an item request of this order is under way, its item
+// flows send nothing more; while its waiver is under way, the rush button does nothing. Another
+// order is never held up. An answer (and its "Error" alert) changes the screen only while its
+// order is on screen: on the changer it was sent from, or on the order screen showing that
+// order. A refused change leaves the order as the server last confirmed it, and the changer
+// offers the typed value again.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "core/AnswerGuard.h"
 #include "core/LatestOnly.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
@@ -28,9 +32,14 @@ namespace ticket {
 
 class TicketTab : public order::OrderTab {
   public:
-    static std::shared_ptr<TicketTab> create(OrderController& controller);
-    explicit TicketTab(OrderController& controller) : controller_(controller) {}
-    ~TicketTab() override;
+    static std::shared_ptr<TicketTab> create(OrderController& controller, AnswerGuard& screen);
+    TicketTab(OrderController& controller, AnswerGuard& screen)
+        : controller_(controller), screen_(screen) {}
+
+    // Kinds of change, each one at a time per order: adding, changing and removing items; the
+    // rush waiver.
+    static constexpr const char* kItemChange = "item";
+    static constexpr const char* kWaiver = "rush";
 
     void show(const order::OrderRef& order,
               const std::shared_ptr<engine::widget::ScrollView>& scroll,
@@ -46,7 +55,8 @@ class TicketTab : public order::OrderTab {
     void openAdd(const ServiceOriginModel& service);
     void openChange(const ServiceModel& item);
     // The delete icon on the changer: asks, then removes the item.
-    void confirmRemove(const order::OrderRef& order, const ServiceModel& item);
+    void confirmRemove(const order::OrderRef& order, const ServiceModel& item,
+                       const AnswerGuard::Ticket& changer);
     // The rush button: asks, then waives rush pricing.
     void confirmWaive();
 
@@ -60,8 +70,9 @@ class TicketTab : public order::OrderTab {
     bool plusShown() const;
     bool minusShown() const;
     bool catalogueLoading() const { return loading_; }
-    bool itemRequestUnderWay() const { return itemBusy_; }
-    bool waiverUnderWay() const { return waiving_; }
+    // A change of the order shown awaits its answer.
+    bool itemRequestUnderWay() const { return order_ && screen_.busy(order_->id(), kItemChange); }
+    bool waiverUnderWay() const { return order_ && screen_.busy(order_->id(), kWaiver); }
     bool spinnerShown() const { return spinner_ != nullptr; }
 
     static constexpr double kTop = 30, kItemsGap = 50, kButtonMinY = 600, kCatalogueGap = 200;
@@ -74,23 +85,30 @@ class TicketTab : public order::OrderTab {
     void showPlus(bool plus);
     void showSpinner();
     void removeSpinner();
-    void onCatalogue(LatestOnly::Tag show, std::vector<ServiceOriginModel> services);
-    void onCatalogueFailed(LatestOnly::Tag show, const std::string& message);
+    void onCatalogue(std::vector<ServiceOriginModel> services);
+    void onCatalogueFailed(const std::string& message);
     void scrollToBottom();
 
-    void sendAdd(const order::OrderRef& order, const ServiceOriginModel& service, double amount,
-                 const std::string& written);
-    void sendChange(const order::OrderRef& order, const ServiceModel& item, double number,
-                    const std::string& written);
-    void sendRemove(const order::OrderRef& order, const ServiceModel& item);
-    void sendWaive(LatestOnly::Tag show);
-    // A refused item change: the message, then back to the order screen as it was.
-    void itemFailed(const order::OrderRef& order, const std::string& key,
-                    const std::string& written, const std::string& message);
+    // An item change of the order, sent from the changer (whose ticket says whether the
+    // provider is still on it).
+    struct ItemSend {
+        order::OrderRef order;
+        AnswerGuard::Ticket changer;
+        std::string draftKey;  // where a refused value is kept ("" for a removal)
+        std::string written;
+    };
+    void sendAdd(ItemSend send, const ServiceOriginModel& service, double amount);
+    void sendChange(ItemSend send, const ServiceModel& item, double number);
+    void sendRemove(ItemSend send, const ServiceModel& item);
+    void itemDone(const AnswerGuard::Ticket& sent, const ItemSend& send);
+    void itemFailed(const AnswerGuard::Ticket& sent, const ItemSend& send,
+                    const std::string& message);
+    void sendWaive();
     std::string draftKey(const OrderModel& order, const char* kind,
                          std::optional<std::int64_t> id) const;
 
     OrderController& controller_;
+    AnswerGuard& screen_;
     order::OrderRef order_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     order::ModelSetter setModel_;
@@ -105,12 +123,11 @@ class TicketTab : public order::OrderTab {
     std::shared_ptr<engine::Image> spinner_;
     double itemsTop_ = 0, buttonY_ = 0;
 
-    // An answer for an earlier drawing changes nothing on screen.
-    LatestOnly shows_;
-    bool loading_ = false, itemBusy_ = false, waiving_ = false;
+    // The catalogue of an earlier drawing changes nothing on screen.
+    LatestOnly drawings_;
+    bool loading_ = false;
     // Values the server refused, by order and item or service, offered again on the changer.
     std::map<std::string, std::string> drafts_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ticket

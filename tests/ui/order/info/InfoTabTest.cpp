@@ -144,7 +144,8 @@ TEST_F(InfoTabs, AFailedNoteKeepsItsTextAndCanBeSentAgain) {
 
 TEST_F(InfoTabs, AnswersArrivingAfterTheProviderLeftChangeNothing) {
     openOnFaultyBackend(kGuruRush);
-    // A failure that arrives on the dashboard: no alert there, the text kept for later.
+    // A failure that arrives on the dashboard: the provider stays there and is told which
+    // order's note did not go; the text is kept for later.
     setFaults("drop=1,delay=300,only=notes/new");
     openEditorAndType("Front desk has the key");
     editor()->tick();
@@ -152,7 +153,15 @@ TEST_F(InfoTabs, AnswersArrivingAfterTheProviderLeftChangeNothing) {
     go(kDashboardScene);
     rt->settle();
     EXPECT_EQ(current(), kDashboardScene);
-    EXPECT_EQ(alertTitle(), "");
+    EXPECT_EQ(alertTitle(), "Error");
+    ASSERT_TRUE(engine::native::topAlert());
+    EXPECT_NE(engine::native::topAlert()->message.find("A note for Order #" +
+                                                       std::to_string(kGuruRush) + " was not sent"),
+              std::string::npos)
+        << engine::native::topAlert()->message;
+    EXPECT_EQ(run("shot note-failed-elsewhere\n"), "");
+    ASSERT_TRUE(engine::native::pressAlertButton(1));
+    EXPECT_EQ(current(), kDashboardScene);
     EXPECT_FALSE(engine::native::activityIndicatorOn());
     EXPECT_EQ(ui::info::unsentNote(std::to_string(kGuruRush)), "Front desk has the key");
 
