@@ -1,6 +1,7 @@
 #include "engine/driver/DriverCommands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/access/Accessibility.h"
@@ -58,6 +59,18 @@ struct DriverCommands {
     }
     static std::string settle(Driver& d, const Command&, const Words&, std::string&) {
         if (!d.rt_.settle()) return "did not settle: requests or timers are still running";
+        return "";
+    }
+    // Lets app time pass and real requests answer until a visible text shows TEXT, even while
+    // another request is still under way (settle would wait for that one too).
+    static std::string await(Driver& d, const Command&, const Words& w, std::string&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!d.anyTextContains(w[1])) {
+            if (std::chrono::steady_clock::now() > until)
+                return "no visible text showed \"" + w[1] + "\" within 10 s";
+            d.rt_.settle(0, 5);  // wall time for requests in flight
+            d.rt_.advance(EventLoop::kFrameIntervalMs);
+        }
         return "";
     }
     static std::string tap(Driver& d, const Command&, const Words& w, std::string&) {
@@ -222,6 +235,7 @@ const std::vector<DriverCommands::Command>& DriverCommands::table() {
     static const std::vector<Command> commands = {
         {"wait", 1, "a number of milliseconds", false, C::wait},
         {"settle", 0, "", false, C::settle},
+        {"await", 1, "a TEXT", false, C::await},
         {"tap", 1, "a text", true, C::tap},
         {"press", 1, "a NAME", false, C::press},
         {"tap-at", 2, "X Y", true, C::tapAt},
