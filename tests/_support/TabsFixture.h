@@ -5,6 +5,8 @@
 // changes.
 
 #include "_support/OrderFixture.h"
+#include "engine/native/Alerts.h"
+#include "engine/net/Http.h"
 #include "modules/system/Routes.h"
 #include "ui/common/ChangerRequest.h"
 #include "ui/order/OrderView.h"
@@ -53,6 +55,21 @@ class TabScreens : public ordertest::OrderScreens {
                 names.push_back(std::get<ServiceOriginModel>(entry).name().value_or(""));
         }
         return names;
+    }
+    // Replaces the faults of this test's own backend (started with --control).
+    void setFaults(const std::string& list) {
+        engine::net::Request r;
+        r.method = "POST";
+        r.url = backend().url() + "control/faults";
+        r.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+        r.body = "faults=" + list;
+        bool done = false;
+        engine::net::request(r, [&](const engine::net::Event& e) {
+            EXPECT_EQ(e.status, 200) << e.response;
+            done = true;
+        });
+        rt->settle();
+        ASSERT_TRUE(done);
     }
     // The forms sent to a path since `from`.
     std::vector<Form> forms(const std::string& path, std::size_t from) {

@@ -118,8 +118,14 @@ TEST(AnswerGuard, SubjectsAreOrderIdsAsNumbersOrNumericText) {
         json id;
         AnswerGuard::Subject expected;
     } cases[] = {
-        {12, 12},           {12.0, 12},         {"12", 12},          {" 12 ", 12},
-        {"x", std::nullopt}, {12.5, std::nullopt}, {json(), std::nullopt}, {json::object(), std::nullopt},
+        {12, 12},
+        {12.0, 12},
+        {"12", 12},
+        {" 12 ", 12},
+        {"x", std::nullopt},
+        {12.5, std::nullopt},
+        {json(), std::nullopt},
+        {json::object(), std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(AnswerGuard::subjectOf(c.id), c.expected) << c.id;
 }

@@ -127,6 +127,41 @@ TEST_F(TabScreens, ARefusedCancellationStaysAndOffersTheReasonAgain) {
     EXPECT_EQ(popup->selected(), "Personal emergency occurred");
 }
 
+TEST_F(TabScreens, ACancellationAnsweredAfterAnotherOrderWasOpenedLeavesTheProviderThere) {
+    constexpr int kGuruPickedUp = 8;
+    ownBackend({"--control"});
+    startAs("guru@demo.quillora");
+    const struct {
+        const char* outcome;
+        const char* faults;
+    } cases[] = {
+        {"refused", "status500=1,delay=300,only=orders/cancel"},
+        {"cancelled", "delay=300,only=orders/cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        setFaults(c.faults);
+        open(kGuruWaiting, order::kStatusTab);
+        EXPECT_EQ(run("tap \"Cancel Order\"\nwait 300\ntap \"Client cancelled\"\nalert Yes\n"), "");
+        // Before the answer the provider opens order 8.
+        engine::SceneOptions other;
+        other.params = {{"order_id", kGuruPickedUp}, {"scene", kDashboardScene}};
+        gotoScene(kOrderScene, other);
+        EXPECT_EQ(run("await \"Order In Progress\"\n"), "");
+        rt->settle();
+        // Order 5's answer leaves order 8 on screen, without a word about order 5.
+        EXPECT_EQ(current(), kOrderScene);
+        ASSERT_TRUE(view()->model());
+        EXPECT_EQ(view()->model()->id(), kGuruPickedUp);
+        EXPECT_EQ(engine::native::topAlert(), nullptr);
+        EXPECT_FALSE(engine::native::activityIndicatorOn());
+    }
+    setFaults("");
+    EXPECT_EQ(forms("orders/cancel", 0).size(), 2u);
+    open(kGuruWaiting, order::kStatusTab);
+    EXPECT_FALSE(progressTab()->cancelShown()) << "the second one went through";
+}
+
 TEST_F(TabScreens, ARefusedStepShowsTheMessageAndTheSameStepIsTriedAgain) {
     startAs("guru@demo.quillora");
     open(kGuruPending, order::kStatusTab);
