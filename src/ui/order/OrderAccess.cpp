@@ -5,11 +5,12 @@
 namespace order {
 
 OrderAccess orderAccess(const OrderModel& order, const UserModel* user) {
+    // Nobody's order is offered for accepting first, to admins too.
+    if (!order.is_assigned()) return OrderAccess::Unaccepted;
     const bool admin = user && user->admin();
-    const bool mine = order.is_assigned() && user && user->id() && order.provider_id() &&
-                      *order.provider_id() == *user->id();
-    if (mine || admin) return OrderAccess::Open;
-    return order.is_assigned() ? OrderAccess::TakenByAnother : OrderAccess::Unaccepted;
+    const bool mine =
+        user && user->id() && order.provider_id() && *order.provider_id() == *user->id();
+    return mine || admin ? OrderAccess::Open : OrderAccess::TakenByAnother;
 }
 
 }  // namespace order

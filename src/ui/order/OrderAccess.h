@@ -14,9 +14,9 @@ enum class OrderAccess {
     Unaccepted,      // nobody has accepted it yet: the new-order screen offers it
 };
 
-// Accepted by this user, or the user is an admin: Open. Accepted by someone else:
-// TakenByAnother. Accepted by nobody: Unaccepted. Ids are compared as numbers; with nobody
-// signed in (user null) no order is the user's.
+// Accepted by nobody: Unaccepted, whoever asks (an admin too). Accepted by this user, or the
+// user is an admin: Open. Accepted by someone else: TakenByAnother. Ids are compared as
+// numbers; with nobody signed in (user null) no order is the user's.
 OrderAccess orderAccess(const OrderModel& order, const UserModel* user);
 
 }  // namespace order
