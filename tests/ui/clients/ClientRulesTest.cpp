@@ -68,7 +68,7 @@ TEST(ClientsAddOrder, SuspensionComesBeforeTheWeeklyQuestion) {
               "new order when Robert wants an extra pickup.");
 }
 
-TEST(AddOrderSlots, BothSlotsAheadAndTheDeliveryLater) {
+TEST(AddOrderSlots, BothSlotsChosenAndTheDeliveryLater) {
     using addOrder::SlotCheck;
     const double now = 1800000000;  // any moment
     const double hour = 3600;
@@ -82,14 +82,16 @@ TEST(AddOrderSlots, BothSlotsAheadAndTheDeliveryLater) {
         {"a day apart", now + hour, now + 25 * hour, SlotCheck::Ready},
         {"the same slot", now + hour, now + hour, SlotCheck::DeliveryNotAfterPickup},
         {"delivery first", now + 5 * hour, now + 2 * hour, SlotCheck::DeliveryNotAfterPickup},
+        // A pick-up that already happened is logged afterwards.
         {"the pick-up slot under way", now - 0.5 * hour, now + 24 * hour, SlotCheck::Ready},
-        {"the pick-up slot over", now - hour, now + 24 * hour, SlotCheck::PickupPassed},
-        {"three days back", now - 72 * hour, now + 24 * hour, SlotCheck::PickupPassed},
-        {"a past pick-up alone", now - 2 * hour, std::nullopt, SlotCheck::PickupPassed},
-        {"the delivery over", now - 0.5 * hour, now - hour, SlotCheck::DeliveryPassed},
+        {"three days back", now - 72 * hour, now + 24 * hour, SlotCheck::Ready},
+        {"both in the past", now - 72 * hour, now - 2 * hour, SlotCheck::Ready},
+        {"a past pick-up alone", now - 2 * hour, std::nullopt, SlotCheck::Incomplete},
+        {"a past delivery before it", now - 2 * hour, now - 3 * hour,
+         SlotCheck::DeliveryNotAfterPickup},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(addOrder::checkSlots(c.pickup, c.delivery, now), c.expected) << c.name;
+        EXPECT_EQ(addOrder::checkSlots(c.pickup, c.delivery), c.expected) << c.name;
     EXPECT_EQ(addOrder::slotWarning(SlotCheck::DeliveryNotAfterPickup),
               "Delivery date must be after the pick-up date. Please make this change before "
               "creating the order.");

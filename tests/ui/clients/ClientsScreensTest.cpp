@@ -52,16 +52,16 @@ TEST_F(ClientsScreens, AFailedLoadSaysWhyAndGoesToTheDashboard) {
     EXPECT_EQ(current(), kDashboardScene);
 }
 
-TEST_F(ClientsScreens, ASlotThatHasPassedIsRefusedBeforeAnythingIsSent) {
+TEST_F(ClientsScreens, ADeliveryNotAfterThePickUpIsRefusedBeforeAnythingIsSent) {
     openClients();
     AddOrderView* form = openAddOrderFor(1);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->row(0).valueText().text(), "Jane Smith");
     const double now = wallClockNow();
+    // A pick-up that already happened is no problem by itself.
     form->choosePickup(now - 2 * 3600);
-    EXPECT_EQ(alertTitle(), "Warning");
-    EXPECT_TRUE(press("Warning", 1));
-    form->chooseDelivery(now + 48 * 3600);
+    EXPECT_EQ(alertTitle(), "");
+    form->chooseDelivery(now - 3 * 3600);
     EXPECT_EQ(alertTitle(), "Warning");
     EXPECT_TRUE(press("Warning", 1));
     EXPECT_FALSE(form->canCreate());

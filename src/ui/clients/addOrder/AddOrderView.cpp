@@ -105,7 +105,7 @@ void AddOrderView::placeButton() {
 }
 
 SlotCheck AddOrderView::check(bool warn) const {
-    const SlotCheck result = addOrder::checkSlots(pickup_, delivery_, wallClockNow());
+    const SlotCheck result = addOrder::checkSlots(pickup_, delivery_);
     const std::string warning = addOrder::slotWarning(result);
     if (warn && !warning.empty()) engine::native::showAlert("Warning", warning, {"Got it"});
     return result;
@@ -173,7 +173,6 @@ void AddOrderView::confirmPreferences(const std::string& text) {
 
 void AddOrderView::addOrder() {
     if (busy() || !client_ || !globalUserModel) return;
-    // A slot may have passed while the screen was open.
     if (check(true) != SlotCheck::Ready) return validate(false);
     confirming_ = true;
     validate(false);
