@@ -45,6 +45,9 @@ void OrderHead::build() {
     icon_->setFrameSize(kIconWidth, kIconWidth);
     icon_->setImageAnchor(0, 0);
     icon_->setPosition(30, kTop);
+    // Named for the driver and the tests: whether an icon shows.
+    icon_->setOnShown([](const std::shared_ptr<engine::Image>& image, const std::string&,
+                         const std::string&) { image->name = "brand icon"; });
     insert(icon_);
     name_ = addLine({"system-bold", 32}, {1, 1, 1, 1});
     // One line, so the city icon can follow it.

@@ -211,6 +211,23 @@ TEST_F(Elements, RemoteImageStacksCopiesAndDropsWhatArrivesTooLate) {
     engine::log::stopCapture();
     EXPECT_EQ(r->content()->numChildren(), 0u);
 
+    // The copy of an earlier download, arriving after a later one began or after the place was
+    // emptied, stays out: only the latest picture shows.
+    LocalImages slow;
+    auto place = ui::RemoteImage::create(slow.downloader());
+    rt.stage()->insert(place);
+    place->download("http://example.test/first.png", "png");
+    place->download("http://example.test/second.png", "png");
+    ASSERT_EQ(slow.pending.size(), 2u);
+    slow.pending[0](slow.file, resourceDir());
+    EXPECT_EQ(place->content()->numChildren(), 0u);
+    slow.pending[1](slow.file, resourceDir());
+    EXPECT_EQ(place->content()->numChildren(), 1u);
+    place->download("http://example.test/third.png", "png");
+    place->clear();
+    slow.pending[2](slow.file, resourceDir());
+    EXPECT_EQ(place->content()->numChildren(), 0u);
+
     auto broken = ui::RemoteImage::create(images.downloader());
     rt.stage()->insert(broken);
     images.file = "data/no-such-picture.png";
