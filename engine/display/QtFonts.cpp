@@ -1,7 +1,9 @@
 #include "engine/display/QtFonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -66,6 +68,41 @@ QFont toQFont(const FontSpec& wanted) {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(wanted.size))));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+QString wrappableText(const std::string& text, const QFont& font, double width) {
+    const QString s = QString::fromStdString(text);
+    if (width <= 0 || s.isEmpty()) return s;
+    const QFontMetricsF fm(font);
+    // When the whole text fits on one line no word can be too wide.
+    if (fm.horizontalAdvance(s) <= width) return s;
+    constexpr QChar kBreakHere(0x200B);  // zero width space: a break opportunity, never drawn
+    QString out;
+    out.reserve(s.size() + 8);
+    for (qsizetype i = 0; i < s.size();) {
+        if (s[i].isSpace()) {
+            out += s[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < s.size() && !s[end].isSpace()) ++end;
+        const QString word = s.mid(i, end - i);
+        i = end;
+        if (fm.horizontalAdvance(word) <= width) {
+            out += word;
+            continue;
+        }
+        // Between whole characters only (an accent stays on its letter, a pair on its half).
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+        qsizetype start = 0;
+        for (qsizetype next = characters.toNextBoundary(); next != -1;
+             next = characters.toNextBoundary()) {
+            if (start > 0) out += kBreakHere;
+            out += word.mid(start, next - start);
+            start = next;
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -58,14 +58,17 @@ void Text::setWrapSize(double w, double h) {
 
 void Text::measure() const {
     if (measured_) return;
-    const QFontMetricsF fm(toQFont(font_));
-    const QString s = QString::fromStdString(text_);
+    const QFont font = toQFont(font_);
+    const QFontMetricsF fm(font);
     if (wrapWidth_ > 0) {
+        // Measured as it is drawn: a word longer than the line breaks across lines.
         const QRectF r =
-            fm.boundingRect(QRectF(0, 0, wrapWidth_, 1e6), Qt::TextWordWrap | Qt::AlignLeft, s);
+            fm.boundingRect(QRectF(0, 0, wrapWidth_, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
+                            wrappableText(text_, font, wrapWidth_));
         mw_ = wrapWidth_;
         mh_ = wrapHeight_ > 0 ? wrapHeight_ : std::max(r.height(), fm.height());
     } else {
+        const QString s = QString::fromStdString(text_);
         double w = 0;
         int lines = 0;
         for (const QString& line : s.split('\n')) {

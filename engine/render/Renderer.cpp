@@ -120,12 +120,15 @@ Qt::Alignment alignFor(const std::string& a) {
 void drawText(QPainter& painter, const Text& t) {
     if (t.text().empty()) return;
     const Rect b = t.localBounds();
-    painter.setFont(toQFont(t.font()));
+    const QFont font = toQFont(t.font());
+    painter.setFont(font);
     painter.setPen(toQColor(t.color()));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     int flags = static_cast<int>(alignFor(t.align())) | Qt::AlignTop;
     if (t.wrapWidth() > 0) flags |= Qt::TextWordWrap;
-    painter.drawText(QRectF(b.x, b.y, b.w, b.h), flags, QString::fromStdString(t.text()));
+    const QString text = t.wrapWidth() > 0 ? wrappableText(t.text(), font, t.wrapWidth())
+                                           : QString::fromStdString(t.text());
+    painter.drawText(QRectF(b.x, b.y, b.w, b.h), flags, text);
 }
 
 // Multiplied by the tint, then cut back to the picture's own shape.
