@@ -13,6 +13,7 @@ using nlohmann::json;
 
 namespace {
 constexpr double kHeight = 500, kHead = 200, kTitleY = 45, kStripY = 115;
+constexpr int kFirstHour = 8, kLastHour = 19;  // the slots 8am to 8pm
 
 std::optional<int> dayLimit(const json& data, const char* key) {
     const json* days = nullptr;
@@ -31,21 +32,34 @@ std::time_t timeField(const json& data, const char* key) {
 }
 }  // namespace
 
-const std::vector<std::string>& DateTimePopupView::hourLabels() {
-    static const std::vector<std::string> labels = {
-        "8 - 9am", "9 - 10am", "10 - 11am", "11am - Noon", "Noon - 1pm", "1 - 2pm",
-        "2 - 3pm", "3 - 4pm",  "4 - 5pm",   "5 - 6pm",     "6 - 7pm",    "7 - 8pm"};
-    return labels;
-}
-
-std::time_t DateTimePopupView::slotTime(std::time_t dayMidnight, int row) {
-    return localDayAt(dayMidnight, 7 + row);
-}
-
-int DateTimePopupView::rowForTime(std::time_t t) {
+std::vector<int> DateTimePopupView::wheelHours(std::time_t preselected) {
+    std::vector<int> hours;
+    for (int h = kFirstHour; h <= kLastHour; ++h) hours.push_back(h);
     std::tm tm{};
-    localtime_r(&t, &tm);
-    return std::clamp(tm.tm_hour - 7, 1, 12);
+    localtime_r(&preselected, &tm);
+    if (tm.tm_hour < kFirstHour) hours.insert(hours.begin(), tm.tm_hour);
+    if (tm.tm_hour > kLastHour) hours.push_back(tm.tm_hour);
+    return hours;
+}
+
+std::string DateTimePopupView::hourLabel(int hour) {
+    auto clock = [](int h) {
+        if (h % 24 == 0) return std::string("Midnight");
+        if (h == 12) return std::string("Noon");
+        return std::to_string(h % 12 == 0 ? 12 : h % 12);
+    };
+    const int end = hour + 1;
+    const bool named = hour % 12 == 0 || end % 12 == 0;
+    const std::string half = end <= 12 ? "am" : "pm";
+    // "5 - 6am", but "11am - Noon" and "Noon - 1pm" where a name takes the place of a number.
+    if (!named) return clock(hour) + " - " + clock(end) + half;
+    const std::string from = hour % 12 == 0 ? clock(hour) : clock(hour) + (hour < 12 ? "am" : "pm");
+    const std::string to = end % 12 == 0 ? clock(end) : clock(end) + half;
+    return from + " - " + to;
+}
+
+std::time_t DateTimePopupView::hourStart(std::time_t dayMidnight, int hour) {
+    return localDayAt(dayMidnight, hour);
 }
 
 std::shared_ptr<PopupView> DateTimePopupView::create(const json& data, const PopupActions& actions,
@@ -83,7 +97,8 @@ void DateTimePopupView::build() {
 
     engine::widget::PickerWheelOptions o;
     engine::widget::PickerColumn column;
-    column.labels = hourLabels();
+    hours_ = wheelHours(timeField(data_, "time"));
+    for (int hour : hours_) column.labels.push_back(hourLabel(hour));
     column.startIndex = 0;
     o.columns = {column};
     o.width = 500;
@@ -101,17 +116,22 @@ void DateTimePopupView::build() {
 void DateTimePopupView::onShow() {
     const std::time_t t = timeField(data_, "time");
     strip_->selectTime(t);
-    wheel_->selectValue(0, static_cast<std::size_t>(rowForTime(t) - 1));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const auto row = std::find(hours_.begin(), hours_.end(), tm.tm_hour);
+    wheel_->selectValue(0,
+                        row == hours_.end() ? 0 : static_cast<std::size_t>(row - hours_.begin()));
     setVisible(true);
 }
 
 void DateTimePopupView::tick() {
     const std::time_t midnight = strip_->getTime();
     const auto values = wheel_->getValues();
-    const int row = values.empty() ? 1 : static_cast<int>(values[0].index) + 1;
+    const std::size_t row = values.empty() ? 0 : std::min(values[0].index, hours_.size() - 1);
     auto keep = ref();
     hide();
-    callPopupCallback(callbacks_, "onComplete", static_cast<double>(slotTime(midnight, row)));
+    callPopupCallback(callbacks_, "onComplete",
+                      static_cast<double>(hourStart(midnight, hours_[row])));
 }
 
 }  // namespace ui

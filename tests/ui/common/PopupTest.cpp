@@ -187,8 +187,41 @@ TEST_F(DatePicker, LimitsReachTheStripAndABackdropTapReportsNothing) {
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(DatePicker, RowsOutsideTheWheelAreKeptInsideIt) {
-    EXPECT_EQ(ui::DateTimePopupView::rowForTime(FixedTimeZone::local(2026, 5, 12, 6)), 1);
-    EXPECT_EQ(ui::DateTimePopupView::rowForTime(FixedTimeZone::local(2026, 5, 12, 22)), 12);
-    EXPECT_EQ(ui::DateTimePopupView::rowForTime(FixedTimeZone::local(2026, 5, 12, 12, 59)), 5);
+TEST_F(DatePicker, AnHourOutsideTheWheelGetsItsOwnRowAndAnUntouchedTickKeepsIt) {
+    struct Case {
+        int hour;
+        const char* label;
+        std::size_t rows, row;  // rows of the wheel, and the one preselected
+    } cases[] = {
+        {5, "5 - 6am", 13, 0},   {0, "Midnight - 1am", 13, 0}, {23, "11pm - Midnight", 13, 12},
+        {20, "8 - 9pm", 13, 12}, {8, "8 - 9am", 12, 0},        {12, "Noon - 1pm", 12, 4},
+    };
+    const double stime = FixedTimeZone::local(2026, 5, 12, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        reported.clear();
+        openPicker(stime, FixedTimeZone::local(2026, 5, 13, c.hour));
+        EXPECT_EQ(view->wheel()->getValues().at(0).index, c.row);
+        EXPECT_EQ(wheelLabel(), c.label);
+        EXPECT_EQ(
+            ui::DateTimePopupView::wheelHours(FixedTimeZone::local(2026, 5, 13, c.hour)).size(),
+            c.rows);
+        if (c.hour == 5) {
+            const std::string dir = quillora::test::shotsDir("popups");
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(rt.shot(dir + "/date-picker-5am.png"));
+        }
+        view->tick();
+        rt.advance(200);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0], FixedTimeZone::local(2026, 5, 13, c.hour));
+    }
+    // The twelve slots still report their own hours beside an extra row.
+    reported.clear();
+    openPicker(stime, FixedTimeZone::local(2026, 5, 13, 5));
+    view->wheel()->selectValue(0, 1);
+    EXPECT_EQ(wheelLabel(), "8 - 9am");
+    view->tick();
+    rt.advance(200);
+    EXPECT_EQ(reported.at(0), FixedTimeZone::local(2026, 5, 13, 8));
 }

@@ -256,10 +256,12 @@ void InfoTab::changeTime(const std::string& field) {
     const double current = pickup ? order_->pickup_time() : order_->dropoff_time();
     const std::string title = pickup ? getLanguageText("TIME1") : kDeliveryPickerTitle;
     const LatestOnly::Tag drawing = drawings_.latest();
-    PopupCallbacks callbacks{{"onComplete", screen_.bind([this, drawing, field](const json& time) {
-                                  if (here(drawing) && time.is_number())
-                                      timeChange_.chosen(field, time.get<double>());
-                              })}};
+    PopupCallbacks callbacks{
+        {"onComplete", screen_.bind([this, drawing, field, current](const json& time) {
+             // The window as it was: nothing to ask, nothing to send.
+             if (!here(drawing) || !time.is_number() || time.get<double>() == current) return;
+             timeChange_.chosen(field, time.get<double>());
+         })}};
     showPopup({DateTimePopupView::create, timePickerData(title, current, wallClockNow()),
                std::move(callbacks)});
 }

@@ -2,9 +2,13 @@
 
 #include <QImage>
 
+#include <ctime>
+
+#include "Services/OrdersApi.h"
 #include "core/SceneNames.h"
 #include "engine/native/NativeField.h"
 #include "engine/net/Http.h"
+#include "engine/widget/PickerWheel.h"
 #include "ui/common/DateTimePopupView.h"
 #include "ui/common/InputPopup.h"
 #include "ui/order/OrderView.h"
@@ -171,8 +175,10 @@ TEST_F(InfoTabs, AnswersArrivingAfterTheProviderLeftChangeNothing) {
     data_obj["order_container"]["timeChangeConfirmed"] = true;
     tab()->changeTime("pickup_time");
     rt->advance(300);
-    ASSERT_TRUE(ui::currentPopupView());
-    static_cast<ui::DateTimePopupView*>(ui::currentPopupView())->tick();
+    auto* picker = dynamic_cast<ui::DateTimePopupView*>(ui::currentPopupView());
+    ASSERT_TRUE(picker);
+    picker->strip()->selectTime(screen()->model()->pickup_time() + 86400);
+    picker->tick();
     rt->advance(50);
     go(kDashboardScene);
     rt->settle();
@@ -205,13 +211,52 @@ TEST_F(InfoTabs, ARefusedTimeChangeLeavesTheTimesAsTheServerHasThem) {
     setFaults("");
     tab()->changeTime("pickup_time");
     rt->advance(300);
-    static_cast<ui::DateTimePopupView*>(ui::currentPopupView())->tick();
+    picker = dynamic_cast<ui::DateTimePopupView*>(ui::currentPopupView());
+    ASSERT_TRUE(picker);
+    picker->strip()->selectTime(start + 86400);
+    picker->tick();
     rt->advance(100);
     EXPECT_EQ(alertTitle(), InfoTab::kConfirmTitle);
     engine::native::pressAlertButton(2);
     rt->settle();
     engine::native::pressAlertButton(1);
     rt->settle();
+}
+
+TEST_F(InfoTabs, AWindowOutsideTheWheelsHoursStaysPutWhenThePickerIsTickedUntouched) {
+    ownBackend();
+    startAs("guru@demo.quillora");
+    openInfo(kGuruWaiting);
+    // The server holds the pickup at 5am of its day (set on another device).
+    const std::time_t start = static_cast<std::time_t>(screen()->model()->pickup_time());
+    std::tm day{};
+    localtime_r(&start, &day);
+    day.tm_hour = 5;
+    day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    const double fiveAm = static_cast<double>(std::mktime(&day));
+    bool moved = false;
+    OrdersApi::init().updateOrder(kGuruWaiting, {{"pickup_time", fiveAm}},
+                                  [&](const json&, RequestId) { moved = true; });
+    rt->settle();
+    ASSERT_TRUE(moved);
+    openInfo(kGuruWaiting);
+    ASSERT_EQ(screen()->model()->pickup_time(), fiveAm);
+    const std::string shown = rowText("pickup");
+
+    const std::size_t from = logSize();
+    tab()->changeTime("pickup_time");
+    rt->advance(300);
+    auto* picker = dynamic_cast<ui::DateTimePopupView*>(ui::currentPopupView());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->wheel()->getValues().at(0).value, "5 - 6am");
+    picker->tick();
+    rt->settle();
+    // Nothing to ask the client about, nothing sent, the window where it was.
+    EXPECT_EQ(alertTitle(), "");
+    EXPECT_TRUE(sentTo("orders/update", from).empty());
+    EXPECT_EQ(screen()->model()->pickup_time(), fiveAm);
+    EXPECT_EQ(rowText("pickup"), shown);
 }
 
 TEST_F(InfoTabs, LeavingWithAnUnsentNoteAsksFirst) {
