@@ -13,7 +13,22 @@ namespace ui::wallet::ListItem {
 
 namespace {
 constexpr double kLeft = 20, kTextLeft = kLeft + kAmountWidth + 20, kTop = 30;
-constexpr double kDescriptionSize = 30;
+constexpr double kDescriptionSize = 30, kLineSize = 26;
+// Under the description: the date line, then the item number.
+constexpr double kDateGap = 30 - 13, kItemGap = 60 - 13;
+
+std::shared_ptr<engine::Text> descriptionText(const TransactionModel& t, double rowWidth) {
+    return engine::display::newText(t.description().value_or(""), {"system", kDescriptionSize},
+                                    rowWidth - 240);
+}
+
+std::shared_ptr<engine::Text> lineText(const std::string& text) {
+    auto line = engine::display::newText(text, {"system", kLineSize});
+    const engine::Color grey = hexColor("#888888");
+    line->setColor(grey.r, grey.g, grey.b);
+    line->setAnchor(0, 0);
+    return line;
+}
 }  // namespace
 
 bool isDeduction(double amount) {
@@ -36,7 +51,12 @@ std::string dateLine(const TransactionModel& t, double now) {
 
 double rowHeight(const TransactionModel& t, double screenWidth) {
     const double chars = static_cast<double>(t.description().value_or("").size());
-    return chars * 600 / std::max(1.0, screenWidth - 50) + 150;
+    const double byLength = chars * 600 / std::max(1.0, screenWidth - 50) + 150;
+    // A description that wraps to more lines than its length suggests (wide letters, long
+    // words) still gets the room its texts take.
+    const double texts =
+        kTop + descriptionText(t, screenWidth)->height() + kItemGap + lineText("item #")->height();
+    return std::max(byLength, texts);
 }
 
 void build(const engine::GroupRef& row, const TransactionModel& t, RowSize size) {
@@ -62,26 +82,19 @@ void build(const engine::GroupRef& row, const TransactionModel& t, RowSize size)
     value->setPosition(kLeft + kAmountWidth, kTop);
     row->insert(value);
 
-    auto description = engine::display::newText(t.description().value_or(""),
-                                                {"system", kDescriptionSize}, size.width - 240);
+    auto description = descriptionText(t, size.width);
     description->setColor(0, 0, 0);
     description->setAnchor(0, 0);
     description->setPosition(kTextLeft, kTop);
     row->insert(description);
     const double below = kTop + description->height();
 
-    const engine::Color grey = hexColor("#888888");
-    auto date = engine::display::newText(dateLine(t, wallClockNow()), {"system", 26});
-    date->setColor(grey.r, grey.g, grey.b);
-    date->setAnchor(0, 0);
-    date->setPosition(kTextLeft, below + 30 - 13);
+    auto date = lineText(dateLine(t, wallClockNow()));
+    date->setPosition(kTextLeft, below + kDateGap);
     row->insert(date);
 
-    auto item = engine::display::newText(
-        "item #" + (t.id() ? std::to_string(*t.id()) : std::string()), {"system", 26});
-    item->setColor(grey.r, grey.g, grey.b);
-    item->setAnchor(0, 0);
-    item->setPosition(kTextLeft, below + 60 - 13);
+    auto item = lineText("item #" + (t.id() ? std::to_string(*t.id()) : std::string()));
+    item->setPosition(kTextLeft, below + kItemGap);
     row->insert(item);
 
     if (t.order_id()) {

@@ -15,7 +15,9 @@ namespace ui::wallet::ListItem {
 // row: the row's group, (0, 0) at its top-left corner.
 void build(const engine::GroupRef& row, const TransactionModel& transaction, RowSize size);
 
-// The row's height: the description's characters x 600 / (screen width - 50), plus 150.
+// The row's height: the description's characters x 600 / (screen width - 50), plus 150, and
+// never less than its texts take (the wrapped description and the date and item lines under
+// it), so a long description does not run into the next row.
 double rowHeight(const TransactionModel& transaction, double screenWidth);
 
 // -25 -> "($25.00)"; 1234.5 -> "$1,234.50".

@@ -2,11 +2,16 @@
 // balance is shown, and the screen against the development backend.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "_support/BuildDir.h"
+
 #include "_support/ScreenOnResponder.h"
 #include "_support/ServicesFixture.h"
 #include "_support/WorkspaceFixture.h"
 #include "core/Globals.h"
 #include "core/TimeZone.h"
+#include "engine/display/Shapes.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "models/UserModel.h"
 #include "modules/system/Routes.h"
@@ -50,7 +55,50 @@ TEST(WalletRow, AmountsDatesAndHeights) {
 
     const TransactionModel shortOne(json{{"description", "Tip"}});
     EXPECT_DOUBLE_EQ(row::rowHeight(shortOne, 650), 3 * 600.0 / 600 + 150);
-    EXPECT_DOUBLE_EQ(row::rowHeight(TransactionModel(json::object()), 650), 150);
+    // Without a description the texts under it take a little more than 150.
+    EXPECT_GE(row::rowHeight(TransactionModel(json::object()), 650), 150);
+    EXPECT_LT(row::rowHeight(TransactionModel(json::object()), 650), 155);
+}
+
+TEST(WalletRow, ALongDescriptionMakesItsRowTallEnoughForEveryLine) {
+    engine::HeadlessRuntime rt;
+    std::string wide, word;
+    for (int i = 0; i < 20; ++i) wide += (i ? " " : "") + std::string("WMWMWMWM");
+    for (int i = 0; i < 90; ++i) word += "0123456789"[i % 10];
+    struct Case {
+        const char* name;
+        std::string description;
+        double width;
+    } cases[] = {
+        {"wide letters, more lines than the length says", wide, 650},
+        {"one long word, broken across lines", "Tracking " + word, 650},
+        {"a wider screen", wide, 1000},
+        {"a short one", "Tip", 650},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TransactionModel t(
+            json{{"id", 7}, {"description", c.description}, {"amount", 12}, {"unixtime", 1}});
+        const double height = row::rowHeight(t, c.width);
+        auto group = engine::Group::create();
+        row::build(group, t, {c.width, height});
+        for (const auto& child : group->children()) {
+            if (child->kind() != engine::DisplayObject::Kind::Text) continue;
+            const engine::Rect b = child->localBounds();
+            EXPECT_LE(child->y() + b.y + b.h, height) << static_cast<engine::Text&>(*child).text();
+        }
+        if (c.width == 650 && c.description == wide) {
+            auto paper = engine::display::newRect(c.width, height);
+            paper->setAnchor(0, 0);
+            paper->setFillColor(1, 1, 1);
+            group->insert(0, paper);
+            rt.stage()->insert(group);
+            const std::string dir = quillora::test::shotsDir("wallet");
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(rt.shot(dir + "/wallet-row-long-description.png"));
+            group->removeSelf();
+        }
+    }
 }
 
 class WalletCalls : public svctest::ResponderTest {
