@@ -148,4 +148,70 @@ TEST_F(AccessibleScreens, SignedIn) {
     });
 }
 
+// Controls are named by what they do, and what answers no touch is no control.
+TEST_F(AccessibleScreens, NamesSayWhatEachControlDoes) {
+    start(sharedServer().baseUrl());
+    ASSERT_TRUE(signIn("guru@demo.quillora"));
+    using engine::access::Role;
+    struct Said {
+        Role role;
+        const char* name;
+    };
+    struct Case {
+        const char* what;
+        std::string scene;
+        nlohmann::json params;
+        std::string steps;
+        std::vector<Said> present, absent;
+    } cases[] = {
+        {"the address book's rows",
+         kProfileScene,
+         {},
+         "settle\npress \"Address, Home\"\nsettle\nwait 300\n",
+         {{Role::Button, "Edit Home"}, {Role::Button, "Edit Depot"}},
+         {{Role::Button, ""}}},
+        {"an address's form",
+         kProfileScene,
+         {},
+         "settle\npress \"Address, Home\"\nsettle\nwait 300\n"
+         "press \"Edit Home\"\nsettle\n",
+         {{Role::Switch, "Default Address"}},
+         {}},
+        {"my orders without a match",
+         kMyOrdersScene,
+         {},
+         "type Search zzzz\nsubmit Search\n",
+         {{Role::Text, "No order found"}},
+         {{Role::Button, "No order found"}}},
+        {"clients without a match",
+         kClientsScene,
+         {},
+         "type \"Search clients\" zzzz\nsubmit \"Search clients\"\n",
+         {{Role::Text, "No clients found"}},
+         {{Role::Button, "No clients found"}}},
+        {"a rush order's ticket",
+         kOrderScene,
+         {{"order_id", seed::kGuruRush}, {"tab", 3}},
+         "",
+         {{Role::Button, "Waive"}},
+         {{Role::Button, "Rush"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        go(c.scene, c.params);
+        ASSERT_EQ(run(c.steps), "");
+        const auto tree = engine::access::accessibleTree(*rt);
+        auto says = [&](const Said& s) {
+            return std::any_of(tree.begin(), tree.end(), [&](const engine::access::Node& n) {
+                return n.role == s.role && n.name == s.name;
+            });
+        };
+        run("dump\n");
+        for (const Said& s : c.present) EXPECT_TRUE(says(s)) << s.name << "\n" << out.str();
+        for (const Said& s : c.absent) EXPECT_FALSE(says(s)) << s.name << "\n" << out.str();
+        while (engine::native::topAlert()) engine::native::pressAlertButton(1);
+        rt->settle();
+    }
+}
+
 }  // namespace quillora::test

@@ -169,6 +169,7 @@ void AddressView::buildFields(double top) {
     label->setPosition(left, y + 50);
     insert(label);
     switch_ = ui::CElements::getOnOffSwitch(nullptr);
+    switch_->accessName = "Default Address";
     switch_->setScale(1.8);
     switch_->setPosition(left + fullWidth - 90, y + 50);
     insert(switch_);

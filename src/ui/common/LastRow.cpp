@@ -20,6 +20,8 @@ std::optional<engine::widget::RowOptions> NoOrdersRow::after(
 }
 
 void NoOrdersRow::build(const engine::widget::RowEvent& e) const {
+    // The hint answers no touch: a screen reader reads it, it is no button.
+    e.row->accessRole = engine::AccessRole::None;
     auto hint = engine::display::newText("No " + getLanguageText("ORDER", true) + " found",
                                          {"system", look_.fontSize});
     const engine::Color colour = grey(0.7);

@@ -37,7 +37,7 @@ const std::map<std::string, std::string>& pictureNames() {
         {"acceptBtn", "Accept order"},
         {"declineBtn", "Decline order"},
         {"declineBtnGREY", "Decline order"},
-        {"rush_btn", "Rush"},
+        {"rush_btn", "Waive"},
         {"map", "Show on map"},
         {"call", "Call client"},
         {"text", "Text client"},

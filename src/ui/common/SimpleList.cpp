@@ -73,6 +73,8 @@ void SimpleList::setData(const json& items) {
 void SimpleList::render(const engine::widget::RowEvent& e) {
     if (!e.params || !e.row) return;
     if (e.params->value("isEmpty", false)) {
+        // The hint answers no touch: a screen reader reads it, it is no button.
+        e.row->accessRole = engine::AccessRole::None;
         auto hint = engine::display::newText(options_.empty_hint, {font, 35});
         hint->setColor(0.7, 0.7, 0.7);
         hint->setPosition(e.width / 2, e.height / 2);

@@ -1,6 +1,7 @@
 #include "ui/newOrder/ServicesPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/Image.h"
 #include "modules/order/OrderController.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
@@ -86,6 +87,10 @@ void ServicesPanel::onFailed(std::uint64_t load, const std::string& message) {
             if (order_) loadServices(*order_);
         });
     });
+    // The top bar's white arrow, in the spinner's colour so it shows on the light row.
+    for (const auto& look : refresh_->children())
+        if (auto image = std::dynamic_pointer_cast<engine::Image>(look))
+            image->setTint(ui::hexColor("#006D99"));
     refresh_->setPosition(kButtonSize / 2,
                           error_->y() + error_->height() + kErrorGap + kButtonSize / 2);
     buttonSlot_->insert(refresh_);

@@ -63,6 +63,8 @@ void AddressItem::build(double width) {
     }
     edit->setPosition(width - 45, height_ / 2);
     circle->setMinTouchSize(CElements::kMinTouchTarget);
+    // Said as what it does to which address (the row itself chooses it).
+    circle->accessName = "Edit " + (named ? title : model_.to_string());
     AddressItem* self = this;
     circle->addTapListener([self](const engine::TapEvent&) {
         if (self->editAction_) self->editAction_(*self);
