@@ -183,6 +183,43 @@ TEST_F(TabScreens, ARefusedChangeShowsTheMessageKeepsTheTicketAndOffersTheValueA
     EXPECT_EQ(run("type 1 8.5\nsubmit 1\nexpect-scene src.ui.order.OrderView\n"), "");
 }
 
+TEST_F(TabScreens, AnswersThatLandAfterAnotherOrderWasOpenedStayWithTheirOwnOrder) {
+    constexpr int kOther = 12;
+    ownBackend({"--control"});
+    startAs("guru@demo.quillora");
+    auto openOther = [&] {
+        engine::SceneOptions o;
+        o.params = {{"order_id", kOther}, {"tab", order::kTicketTab}, {"scene", kDashboardScene}};
+        gotoScene(kOrderScene, o);
+        rt->settle();  // its load, then the late answer
+        ASSERT_TRUE(view() && view()->model());
+        EXPECT_EQ(view()->model()->id(), kOther);
+        EXPECT_EQ(engine::native::topAlert(), nullptr) << "no word on order " << kOther;
+        EXPECT_FALSE(engine::native::activityIndicatorOn());
+        EXPECT_FALSE(ticketTab()->itemRequestUnderWay());
+        EXPECT_EQ(run("expect-text \"Order #12\"\nexpect-text \"15.00 x $1.75/lb\"\n"), "");
+    };
+    // A refused quantity on order 8, answered while order 12 is shown.
+    setFaults("delay=300,only=orders/modifyitem");
+    open(kGuruPickedUp, order::kTicketTab);
+    EXPECT_EQ(run("tap edit.png\ntype 1 20000\nsubmit 1\nalert Confirm\nback\nback\n"), "");
+    openOther();
+    // The refused value waits on order 8's item.
+    open(kGuruPickedUp, order::kTicketTab);
+    EXPECT_EQ(run("tap edit.png\n"), "");
+    EXPECT_EQ(changer()->field()->text(), "20000.00");
+    EXPECT_EQ(run("back\n"), "");
+    // A waiver of order 11 that lands on order 12's screen waives order 11 only.
+    setFaults("delay=300,only=orders/rush");
+    open(kGuruRush, order::kTicketTab);
+    EXPECT_EQ(run("tap rush_btn.png\nalert Yes\n"), "");
+    openOther();
+    EXPECT_EQ(run("expect-text \"Rush pricing: off\"\nexpect-no-text \"waived\"\n"), "");
+    setFaults("");
+    open(kGuruRush, order::kTicketTab);
+    EXPECT_EQ(run("expect-text \"(You have waived rush pricing for this order.)\"\n"), "");
+}
+
 TEST_F(TabScreens, AClosedOrderShowsItsTicketButNothingCanBeEdited) {
     startAs("guru@demo.quillora");
     open(kGuruFinalized, order::kTicketTab);
