@@ -1,6 +1,7 @@
 #include "core/AnswerGuard.h"
 
 #include <cmath>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -60,10 +61,6 @@ std::optional<AnswerGuard::Ticket> AnswerGuard::send(const Subject& subject,
 
 bool AnswerGuard::busy(const Subject& subject, std::string_view kind) const {
     return state_->busy.count({subject, std::string(kind)}) != 0;
-}
-
-bool AnswerGuard::anyBusy() const {
-    return !state_->busy.empty();
 }
 
 AnswerGuard::Subject AnswerGuard::subjectOf(const nlohmann::json& id) {

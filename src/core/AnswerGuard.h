@@ -43,7 +43,6 @@
 // Within one show, the latest of several loads is LatestOnly's job.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,8 +117,6 @@ class AnswerGuard {
     // to the current show; subjectShown() asks about its own subject.
     std::optional<Ticket> send(const Subject& subject, std::string_view kind);
     bool busy(const Subject& subject, std::string_view kind) const;
-    // Anything of this owner awaits its answer.
-    bool anyBusy() const;
 
     // An order id as requests and scene parameters give it: a number, or numeric text (a deep
     // link). Anything else has no subject.

@@ -66,7 +66,6 @@ TEST(AnswerGuard, AChangeSentKeepsOnlyItsOwnSubjectAndKindBusyUntilItsAnswer) {
     ASSERT_TRUE(step);
     EXPECT_FALSE(guard.send(5, "step")) << "a second tap on order 5 sends nothing";
     EXPECT_TRUE(guard.send(5, "cancel")) << "another kind of change is its own";
-    EXPECT_TRUE(guard.anyBusy());
 
     // The provider goes to order 8: its step is free, order 5's mark stays.
     guard.end();
