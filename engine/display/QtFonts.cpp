@@ -74,8 +74,6 @@ QString wrappableText(const std::string& text, const QFont& font, double width) 
     const QString s = QString::fromStdString(text);
     if (width <= 0 || s.isEmpty()) return s;
     const QFontMetricsF fm(font);
-    // When the whole text fits on one line no word can be too wide.
-    if (fm.horizontalAdvance(s) <= width) return s;
     constexpr QChar kBreakHere(0x200B);  // zero width space: a break opportunity, never drawn
     QString out;
     out.reserve(s.size() + 8);

@@ -61,10 +61,15 @@ void Text::measure() const {
     const QFont font = toQFont(font_);
     const QFontMetricsF fm(font);
     if (wrapWidth_ > 0) {
-        // Measured as it is drawn: a word longer than the line breaks across lines.
-        const QRectF r =
-            fm.boundingRect(QRectF(0, 0, wrapWidth_, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
-                            wrappableText(text_, font, wrapWidth_));
+        const QString plain = QString::fromStdString(text_);
+        const QRectF box(0, 0, wrapWidth_, 1e6);
+        QRectF r = fm.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft, plain);
+        // Wider than the line: a word did not fit. It is broken across lines, measured and
+        // drawn alike (only then, so other texts cost what they did).
+        breaksWords_ = r.width() > wrapWidth_ + 0.5;
+        if (breaksWords_)
+            r = fm.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft,
+                                wrappableText(text_, font, wrapWidth_));
         mw_ = wrapWidth_;
         mh_ = wrapHeight_ > 0 ? wrapHeight_ : std::max(r.height(), fm.height());
     } else {
@@ -79,6 +84,11 @@ void Text::measure() const {
         mh_ = wrapHeight_ > 0 ? wrapHeight_ : std::ceil(fm.height() * std::max(1, lines));
     }
     measured_ = true;
+}
+
+bool Text::breaksWords() const {
+    measure();
+    return breaksWords_;
 }
 
 double Text::width() const {

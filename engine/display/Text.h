@@ -35,6 +35,10 @@ class Text : public DisplayObject {
     double wrapHeight() const { return wrapHeight_; }
     void setWrapSize(double w, double h);
 
+    // Wrapped, and a word is wider than the line: it is broken across lines (between its
+    // characters) instead of running past the edge.
+    bool breaksWords() const;
+
     double width() const override;
     double height() const override;
     Rect localBounds() const override;
@@ -46,7 +50,7 @@ class Text : public DisplayObject {
     double wrapWidth_, wrapHeight_;
     std::string align_;
     Color color_{1, 1, 1, 1};
-    mutable bool measured_ = false;
+    mutable bool measured_ = false, breaksWords_ = false;
     mutable double mw_ = 0, mh_ = 0;
 };
 

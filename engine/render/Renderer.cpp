@@ -126,8 +126,8 @@ void drawText(QPainter& painter, const Text& t) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     int flags = static_cast<int>(alignFor(t.align())) | Qt::AlignTop;
     if (t.wrapWidth() > 0) flags |= Qt::TextWordWrap;
-    const QString text = t.wrapWidth() > 0 ? wrappableText(t.text(), font, t.wrapWidth())
-                                           : QString::fromStdString(t.text());
+    const QString text = t.breaksWords() ? wrappableText(t.text(), font, t.wrapWidth())
+                                         : QString::fromStdString(t.text());
     painter.drawText(QRectF(b.x, b.y, b.w, b.h), flags, text);
 }
 
