@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Idle CPU of the app in its real window (Xvfb): the welcome screen, the dashboard and the
-guide, each left at rest, measured from /proc over 10 s. Budget: at most 1 % of a core.
+"""Idle wake-ups and CPU of the app in its real window (Xvfb): every screen of the app tour
+(tests/e2e/app-tour.quill) and the ones a provider leaves open longest (an order's tabs, the
+guide, a tutorial page, the live chat), each reached by clicks as a user would and left at
+rest, measured from /proc over 10 s; beside an empty Qt window and a bare Qt WebEngine view on
+the same page. Budget: at most 2 wake-ups of the main thread in 10 s and 1 % of a core.
 
-    bench/process/idle.py [--seconds 10] [--settle 4] [--shots DIR]
+    bench/process/idle.py [--seconds 10] [--settle 4] [--only NAME,...] [--shots DIR]
 
-Runs itself under xvfb-run when there is no display. Prints per screen the share of a core,
-the context switches (wake-ups) and the frames drawn in the measured span."""
+Runs itself under xvfb-run when there is no display. Prints per screen the main thread's
+wake-ups (its context switches), those of the whole process (every thread: Qt's, the
+network's, Chromium's), the share of a core and the frames drawn in the measured span.
+The start-up screen is not measured: it leaves by itself for the welcome screen."""
 
 import argparse
 import os
@@ -14,59 +19,155 @@ import time
 
 import procbench as pb
 
+BUDGET_WAKEUPS = 2
 BUDGET_PERCENT = 1.0
-SCREENS = [  # (name, account signed in before the start, scene it opens on)
-    ("welcome", None, pb.WELCOME),
-    ("dashboard", "guru@demo.quillora", pb.DASHBOARD),
-    ("guide", "trainee@demo.quillora", pb.GUIDE),
+GURU, TRAINEE = "guru@demo.quillora", "trainee@demo.quillora"
+LOGIN, ORDER = "src.ui.login.LoginView", "src.ui.order.OrderView"
+MY_ORDERS, TUTORIAL = "src.ui.myOrders.ordersView", "src.ui.guide.TutorialView"
+
+
+# Steps, in content coordinates (800 x 1422, as the driver's dump prints the boxes).
+def tap(x, y, scene=None):
+    return ("tap", x, y, scene)
+
+
+def alert(title, button):
+    return ("alert", title, button)
+
+
+def loaded(url_part):
+    return ("loaded", url_part)
+
+
+HELP = [tap(595, 1145, "support")]
+AN_ORDER = [tap(595, 305, MY_ORDERS), tap(400, 372, ORDER)]  # My Orders, its first row
+SCREENS = [  # (name, account signed in before the start or None, steps from where it opens)
+    ("welcome", None, []),
+    ("login", None, [tap(210, 1216, LOGIN)]),
+    ("dashboard", GURU, []),
+    ("support", GURU, HELP),
+    ("support alert", GURU, HELP + [tap(400, 317), ("window", "Contact Support")]),
+    ("supplies", GURU, [tap(205, 1145, "supplies")]),
+    ("my orders", GURU, [tap(595, 305, MY_ORDERS)]),
+    ("order status", GURU, AN_ORDER),
+    ("order info", GURU, AN_ORDER + [tap(400, 197)]),
+    ("order ticket", GURU, AN_ORDER + [tap(623, 197)]),
+    ("guide", TRAINEE, []),
+    ("tutorial", TRAINEE, [tap(400, 635, TUTORIAL), loaded("/training/page/")]),
+    ("live chat", GURU, HELP + [tap(400, 317), alert("Contact Support", 4),
+                                loaded("/support/chat")]),
 ]
+FIRST_SCENE = {None: pb.WELCOME, GURU: pb.DASHBOARD, TRAINEE: pb.GUIDE}
 
 
-def measure(server, name, email, scene, args):
+def follow(app, window, steps):
+    """Runs the steps; returns None or what went wrong."""
+    for step in steps:
+        if step[0] == "tap":
+            _, x, y, scene = step
+            time.sleep(0.5)  # the screen's entrance ends
+            window.tap(x, y)
+            if scene and app.wait_for(pb.frame_of(scene), 30) is None:
+                return f"{scene} was never drawn after the tap at {x},{y}"
+        elif step[0] == "alert":
+            if not window.press_alert(step[1], step[2]):
+                return f"no alert {step[1]}"
+        elif step[0] == "window":
+            if not window.wait_window(step[1]):
+                return f"no window {step[1]}"
+        elif step[0] == "loaded":
+            if app.wait_for(lambda l, p=step[1]: l.startswith("Web view loaded ") and p in l,
+                            60) is None:
+                return f"no page with {step[1]} loaded"
+    return None
+
+
+def at_rest(proc, args, frames=None):
+    """Main thread's wake-ups, the process's, share of a core, frames drawn, over the span."""
+    time.sleep(args.settle)  # transitions and the screen's own requests end
+    pid = proc.proc.pid
+    cpu0, main0, all0 = pb.cpu_seconds(pid), pb.main_thread_switches(pid), pb.context_switches(pid)
+    frames0 = frames() if frames else 0
+    time.sleep(args.seconds)
+    cpu1, main1, all1 = pb.cpu_seconds(pid), pb.main_thread_switches(pid), pb.context_switches(pid)
+    frames1 = frames() if frames else 0
+    return (main1 - main0, all1 - all0, 100 * (cpu1 - cpu0) / args.seconds,
+            frames1 - frames0 if frames else None)
+
+
+def measure(server, name, email, steps, args):
     data = pb.data_dir(server, email)
-    app = pb.Watched([pb.APP, "--data-dir", data, "--server", server.url], pb.app_env(True))
+    app = pb.Watched([pb.APP, "--data-dir", data, "--server", server.url], pb.app_env(True),
+                     with_log=True)
     try:
-        if app.wait_for(pb.frame_of(scene), 60) is None:
-            return name, None, f"{scene} was never drawn"
-        time.sleep(args.settle)  # transitions and the screen's own requests end
-        cpu0, switches0, frames0 = pb.cpu_seconds(app.proc.pid), pb.context_switches(
-            app.proc.pid), app.frames()
-        time.sleep(args.seconds)
-        cpu1, switches1, frames1 = pb.cpu_seconds(app.proc.pid), pb.context_switches(
-            app.proc.pid), app.frames()
+        if app.wait_for(pb.frame_of(FIRST_SCENE[email]), 60) is None:
+            return f"{FIRST_SCENE[email]} was never drawn"
+        window = pb.AppWindow()
+        problem = follow(app, window, steps)
+        if problem:
+            return problem
+        figures = at_rest(app, args, app.frames)
         if args.shots:
-            pb.screenshot("^Quillora$", os.path.join(args.shots, f"idle-{name}.png"))
-        percent = 100 * (cpu1 - cpu0) / args.seconds
-        return name, percent, f"{switches1 - switches0} context switches, {frames1 - frames0} frames"
+            # An alert left open is a window of its own: its picture is taken.
+            alerts = [step[1] for step in steps if step[0] == "window"]
+            pb.screenshot(f"^{alerts[-1]}$" if alerts else "^Quillora$",
+                          os.path.join(args.shots, f"idle-{name.replace(' ', '-')}.png"))
+        return figures
     finally:
         app.stop()
         shutil.rmtree(data, ignore_errors=True)
+
+
+def measure_anchor(argv, ready, args):
+    p = pb.Watched(argv, pb.app_env(True))
+    try:
+        if p.wait_for(ready, 60) is None:
+            return f"{os.path.basename(argv[0])} did not get ready"
+        return at_rest(p, args)
+    finally:
+        p.stop()
+
+
+def report(name, figures, budget=True):
+    if isinstance(figures, str):
+        print(f"  {name:15} FAILED: {figures}")
+        return False
+    main, every, percent, frames = figures
+    ok = main <= BUDGET_WAKEUPS and percent <= BUDGET_PERCENT
+    verdict = ("within" if ok else "OVER") if budget else "anchor"
+    frames_text = "" if frames is None else f", {frames} frames"
+    print(f"  {name:15} {main:4d} wake-ups (process {every:5d}), {percent:4.1f} % of a core"
+          f"{frames_text}  {verdict}")
+    return ok or not budget
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--settle", type=float, default=4)
+    parser.add_argument("--only", help="comma-separated screen names (default: all)")
     parser.add_argument("--shots", help="folder for a screenshot of each screen at rest")
     args = parser.parse_args()
     pb.need_display()
-    pb.check_built(pb.APP, pb.SERVER)
+    pb.check_built(pb.APP, pb.SERVER, pb.EMPTY_QT_APP)
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
+    only = set(args.only.split(",")) if args.only else None
     server = pb.Server()
     failed = False
     try:
-        print(f"idle over {args.seconds:g} s at rest, real window under X ({os.environ['DISPLAY']})")
-        for name, email, scene in SCREENS:
-            name, percent, detail = measure(server, name, email, scene, args)
-            if percent is None:
-                print(f"  {name:10} FAILED: {detail}")
-                failed = True
+        print(f"at rest over {args.seconds:g} s, real window under X ({os.environ['DISPLAY']}); "
+              f"budget {BUDGET_WAKEUPS} wake-ups of the main thread, {BUDGET_PERCENT:g} % of a core")
+        failed |= not report("empty Qt window", measure_anchor(
+            [pb.EMPTY_QT_APP, "--window"], lambda l: l == "frame 1", args), budget=False)
+        if os.access(pb.EMPTY_WEB_VIEW, os.X_OK):
+            failed |= not report("bare web view", measure_anchor(
+                [pb.EMPTY_WEB_VIEW, server.url + "support/chat"], lambda l: l == "loaded", args),
+                budget=False)
+        for name, email, steps in SCREENS:
+            if only and name not in only:
                 continue
-            ok = percent <= BUDGET_PERCENT
-            failed |= not ok
-            print(f"  {name:10} {percent:5.1f} % of a core  ({detail})  "
-                  f"{'within' if ok else 'OVER'} {BUDGET_PERCENT:g} %")
+            failed |= not report(name, measure(server, name, email, steps, args))
     finally:
         server.close()
     return 1 if failed else 0

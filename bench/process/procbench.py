@@ -15,6 +15,7 @@ BUILD = os.environ.get("QUILLORA_BUILD_DIR", os.path.join(ROOT, "build"))
 APP = os.path.join(BUILD, "quillora")
 SERVER = os.path.join(BUILD, "server", "quillora-server")
 EMPTY_QT_APP = os.path.join(BUILD, "bench", "process", "bench_empty_qt_app")
+EMPTY_WEB_VIEW = os.path.join(BUILD, "bench", "process", "bench_empty_web_view")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 DASHBOARD = "src.ui.dashboard.DashboardView"
@@ -93,24 +94,30 @@ def data_dir(server, email=None, password="demo1234"):
 
 
 class Watched:
-    """A process whose standard output lines are kept with the time they arrived."""
+    """A process whose standard output lines (with_log: and its log, standard error) are kept
+    with the time they arrived."""
 
-    def __init__(self, argv, env):
+    def __init__(self, argv, env, with_log=False):
         self.started = time.monotonic()
         self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+                                     stderr=subprocess.PIPE if with_log else subprocess.DEVNULL,
+                                     text=True, bufsize=1)
         self.lines = []
         self.cond = threading.Condition()
-        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=self._read, args=(self.proc.stdout, True), daemon=True).start()
+        if with_log:
+            threading.Thread(target=self._read, args=(self.proc.stderr, False),
+                             daemon=True).start()
 
-    def _read(self):
-        for line in self.proc.stdout:
+    def _read(self, stream, main):
+        for line in stream:
             with self.cond:
                 self.lines.append((time.monotonic(), line.rstrip("\n")))
                 self.cond.notify_all()
-        with self.cond:
-            self.lines.append((time.monotonic(), None))  # end of output
-            self.cond.notify_all()
+        if main:
+            with self.cond:
+                self.lines.append((time.monotonic(), None))  # end of output
+                self.cond.notify_all()
 
     def wait_for(self, predicate, timeout=30):
         """Seconds from the start to the first line that satisfies predicate, or None."""
@@ -166,6 +173,67 @@ def context_switches(pid):
         except FileNotFoundError:
             pass  # a thread that ended meanwhile
     return total
+
+
+def main_thread_switches(pid):
+    """Context switches of the main thread alone: how often the app's loop woke."""
+    with open(f"/proc/{pid}/task/{pid}/status") as f:
+        return sum(int(line.split()[-1]) for line in f if "ctxt_switches:" in line)
+
+
+class AppWindow:
+    """The app's window under X, clicked at content coordinates (the 800 x 1422 content area
+    letterboxed into the window) with xdotool, as tests/window/lib.sh does."""
+
+    def __init__(self, name="^Quillora$"):
+        if not shutil.which("xdotool"):
+            sys.exit("xdotool is missing: install it")
+        self.name = name
+
+    def _find(self):
+        # The window is made again at the first web view: look it up every time.
+        for _ in range(50):
+            wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", self.name],
+                                 capture_output=True, text=True).stdout.split()
+            if wid:
+                return wid[0]
+            time.sleep(0.1)
+        sys.exit("the app's window is not there")
+
+    def tap(self, x, y):
+        wid = self._find()
+        geo = dict(kv.split("=") for kv in subprocess.run(
+            ["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True,
+            text=True).stdout.split())
+        w, h = int(geo["WIDTH"]), int(geo["HEIGHT"])
+        sw, sh = w, w * 1920 // 1080
+        if sh > h:
+            sw, sh = h * 1080 // 1920, h
+        sx, sy = (w - sw) // 2, (h - sh) // 2
+        subprocess.run(["xdotool", "mousemove", "--window", wid, str(sx + x * sw // 800),
+                        str(sy + y * sh // 1422), "click", "1"])
+
+    def wait_window(self, title, seconds=30):
+        """The id of a visible window of that title (an alert), or None."""
+        for _ in range(seconds * 10):
+            wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                 capture_output=True, text=True).stdout.split()
+            if wid:
+                return wid[0]
+            time.sleep(0.1)
+        return None
+
+    def press_alert(self, title, button):
+        """Presses the button-th button (1-based) of the alert of that title."""
+        dialog = self.wait_window(title)
+        if not dialog:
+            return False
+        subprocess.run(["xdotool", "windowfocus", dialog])
+        time.sleep(0.3)
+        for _ in range(button - 1):
+            subprocess.run(["xdotool", "key", "Tab"])
+        subprocess.run(["xdotool", "key", "space"])
+        return True
 
 
 def screenshot(window_name, path):

@@ -64,10 +64,24 @@ void EventLoop::post(std::function<void()> fn) {
 }
 
 ListenerId EventLoop::addFrameListener(std::function<void(double)> fn) {
+    return addFrameWatcher([f = std::move(fn)](double now) {
+        f(now);
+        return true;
+    });
+}
+
+ListenerId EventLoop::addFrameWatcher(std::function<bool(double)> fn) {
     const ListenerId id = nextListener_++;
-    frameListeners_.emplace(id, std::move(fn));
+    frameListeners_.emplace(id, FrameListener{std::move(fn), true});
     scheduleFrame();
     return id;
+}
+
+std::size_t EventLoop::activeFrameListenerCount() const {
+    std::size_t n = 0;
+    for (const auto& [id, l] : frameListeners_)
+        if (l.wantsFrames) ++n;
+    return n;
 }
 
 void EventLoop::removeFrameListener(ListenerId id) {
@@ -114,15 +128,17 @@ void EventLoop::onFrame(std::int64_t index) {
     for (ListenerId id : ids) {
         auto it = frameListeners_.find(id);
         if (it == frameListeners_.end()) continue;
-        auto fn = it->second;  // keep alive if the listener removes itself
-        fn(t);
+        auto fn = it->second.fn;  // keep alive if the listener removes itself
+        const bool wants = fn(t);
+        if (it = frameListeners_.find(id); it != frameListeners_.end())
+            it->second.wantsFrames = wants;
     }
     // What the listeners changed is drawn now; only a change made while drawing asks again.
     frameWanted_ = false;
     if (afterFrame_ && afterFrame_()) lastDrawn_ = index;
     inFrame_ = false;
     frameTimer_ = 0;
-    if (!frameListeners_.empty() || frameWanted_) scheduleFrame();
+    if (activeFrameListenerCount() > 0 || frameWanted_) scheduleFrame();
 }
 
 double EventLoop::nextDue() const {

@@ -43,8 +43,16 @@ class EventLoop {
     // the frame interval from the loop's start, and they run only while there is a listener or
     // a frame was asked for: a loop with nothing moving sleeps.
     ListenerId addFrameListener(std::function<void(double nowMs)> fn);
+    // A listener that answers each frame whether it wants the next one. While it answers false
+    // it asks for no frame, yet it is still called in every frame that runs for another reason
+    // (a change to draw, another listener): it can take up its work again from there, as a
+    // loading mark does when its hidden screen is shown again.
+    ListenerId addFrameWatcher(std::function<bool(double nowMs)> fn);
     void removeFrameListener(ListenerId id);
     std::size_t frameListenerCount() const { return frameListeners_.size(); }
+    // Listeners that keep frames running: every plain one, and watchers that last answered
+    // true. None while the app is at rest.
+    std::size_t activeFrameListenerCount() const;
     // Asks for one frame (the display changed and wants drawing): at once when nothing was
     // drawn in this grid slot yet (after a rest, or while frames only ran listeners that
     // changed nothing, such as a tween still in its delay), else at the next grid time.
@@ -95,7 +103,11 @@ class EventLoop {
     std::map<Key, TimerId> queue_;
     std::map<TimerId, Timer> timers_;
     std::map<TimerId, Key> keyOf_;
-    std::map<ListenerId, std::function<void(double)>> frameListeners_;
+    struct FrameListener {
+        std::function<bool(double)> fn;
+        bool wantsFrames = true;
+    };
+    std::map<ListenerId, FrameListener> frameListeners_;
     ListenerId nextListener_ = 1;
     TimerId frameTimer_ = 0;  // the next frame, while one is scheduled
     // The loop starts as if its first slot had run, with nothing drawn yet: its first listener

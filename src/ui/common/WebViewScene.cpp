@@ -67,11 +67,9 @@ void WebViewScene::openPage(const std::string& title, const std::string& url,
     bar_->toFront();
     bar_->startLoading();
     web_->request(address_);
-    ticker_.start([this](double) { bar_->turn(); });
 }
 
 void WebViewScene::closePage() {
-    ticker_.stop();
     bar_->finishLoading();
     if (web_) {
         web_->removeSelf();

@@ -9,7 +9,6 @@
 
 #include "engine/composer/Scene.h"
 #include "engine/native/WebView.h"
-#include "engine/widget/Ticker.h"
 #include "ui/common/topbarGui.h"
 
 class WebViewScene : public engine::Scene {
@@ -39,6 +38,5 @@ class WebViewScene : public engine::Scene {
 
     std::shared_ptr<ui::TopbarGui> bar_;
     std::shared_ptr<engine::WebView> web_;
-    engine::widget::FrameTicker ticker_;
     std::string address_, backScene_;
 };

@@ -1,6 +1,7 @@
 #include "ui/common/topbarGui.h"
 
 #include "engine/display/Shapes.h"
+#include "engine/widget/Turning.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
@@ -82,16 +83,13 @@ void TopbarGui::startLoading() {
         refresh_ ? refresh_->x() - refresh_->contentWidth() / 2 : screen().screenRight - 20;
     loader_->setPosition(refreshLeft - 20 - loader_->contentWidth() / 2, lineY_);
     insert(loader_);
+    engine::widget::turnWhileShown(loader_, kTurnDegrees);
 }
 
 void TopbarGui::finishLoading() {
     if (!loader_) return;
     loader_->removeSelf();
     loader_ = nullptr;
-}
-
-void TopbarGui::turn() {
-    if (loader_) loader_->setRotation(loader_->rotation() + kTurnDegrees);
 }
 
 }  // namespace ui

@@ -25,10 +25,9 @@ class TopbarGui : public engine::Group {
     void setTitle(const std::string& text);
     void setOnBackAction(Action action);
     void setOnRefreshAction(Action action);
+    // The loading mark turns from startLoading until finishLoading.
     void startLoading();
     void finishLoading();
-    // Rotates the loading mark by one step, when there is one.
-    void turn();
 
     double barHeight() const { return barHeight_; }
     bool isLoading() const { return loader_ != nullptr; }

@@ -160,8 +160,6 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     services_->setRush(order_->value("rush") ? *order_->value("rush") : json());
     services_->loadServices(*order_);
     scroll_->setContentPosition(0, 0);
-    if (!frames_)
-        frames_ = engine::loop().addFrameListener([this](double) { services_->update(); });
     map_->showMap();
     // Nor its marker: a slow or failed lookup shows none.
     if (map_->map()) map_->map()->removeAllMarkers();
@@ -192,13 +190,6 @@ void OrderView::hide(engine::Phase phase) {
         return;
     }
     map_->hideMap();
-    if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
-    frames_ = 0;
-}
-
-void OrderView::destroy() {
-    if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
-    frames_ = 0;
 }
 
 void OrderView::onOverlayShown() {

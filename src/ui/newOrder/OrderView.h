@@ -36,7 +36,6 @@ class OrderView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
     void onOverlayShown() override;
     void onOverlayHidden() override;
 
@@ -89,7 +88,6 @@ class OrderView : public ui::AppScene {
     AnswerGuard shown_;
     bool busy_ = false;
     bool confirming_ = false;
-    engine::ListenerId frames_ = 0;
 };
 
 }  // namespace newOrder

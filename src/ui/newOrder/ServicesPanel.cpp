@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/display/Image.h"
+#include "engine/widget/Turning.h"
 #include "modules/order/OrderController.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
@@ -52,6 +53,7 @@ void ServicesPanel::loadServices(const OrderModel& order) {
         spinner_->setScale(0.8);
         spinner_->setPosition(150, ServicesList::kMinHeight / 2);
         loaderSlot_->insert(spinner_);
+        engine::widget::turnWhileShown(spinner_, 10);
     }
     if (!order_ || &*order_ != &order) order_.emplace(order);  // a refresh passes order_ itself
     controller_.getServicesList(
@@ -100,10 +102,6 @@ void ServicesPanel::onFailed(std::uint64_t load, const std::string& message) {
 void ServicesPanel::removeSpinner() {
     if (spinner_) spinner_->removeSelf();
     spinner_.reset();
-}
-
-void ServicesPanel::update() {
-    if (spinner_) spinner_->setRotation(spinner_->rotation() + 10);
 }
 
 double ServicesPanel::getHeight() const {

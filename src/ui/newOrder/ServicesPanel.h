@@ -34,8 +34,6 @@ class ServicesPanel : public engine::Group, public ui::Measured {
     // Empties the list, shows the spinner and asks for the order's services. An answer for an
     // earlier load is dropped.
     void loadServices(const OrderModel& order);
-    // Turns the spinner by 10 degrees (the screen calls it every frame).
-    void update();
     void setOnServicesLoadedCallback(std::function<void()> action) {
         onLoaded_ = std::move(action);
     }

@@ -51,10 +51,6 @@ class OrderTab : public engine::Group {
     virtual void show(const OrderRef& order,
                       const std::shared_ptr<engine::widget::ScrollView>& scroll,
                       const ModelSetter& setModel) = 0;
-    // Tabs with something to animate answer true; update then runs on every frame while the
-    // tab is the current one.
-    virtual bool hasUpdate() const { return false; }
-    virtual void update(double /*nowMs*/) {}
     // A popup went up over the screen / came down (a tab with native views hides them).
     virtual void onOverlayShown() {}
     virtual void onOverlayHidden() {}

@@ -107,7 +107,6 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     } else {
         load(id ? *id : json());
     }
-    if (!frames_) frames_ = engine::loop().addFrameListener([this](double now) { onFrame(now); });
 }
 
 void OrderView::hide(engine::Phase phase) {
@@ -118,22 +117,7 @@ void OrderView::hide(engine::Phase phase) {
         // The next screen has its own requests: a load that is given up on stops showing.
         if (loading_) engine::native::setActivityIndicator(false);
         loading_ = false;
-        return;
     }
-    stopFrames();
-}
-
-void OrderView::destroy() {
-    stopFrames();
-}
-
-void OrderView::stopFrames() {
-    if (frames_ && engine::hasLoop()) engine::loop().removeFrameListener(frames_);
-    frames_ = 0;
-}
-
-void OrderView::onFrame(double nowMs) {
-    if (order::OrderTab* t = tab(current_); t && t->hasUpdate()) t->update(nowMs);
 }
 
 void OrderView::onOverlayShown() {

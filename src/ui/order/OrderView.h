@@ -43,7 +43,6 @@ class OrderView : public ui::AppScene {
     void create(const engine::SceneParams& params) override;
     void show(engine::Phase phase, const engine::SceneParams& params) override;
     void hide(engine::Phase phase) override;
-    void destroy() override;
     void onOverlayShown() override;
     void onOverlayHidden() override;
 
@@ -80,8 +79,6 @@ class OrderView : public ui::AppScene {
     void onLoaded(const nlohmann::json& record);
     void onLoadFailed(const std::string& message);
     void showUnavailable();
-    void onFrame(double nowMs);
-    void stopFrames();
 
     order::OrderTabs factories_;
     OrderController controller_;
@@ -98,5 +95,4 @@ class OrderView : public ui::AppScene {
     AnswerGuard shown_;
     bool asking_ = false;  // a tab's question about unsent work is up
     bool loading_ = false;
-    engine::ListenerId frames_ = 0;
 };

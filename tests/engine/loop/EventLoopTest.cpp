@@ -176,6 +176,35 @@ TEST(EventLoop, AChangeInASlotThatDrewNothingIsDrawnAtOnce) {
     EXPECT_NEAR(ticks.back(), 11 * EventLoop::kFrameIntervalMs, 1e-6);
 }
 
+// A watcher that answers false asks for no frame, yet it sees every frame that runs for
+// another reason, and answering true there keeps frames running again.
+TEST(EventLoop, AWatcherAtRestAsksForNoFrameButSeesTheOthers) {
+    EventLoop loop(true);
+    bool wants = true;
+    int seen = 0;
+    loop.addFrameWatcher([&](double) {
+        ++seen;
+        return wants;
+    });
+    loop.advance(100);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(loop.activeFrameListenerCount(), 1u);
+    wants = false;
+    loop.advance(1000);
+    EXPECT_EQ(seen, 4) << "the frame that heard false was the last";
+    EXPECT_EQ(loop.activeFrameListenerCount(), 0u);
+    EXPECT_EQ(loop.frameListenerCount(), 1u);
+    EXPECT_LT(loop.nextDue(), 0) << "a watcher at rest: the loop sleeps";
+    loop.requestFrame();  // a change elsewhere
+    loop.advance(1);
+    EXPECT_EQ(seen, 5);
+    EXPECT_LT(loop.nextDue(), 0);
+    wants = true;
+    loop.requestFrame();
+    loop.advance(100);
+    EXPECT_EQ(seen, 9) << "awake again from a frame it did not ask for";
+}
+
 TEST(EventLoop, VirtualClockMovesOnlyWhenAdvanced) {
     EventLoop loop(true);
     EXPECT_EQ(loop.now(), 0);

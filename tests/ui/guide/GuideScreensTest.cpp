@@ -153,11 +153,13 @@ TEST_F(GuideScreens, APageThatFailsShowsErrorAndStaysForRefresh) {
     // Refresh tries the same address again.
     EXPECT_EQ(run("tap refresh.png\nsettle\nexpect-alert Error!\nalert OK\n"), "");
     EXPECT_EQ(current(), kTutorialScene);
-    // Hiding removes the web view and stops the turning.
-    const auto listeners = rt->loop().frameListenerCount();
+    // The failed page's loading mark has stopped turning; hiding removes the web view.
+    rt->advance(100);
+    EXPECT_EQ(rt->loop().activeFrameListenerCount(), 0u);
     go(kGuideScene, kFromDashboard);
     EXPECT_FALSE(page->webView());
-    EXPECT_LT(rt->loop().frameListenerCount(), listeners);
+    rt->advance(1000);
+    EXPECT_EQ(rt->loop().frameListenerCount(), 0u);
 }
 
 // A screen at rest schedules nothing: no frame, no timer (a phone sleeps while nothing moves).

@@ -56,7 +56,7 @@ TEST(OrderScreenParams, TabAndTitleComeFromTheParameters) {
     }
 }
 
-// A tab that counts its shows and frames.
+// A tab that counts its shows.
 class CountingTab : public order::OrderTab {
   public:
     void show(const order::OrderRef& order, const std::shared_ptr<engine::widget::ScrollView>&,
@@ -65,9 +65,7 @@ class CountingTab : public order::OrderTab {
         model = order;
         setter = setModel;
     }
-    bool hasUpdate() const override { return true; }
-    void update(double) override { ++frames; }
-    int shows = 0, frames = 0;
+    int shows = 0;
     order::OrderRef model;
     order::ModelSetter setter;
 };
@@ -207,16 +205,13 @@ TEST_F(OrderScreenTest, ReenteringWithAModelShowsItsTabWithoutLoading) {
     EXPECT_FALSE(data_obj.contains("order_container"));
 }
 
-TEST_F(OrderScreenTest, TabsRedrawWhenSelectedAgainAndOnlyTheCurrentOneGetsFrames) {
+TEST_F(OrderScreenTest, TabsRedrawWhenSelectedAgain) {
     startAs("guru@demo.quillora");
     countTabs();
     go(kOrderScene, {{"order_id", kGuruPromoted}, {"tab", 3}});
     ASSERT_EQ(screen()->currentTab(), 3);
     screen()->tabBar()->setTab(3);
     EXPECT_EQ(counted[2]->shows, 2);
-    rt->advance(1000);
-    EXPECT_GT(counted[2]->frames, 20);
-    EXPECT_EQ(counted[0]->frames, 0);
     // A touch on the first column selects the status tab.
     const double x = screen()->tabBar()->columnCentre(1);
     const double y = screen()->tabBar()->y() + 50;
@@ -228,12 +223,6 @@ TEST_F(OrderScreenTest, TabsRedrawWhenSelectedAgainAndOnlyTheCurrentOneGetsFrame
     counted[0]->setter(fresh);
     screen()->tabBar()->setTab(2);
     EXPECT_EQ(counted[1]->model, fresh);
-
-    // No frames once the screen is gone.
-    go(kDashboardScene);
-    const int frames = counted[0]->frames + counted[1]->frames;
-    rt->advance(500);
-    EXPECT_EQ(counted[0]->frames + counted[1]->frames, frames);
 }
 
 TEST_F(OrderScreenTest, WithoutPaymentsTheTicketTabStillOpensByNumber) {

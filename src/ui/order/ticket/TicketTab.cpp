@@ -8,6 +8,7 @@
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/widget/Turning.h"
 #include "models/UserModel.h"
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
@@ -173,10 +174,6 @@ std::string TicketTab::tipLine() const {
     return tip_->isVisible() ? tipText_->text() : "";
 }
 
-void TicketTab::update(double) {
-    if (spinner_) spinner_->setRotation(spinner_->rotation() + 10);
-}
-
 void TicketTab::showSpinner() {
     removeSpinner();
     spinner_ = engine::display::newImage("images/Splash/spinner@2x.png");
@@ -184,6 +181,7 @@ void TicketTab::showSpinner() {
     spinner_->setTint(ui::hexColor("#006D99"));
     spinner_->setPosition(0, buttonY_ + kSpinnerGap);
     insert(spinner_);
+    engine::widget::turnWhileShown(spinner_, 10);
 }
 
 void TicketTab::removeSpinner() {

@@ -44,9 +44,6 @@ class TicketTab : public order::OrderTab {
     void show(const order::OrderRef& order,
               const std::shared_ptr<engine::widget::ScrollView>& scroll,
               const order::ModelSetter& setModel) override;
-    bool hasUpdate() const override { return true; }
-    // Turns the loading spinner by 10 degrees.
-    void update(double nowMs) override;
 
     // The plus / minus button: asks for the catalogue, or hides it again (not while it loads).
     void onPlus();
