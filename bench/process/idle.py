@@ -24,6 +24,7 @@ BUDGET_PERCENT = 1.0
 GURU, TRAINEE = "guru@demo.quillora", "trainee@demo.quillora"
 LOGIN, ORDER = "src.ui.login.LoginView", "src.ui.order.OrderView"
 MY_ORDERS, TUTORIAL = "src.ui.myOrders.ordersView", "src.ui.guide.TutorialView"
+NEW_ORDERS, NEW_ORDER = "src.ui.newOrders.ordersView", "src.ui.newOrder.OrderView"
 
 
 # Steps, in content coordinates (800 x 1422, as the driver's dump prints the boxes).
@@ -35,8 +36,13 @@ def alert(title, button):
     return ("alert", title, button)
 
 
+def logged(*parts):
+    """Waits for a line of the app's log that holds every part."""
+    return ("logged", parts)
+
+
 def loaded(url_part):
-    return ("loaded", url_part)
+    return logged("Web view loaded ", url_part)
 
 
 HELP = [tap(595, 1145, "support")]
@@ -48,10 +54,17 @@ SCREENS = [  # (name, account signed in before the start or None, steps from whe
     ("support", GURU, HELP),
     ("support alert", GURU, HELP + [tap(400, 317), ("window", "Contact Support")]),
     ("supplies", GURU, [tap(205, 1145, "supplies")]),
+    ("new orders", GURU, [tap(205, 305, NEW_ORDERS)]),
+    ("new order", GURU, [tap(205, 305, NEW_ORDERS), tap(400, 523, NEW_ORDER),
+                         logged("Map view: centre")]),
     ("my orders", GURU, [tap(595, 305, MY_ORDERS)]),
     ("order status", GURU, AN_ORDER),
     ("order info", GURU, AN_ORDER + [tap(400, 197)]),
     ("order ticket", GURU, AN_ORDER + [tap(623, 197)]),
+    ("clients", GURU, [tap(205, 585, "src.ui.clients.ClientsView")]),
+    ("availability", GURU, [tap(595, 585, "src.ui.availability.AvailabilityView")]),
+    ("wallet", GURU, [tap(205, 865, "src.ui.wallet.WalletView")]),
+    ("profile", GURU, [tap(595, 865, "src.ui.profile.ProfileView")]),
     ("guide", TRAINEE, []),
     ("tutorial", TRAINEE, [tap(400, 635, TUTORIAL), loaded("/training/page/")]),
     ("live chat", GURU, HELP + [tap(400, 317), alert("Contact Support", 4),
@@ -75,10 +88,9 @@ def follow(app, window, steps):
         elif step[0] == "window":
             if not window.wait_window(step[1]):
                 return f"no window {step[1]}"
-        elif step[0] == "loaded":
-            if app.wait_for(lambda l, p=step[1]: l.startswith("Web view loaded ") and p in l,
-                            60) is None:
-                return f"no page with {step[1]} loaded"
+        elif step[0] == "logged":
+            if app.wait_for(lambda l, parts=step[1]: all(p in l for p in parts), 60) is None:
+                return f"the log never said {' ... '.join(step[1])}"
     return None
 
 
@@ -97,8 +109,9 @@ def at_rest(proc, args, frames=None):
 
 def measure(server, name, email, steps, args):
     data = pb.data_dir(server, email)
-    app = pb.Watched([pb.APP, "--data-dir", data, "--server", server.url], pb.app_env(True),
-                     with_log=True)
+    # The map's tiles come from the backend too: nothing from the internet.
+    app = pb.Watched([pb.APP, "--data-dir", data, "--server", server.url, "--map-tiles",
+                      server.url + "tiles/{z}/{x}/{y}.png"], pb.app_env(True), with_log=True)
     try:
         if app.wait_for(pb.frame_of(FIRST_SCENE[email]), 60) is None:
             return f"{FIRST_SCENE[email]} was never drawn"
