@@ -30,4 +30,21 @@ foreach(rel ${asset_files})
   list(APPEND asset_outputs ${out})
 endforeach()
 
+# The large pictures of the screens a fresh install opens on (start-up, welcome, login), shipped
+# decoded as picture-store entries in res/pictures: the first start maps them as a later start
+# does instead of decoding them.
+set(shipped_pictures new-images/qv-cover.png new-images/washAndFoldText.png)
+set(shipped_inputs)
+foreach(rel ${shipped_pictures})
+  list(APPEND shipped_inputs ${QUILLORA_RES_DIR}/${rel})
+endforeach()
+set(shipped_stamp ${QUILLORA_RES_DIR}/pictures/.shipped)
+add_custom_command(OUTPUT ${shipped_stamp}
+  COMMAND ship-pictures ${QUILLORA_RES_DIR}/pictures ${shipped_inputs}
+  COMMAND ${CMAKE_COMMAND} -E touch ${shipped_stamp}
+  DEPENDS ${shipped_inputs} ship-pictures
+  COMMENT "Shipping the first screens' pictures decoded"
+  VERBATIM)
+list(APPEND asset_outputs ${shipped_stamp})
+
 add_custom_target(quillora_assets ALL DEPENDS ${asset_outputs})

@@ -4,13 +4,20 @@ loopback) against an empty Qt app that shows one 1080 x 1920 frame, run side by 
 Budget: the app within 2 x the empty app's start plus the two round trips of the start (the
 globals and the signed-in user), measured here with a plain HTTP client.
 
-    bench/process/start.py [--runs 10] [--mode headless|window|both]
+    bench/process/start.py [--runs 10] [--mode headless|window|both] [--first-start]
+
+--first-start times instead the first start after an install (a fresh data folder every run:
+no token, empty caches) against a later start (the same folder the run before left), each to
+its first frame (headless the start-up screen's; the window's comes when the welcome is
+already on) and to the welcome screen's, beside the empty app. Goal: the first start within
+1.3 x a later one.
 
 Window mode runs under Xvfb (itself under xvfb-run when there is no display)."""
 
 import argparse
 import http.client
 import json
+import os
 import shutil
 import sys
 import time
@@ -71,10 +78,75 @@ def run_mode(server, data, window, runs):
     return pb.median(empty), pb.median(app), min(app), max(app)
 
 
+FIRST_START_GOAL = 1.3
+
+
+def times_to(argv, env, predicates):
+    """Seconds from the start to the first line satisfying each predicate (None if never)."""
+    p = pb.Watched(argv, env)
+    try:
+        return [p.wait_for(pred, 60) for pred in predicates]
+    finally:
+        p.stop()
+
+
+def first_start_mode(server, window, runs):
+    """Medians in seconds: empty app, and (start-up frame, welcome frame) of first and later
+    starts; None with a message when a run drew no frame."""
+    env = pb.app_env(window)
+    empty_argv = [pb.EMPTY_QT_APP] + (["--window"] if window else [])
+    # The window may show its first frame only once the welcome is on (the start-up screen
+    # leaves at once without a token): the first frame of whatever screen, then the welcome's.
+    screens = [lambda line: line.startswith("frame "), pb.frame_of(pb.WELCOME)]
+    warm = pb.data_dir(server)
+    # Headless, the app leaves once its start has settled: a script takes it on to the welcome.
+    script = os.path.join(warm, "to-welcome.quill")
+    with open(script, "w") as f:
+        f.write("settle\nexpect-scene welcome\nwait 100\n")  # frames run as time passes
+    empty, first, later = [], [], []
+    try:
+        def app_argv(data):
+            argv = [pb.APP, "--data-dir", data, "--server", server.url]
+            return argv if window else argv[:1] + ["--headless", "--script", script] + argv[1:]
+        times_to(app_argv(warm), env, screens)  # the install's first run fills the caches
+        for _ in range(runs):  # side by side: one of each in turn
+            empty.append(time_to(empty_argv, env, lambda l: l == "frame 1"))
+            fresh = pb.data_dir(server)
+            try:
+                first.append(times_to(app_argv(fresh), env, screens))
+            finally:
+                shutil.rmtree(fresh, ignore_errors=True)
+            later.append(times_to(app_argv(warm), env, screens))
+    finally:
+        shutil.rmtree(warm, ignore_errors=True)
+    if None in empty or any(None in t for t in first + later):
+        return "a run drew no frame, or none of the welcome screen"
+    return (pb.median(empty), [pb.median([t[i] for t in first]) for i in range(2)],
+            [pb.median([t[i] for t in later]) for i in range(2)])
+
+
+def report_first_start(mode, r):
+    if isinstance(r, str):
+        print(f"  {mode:8} FAILED: {r}")
+        return False
+    empty, first, later = r
+    ok = True
+    for i, screen in enumerate(["1st frame", "welcome"]):
+        ratio = first[i] / later[i]
+        ok &= ratio <= FIRST_START_GOAL
+        print(f"  {mode:8} {screen:8} first start {first[i] * 1000:6.1f} ms, later start "
+              f"{later[i] * 1000:6.1f} ms, {ratio:4.2f} x (goal {FIRST_START_GOAL:g} x: "
+              f"{'within' if ratio <= FIRST_START_GOAL else 'OVER'}); empty Qt app "
+              f"{empty * 1000:5.1f} ms")
+    return ok
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--mode", choices=["headless", "window", "both"], default="both")
+    parser.add_argument("--first-start", action="store_true",
+                        help="the first start after an install against a later one")
     args = parser.parse_args()
     if args.mode != "headless":
         pb.need_display()
@@ -83,6 +155,12 @@ def main():
     failed = False
     data = None
     try:
+        if args.first_start:
+            print("first start after an install (fresh data folder) against a later start")
+            for mode in ["headless", "window"] if args.mode == "both" else [args.mode]:
+                failed |= not report_first_start(
+                    mode, first_start_mode(server, mode == "window", args.runs))
+            return 1 if failed else 0
         data = pb.data_dir(server, "guru@demo.quillora")
         rt_globals, rt_me = round_trips(server, args.runs)
         trips = rt_globals + rt_me

@@ -122,18 +122,27 @@ std::optional<QSize> keptSize(const File& file, QSize size, QRect crop) {
     return !size.isEmpty() ? size : crop.isEmpty() ? file.size : crop.size();
 }
 
+// A part as wide as the file, unscaled: whole rows, which the entry of the whole picture holds.
+bool wholeRows(const File& file, QSize drawn, QRect crop) {
+    return !crop.isEmpty() && crop.x() == 0 && crop.width() == file.size.width() &&
+           drawn == crop.size();
+}
+
 // Whether decode() only reads the store back or decodes a small picture: no whole file's pixels
 // held on the way.
 bool quickToDecode(const File& file, QSize size, QRect crop) {
     const std::optional<QSize> drawn = keptSize(file, size, crop);
-    return !drawn || store::has(file.bytes, *drawn, crop);
+    return !drawn || store::has(file.bytes, *drawn, crop) ||
+           (wholeRows(file, *drawn, crop) && store::hasRows(file.bytes, file.size));
 }
 
-// Large pictures come from the store when an earlier run decoded them alike.
+// Large pictures come from the store when an earlier run (or the build) decoded them alike.
 QImage decode(const File& file, QSize size, QRect crop) {
     const std::optional<QSize> drawn = keptSize(file, size, crop);
     if (!drawn) return decodeNow(file, size, crop);
     if (auto kept = store::recall(file.bytes, *drawn, crop)) return std::move(*kept);
+    if (wholeRows(file, *drawn, crop))
+        if (auto rows = store::recallRows(file.bytes, file.size, crop)) return std::move(*rows);
     QImage img = decodeNow(file, size, crop);
     store::keep(file.bytes, crop, img);
     return img;

@@ -44,6 +44,8 @@ struct Header {
 
 struct State {
     std::mutex pruning;
+    std::mutex shippedLock;
+    QString shipped;
     std::atomic<std::size_t> budget{kBudget};
     std::atomic<std::size_t> recalled{0};
     std::atomic<bool> writeFailureTold{false};
@@ -57,6 +59,17 @@ State& state() {
 QString directory() {
     if (storage::dataRoot().empty()) return {};
     return QString::fromStdString(storage::directory(storage::Directory::Caches)) + "/pictures";
+}
+
+// Where entries are looked for: the shipped ones first, then the caches folder's.
+std::vector<QString> folders() {
+    std::vector<QString> out;
+    {
+        std::lock_guard lock(state().shippedLock);
+        if (!state().shipped.isEmpty()) out.push_back(state().shipped);
+    }
+    if (QString caches = directory(); !caches.isEmpty()) out.push_back(caches);
+    return out;
 }
 
 std::uint64_t hashOf(const QByteArray& bytes) {
@@ -108,93 +121,154 @@ void prune(const QString& dir, std::size_t budget) {
 }
 
 #ifdef __unix__
-// The entry's pixels mapped from the file and brought in on this thread: nothing is copied and
-// no fresh memory is cleared (an 8 MB cover read into memory spends most of its time on that).
-// Entries are only ever replaced whole (renamed over) or removed, never cut short in place, so
-// a mapping stays valid while an image shows it.
-std::optional<QImage> readEntry(const QString& path, const Header& want) {
+// Rows [first, first + count) of the entry's pixels mapped from the file and brought in on this
+// thread: nothing is copied and no fresh memory is cleared (an 8 MB cover read into memory
+// spends most of its time on that). Entries are only ever replaced whole (renamed over) or
+// removed, never cut short in place, so a mapping stays valid while an image shows it.
+std::optional<QImage> readEntry(const QString& path, const Header& want, int first, int count) {
     const auto total = sizeof want + static_cast<std::size_t>(pixelBytes(want));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
+    Header got{};
+    const bool same = ::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == total &&
+                      ::pread(fd, &got, sizeof got, 0) == static_cast<ssize_t>(sizeof got) &&
+                      std::memcmp(&got, &want, sizeof want) == 0;
+    // Mappings start on a page: the rows' first byte lies `skip` into it.
+    const std::size_t stride = static_cast<std::size_t>(want.width) * 4;
+    const std::size_t offset = sizeof want + static_cast<std::size_t>(first) * stride;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t skip = offset % page;
+    const std::size_t length = skip + static_cast<std::size_t>(count) * stride;
     void* at = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == total)
-        at = ::mmap(nullptr, total, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (same)
+        at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd,
+                    static_cast<off_t>(offset - skip));
     ::close(fd);
     if (at == MAP_FAILED) return std::nullopt;
-    if (std::memcmp(at, &want, sizeof want) != 0) {
-        ::munmap(at, total);
-        return std::nullopt;
-    }
     struct Mapping {
         void* at;
         std::size_t length;
     };
     // Read-only: a change to the image copies it first.
     return QImage(
-        static_cast<const uchar*>(at) + sizeof want, static_cast<int>(want.width),
-        static_cast<int>(want.height), static_cast<qsizetype>(want.width) * 4, kFormat,
+        static_cast<const uchar*>(at) + skip, static_cast<int>(want.width), count,
+        static_cast<qsizetype>(stride), kFormat,
         [](void* info) {
             const auto* m = static_cast<Mapping*>(info);
             ::munmap(m->at, m->length);
             delete m;
         },
-        new Mapping{at, total});
+        new Mapping{at, length});
 }
 #else
-std::optional<QImage> readEntry(const QString& path, const Header& want) {
+std::optional<QImage> readEntry(const QString& path, const Header& want, int first, int count) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
     Header got{};
+    const qint64 stride = static_cast<qint64>(want.width) * 4;
     if (in.size() != static_cast<qint64>(sizeof got) + pixelBytes(want) ||
         in.read(reinterpret_cast<char*>(&got), sizeof got) != sizeof got ||
-        std::memcmp(&got, &want, sizeof got) != 0)
+        std::memcmp(&got, &want, sizeof got) != 0 || !in.seek(sizeof got + first * stride))
         return std::nullopt;
-    QImage img(static_cast<int>(want.width), static_cast<int>(want.height), kFormat);
-    if (img.isNull() || img.bytesPerLine() != static_cast<qsizetype>(want.width) * 4 ||
-        in.read(reinterpret_cast<char*>(img.bits()), pixelBytes(want)) != pixelBytes(want))
+    QImage img(static_cast<int>(want.width), count, kFormat);
+    if (img.isNull() || img.bytesPerLine() != stride ||
+        in.read(reinterpret_cast<char*>(img.bits()), count * stride) != count * stride)
         return std::nullopt;
     return img;
 }
 #endif
 
+std::optional<QImage> readAnywhere(const Header& want, int first, int count) {
+    const QString name = entryName(want);
+    for (const QString& dir : folders()) {
+        if (auto img = readEntry(dir + '/' + name, want, first, count)) {
+            ++state().recalled;
+            return img;
+        }
+    }
+    return std::nullopt;
+}
+
+bool anywhere(const Header& h) {
+    const QString name = entryName(h);
+    for (const QString& dir : folders())
+        if (QFileInfo::exists(dir + '/' + name)) return true;
+    return false;
+}
+
 }  // namespace
 
+void setShippedDirectory(const std::string& dir) {
+    std::lock_guard lock(state().shippedLock);
+    state().shipped = QString::fromStdString(dir);
+}
+
 std::optional<QImage> recall(const QByteArray& bytes, QSize size, QRect crop) {
-    const QString dir = directory();
-    if (dir.isEmpty() || size.isEmpty()) return std::nullopt;
-    const Header want = headerFor(bytes, size, crop);
-    auto img = readEntry(dir + '/' + entryName(want), want);
-    if (img) ++state().recalled;
-    return img;
+    if (size.isEmpty()) return std::nullopt;
+    return readAnywhere(headerFor(bytes, size, crop), 0, size.height());
 }
 
 bool has(const QByteArray& bytes, QSize size, QRect crop) {
-    const QString dir = directory();
-    if (dir.isEmpty() || size.isEmpty()) return false;
-    return QFileInfo::exists(dir + '/' + entryName(headerFor(bytes, size, crop)));
+    return !size.isEmpty() && anywhere(headerFor(bytes, size, crop));
 }
 
-void keep(const QByteArray& bytes, QRect crop, const QImage& decoded) {
-    const QString dir = directory();
-    if (dir.isEmpty() || decoded.isNull() || decoded.format() != kFormat ||
-        decoded.bytesPerLine() != static_cast<qsizetype>(decoded.width()) * 4)
-        return;
+std::optional<QImage> recallRows(const QByteArray& bytes, QSize whole, QRect rows) {
+    if (whole.isEmpty() || rows.x() != 0 || rows.width() != whole.width() || rows.top() < 0 ||
+        rows.height() < 1 || rows.bottom() >= whole.height())
+        return std::nullopt;
+    return readAnywhere(headerFor(bytes, whole, {}), rows.y(), rows.height());
+}
+
+bool hasRows(const QByteArray& bytes, QSize whole) {
+    return !whole.isEmpty() && anywhere(headerFor(bytes, whole, {}));
+}
+
+namespace {
+bool storable(const QImage& decoded) {
+    return !decoded.isNull() && decoded.format() == kFormat &&
+           decoded.bytesPerLine() == static_cast<qsizetype>(decoded.width()) * 4;
+}
+
+bool write(const QString& dir, const QByteArray& bytes, QRect crop, const QImage& decoded,
+           QFileDevice::Permissions file, QFileDevice::Permissions folder, QString& error) {
     const Header h = headerFor(bytes, decoded.size(), crop);
     QSaveFile out(dir + '/' + entryName(h));
-    // Only inside a caches folder that is there: a data root removed meanwhile stays removed.
-    const bool written = (QFileInfo(dir).isDir() || (QDir().mkdir(dir, kPrivateFolder) &&
-                                                     QFile::setPermissions(dir, kPrivateFolder))) &&
-                         out.open(QIODevice::WriteOnly) && out.setPermissions(kPrivateFile) &&
+    // Only inside a folder whose parent is there: a data root removed meanwhile stays removed.
+    const bool written = (QFileInfo(dir).isDir() || (QDir().mkdir(dir, folder) &&
+                                                     QFile::setPermissions(dir, folder))) &&
+                         out.open(QIODevice::WriteOnly) && out.setPermissions(file) &&
                          out.write(reinterpret_cast<const char*>(&h), sizeof h) == sizeof h &&
                          out.write(reinterpret_cast<const char*>(decoded.constBits()),
                                    pixelBytes(h)) == pixelBytes(h) &&
                          out.commit();
+    if (!written) error = out.errorString();
+    return written;
+}
+}  // namespace
+
+bool writeEntry(const std::string& dir, const QByteArray& bytes, QRect crop,
+                const QImage& decoded) {
+    // Shipped with the app's other files: readable by whoever runs it.
+    constexpr QFileDevice::Permissions file =
+        kPrivateFile | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr QFileDevice::Permissions folder =
+        kPrivateFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+        QFileDevice::ExeOther;
+    QString error;
+    return !dir.empty() && storable(decoded) &&
+           write(QString::fromStdString(dir), bytes, crop, decoded, file, folder, error);
+}
+
+void keep(const QByteArray& bytes, QRect crop, const QImage& decoded) {
+    const QString dir = directory();
+    if (dir.isEmpty() || !storable(decoded)) return;
     State& s = state();
-    if (!written) {
+    QString error;
+    if (!write(dir, bytes, crop, decoded, kPrivateFile, kPrivateFolder, error)) {
         if (!s.writeFailureTold.exchange(true))
             log::line("Decoded pictures cannot be kept in " + dir.toStdString() + ": " +
-                      out.errorString().toStdString());
+                      error.toStdString());
         return;
     }
     std::lock_guard lock(s.pruning);

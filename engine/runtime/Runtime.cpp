@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/UsageError.h"
 #include "engine/display/Image.h"
+#include "engine/display/PictureStore.h"
 #include "engine/transition/Transition.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ Runtime::Runtime(const RuntimeConfig& config, bool virtualClock)
     setCurrentLoop(&loop_);
     currentRuntime = this;
     display::setImageBaseDirectory(config.resourceDir);
+    picture::store::setShippedDirectory(
+        config.resourceDir.empty() ? "" : config.resourceDir + "/pictures");
     display::setImageScaleFactor(device_.imageScaleFactor());
     stage_ = Group::create();
     stage_->name = "stage";

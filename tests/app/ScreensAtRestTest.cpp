@@ -81,7 +81,9 @@ TEST_F(ScreensAtRest, SignedIn) {
         {"supplies", kSuppliesScene, {}, ""},
         {"support", kSupportScene, {}, ""},
         {"support's alert", kSupportScene, {}, "press \"Contact support\"\n"},
-        {"the live chat, loaded", kSupportScene, {},
+        {"the live chat, loaded",
+         kSupportScene,
+         {},
          "press \"Contact support\"\nalert \"Live Chat\"\nsettle\nexpect-scene " + kWebViewScene +
              "\n"},
     });
@@ -92,7 +94,9 @@ TEST_F(ScreensAtRest, InTraining) {
     ASSERT_TRUE(signIn("trainee@demo.quillora"));
     check({
         {"guide", kGuideScene, {}, ""},
-        {"a tutorial page, loaded", kGuideScene, {},
+        {"a tutorial page, loaded",
+         kGuideScene,
+         {},
          "tap \"Safety first\"\nsettle\nexpect-scene " + kTutorialScene + "\n"},
     });
 }

@@ -170,6 +170,69 @@ TEST_F(PictureStore, OnlyABatchReadBackGoesOnBesideTheDrawing) {
     EXPECT_EQ(second.held()[0]->pixelColor(10, 10), QColor(Qt::red));
 }
 
+// Entries made at build time ship with the app: the first run maps them instead of decoding,
+// and writes nothing into its caches for them. Bands of whole rows come from the entry of the
+// whole picture, as they would decode; other parts are decoded.
+TEST_F(PictureStore, ShippedEntriesAndTheirRowsAreReadInsteadOfDecoded) {
+    // A cover: red rows above, blue rows below, drawn whole at its own size by the build.
+    QImage cover(600, 400, QImage::Format_ARGB32);
+    cover.fill(Qt::blue);
+    QPainter(&cover).fillRect(0, 0, 600, 150, Qt::red);
+    const QString path = root.path() + "/cover.png";
+    ASSERT_TRUE(cover.save(path, "PNG"));
+    QTemporaryDir shipped;
+    {
+        const auto file = picture::open(path.toStdString(), 1);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(picture::store::writeEntry(shipped.path().toStdString(), file->bytes, {},
+                                               *picture::pixels(*file)));
+    }
+    // What decoding gives, for comparing (then forgotten, with the caches folder).
+    const auto decodedBand = [&](QRect band) {
+        picture::forget(path.toStdString());
+        const QImage img = *picture::pixels(*picture::open(path.toStdString(), 1), {}, band);
+        QDir(pictures).removeRecursively();
+        return img;
+    };
+    const QRect middle(0, 100, 600, 200);
+    const QImage wantWhole = decodedBand({}), wantMiddle = decodedBand(middle);
+    picture::store::setShippedDirectory(shipped.path().toStdString());
+
+    picture::forget(path.toStdString());  // a fresh install's first run
+    const auto file = picture::open(path.toStdString(), 1);
+    const std::size_t decodes = picture::decodeCount(), recalled = picture::store::recalled();
+    {
+        picture::Decoding batch({{file.get(), {}, middle}});  // the start-up screen's band
+        EXPECT_EQ(picture::decodeCount(), decodes) << "read back beside the drawing";
+        ASSERT_EQ(batch.held().size(), 1u);
+        EXPECT_EQ(*batch.held()[0], wantMiddle);
+        EXPECT_EQ(batch.held()[0]->pixelColor(5, 49), QColor(Qt::red));
+        EXPECT_EQ(batch.held()[0]->pixelColor(5, 50), QColor(Qt::blue));
+    }
+    EXPECT_EQ(*picture::pixels(*file), wantWhole);
+    EXPECT_EQ(picture::store::recalled(), recalled + 2);
+    EXPECT_TRUE(entries().isEmpty()) << "nothing of the shipped pictures in the caches";
+
+    // Parts that are not whole rows at their own size are decoded (and kept as before).
+    const struct {
+        const char* what;
+        QSize size;
+        QRect part;
+    } decoded[] = {
+        {"narrower than the file", {}, {10, 100, 500, 200}},
+        {"rows scaled", {300, 100}, middle},
+    };
+    for (const auto& c : decoded) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = picture::store::recalled();
+        const auto img = picture::pixels(*file, c.size, c.part);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(picture::store::recalled(), before);
+    }
+    EXPECT_EQ(entries().size(), 2);
+    picture::store::setShippedDirectory("");
+}
+
 TEST_F(PictureStore, TheFolderKeepsToItsBudgetOldestFirst) {
     const qint64 entry = 48 + 300 * 200 * 4;  // header and pixels
     picture::store::setBudget(static_cast<std::size_t>(2 * entry));

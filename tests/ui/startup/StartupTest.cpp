@@ -159,3 +159,21 @@ TEST_F(Startup, GlobalsLaterThanTenSecondsOrLargerThanTheCapEndInTheNetworkError
     }
     engine::net::setResponder(nullptr);
 }
+
+// The large pictures of the screens a fresh install opens on ship decoded: drawing the start-up,
+// the welcome and the login screen reads them and decodes (and keeps) none of them.
+TEST_F(Startup, AFreshInstallsFirstScreensDecodeNoneOfTheirLargePictures) {
+    DevServer server;
+    launch(server.baseUrl());
+    rt->advance(100);
+    EXPECT_EQ(current(), kStartupScene);
+    EXPECT_EQ(run("shot first-startup\nsettle\nexpect-scene welcome\nshot first-welcome\n"
+                  "tap login@3x.png\nsettle\nshot first-login\n"),
+              "");
+    const auto kept = data / "caches" / "pictures";
+    std::vector<std::string> decoded;
+    if (std::filesystem::exists(kept))
+        for (const auto& e : std::filesystem::directory_iterator(kept))
+            decoded.push_back(e.path().filename().string());
+    EXPECT_TRUE(decoded.empty()) << ::testing::PrintToString(decoded);
+}
