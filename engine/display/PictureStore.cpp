@@ -235,8 +235,8 @@ bool write(const QString& dir, const QByteArray& bytes, QRect crop, const QImage
     const Header h = headerFor(bytes, decoded.size(), crop);
     QSaveFile out(dir + '/' + entryName(h));
     // Only inside a folder whose parent is there: a data root removed meanwhile stays removed.
-    const bool written = (QFileInfo(dir).isDir() || (QDir().mkdir(dir, folder) &&
-                                                     QFile::setPermissions(dir, folder))) &&
+    const bool written = (QFileInfo(dir).isDir() ||
+                          (QDir().mkdir(dir, folder) && QFile::setPermissions(dir, folder))) &&
                          out.open(QIODevice::WriteOnly) && out.setPermissions(file) &&
                          out.write(reinterpret_cast<const char*>(&h), sizeof h) == sizeof h &&
                          out.write(reinterpret_cast<const char*>(decoded.constBits()),
@@ -252,9 +252,9 @@ bool writeEntry(const std::string& dir, const QByteArray& bytes, QRect crop,
     // Shipped with the app's other files: readable by whoever runs it.
     constexpr QFileDevice::Permissions file =
         kPrivateFile | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    constexpr QFileDevice::Permissions folder =
-        kPrivateFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-        QFileDevice::ExeOther;
+    constexpr QFileDevice::Permissions folder = kPrivateFolder | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther;
     QString error;
     return !dir.empty() && storable(decoded) &&
            write(QString::fromStdString(dir), bytes, crop, decoded, file, folder, error);
