@@ -52,7 +52,7 @@ SCREENS = [  # (name, account signed in before the start or None, steps from whe
     ("login", None, [tap(210, 1216, LOGIN)]),
     ("dashboard", GURU, []),
     ("support", GURU, HELP),
-    ("support alert", GURU, HELP + [tap(400, 317), ("window", "Contact Support")]),
+    ("support alert", GURU, HELP + [tap(400, 317), ("alert up", "Contact Support")]),
     ("supplies", GURU, [tap(205, 1145, "supplies")]),
     ("new orders", GURU, [tap(205, 305, NEW_ORDERS)]),
     ("new order", GURU, [tap(205, 305, NEW_ORDERS), tap(400, 523, NEW_ORDER),
@@ -82,12 +82,12 @@ def follow(app, window, steps):
             window.tap(x, y)
             if scene and app.wait_for(pb.frame_of(scene), 30) is None:
                 return f"{scene} was never drawn after the tap at {x},{y}"
-        elif step[0] == "alert":
-            if not window.press_alert(step[1], step[2]):
+        elif step[0] in ("alert", "alert up"):
+            if app.wait_for(pb.alert_line(step[1]), 30) is None:
                 return f"no alert {step[1]}"
-        elif step[0] == "window":
-            if not window.wait_window(step[1]):
-                return f"no window {step[1]}"
+            if step[0] == "alert":
+                time.sleep(0.3)  # the alert's entrance
+                window.answer_alert(step[2])
         elif step[0] == "logged":
             if app.wait_for(lambda l, parts=step[1]: all(p in l for p in parts), 60) is None:
                 return f"the log never said {' ... '.join(step[1])}"
@@ -121,10 +121,7 @@ def measure(server, name, email, steps, args):
             return problem
         figures = at_rest(app, args, app.frames)
         if args.shots:
-            # An alert left open is a window of its own: its picture is taken.
-            alerts = [step[1] for step in steps if step[0] == "window"]
-            pb.screenshot(f"^{alerts[-1]}$" if alerts else "^Quillora$",
-                          os.path.join(args.shots, f"idle-{name.replace(' ', '-')}.png"))
+            pb.screenshot("^Quillora$", os.path.join(args.shots, f"idle-{name.replace(' ', '-')}.png"))
         return figures
     finally:
         app.stop()

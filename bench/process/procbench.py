@@ -213,27 +213,20 @@ class AppWindow:
         subprocess.run(["xdotool", "mousemove", "--window", wid, str(sx + x * sw // 800),
                         str(sy + y * sh // 1422), "click", "1"])
 
-    def wait_window(self, title, seconds=30):
-        """The id of a visible window of that title (an alert), or None."""
-        for _ in range(seconds * 10):
-            wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                                 capture_output=True, text=True).stdout.split()
-            if wid:
-                return wid[0]
-            time.sleep(0.1)
-        return None
-
-    def press_alert(self, title, button):
-        """Presses the button-th button (1-based) of the alert of that title."""
-        dialog = self.wait_window(title)
-        if not dialog:
-            return False
-        subprocess.run(["xdotool", "windowfocus", dialog])
+    def answer_alert(self, button):
+        """Presses the button-th button (1-based) of the alert up, with the keyboard: the window
+        draws alerts in the phone screen."""
+        wid = self._find()
+        subprocess.run(["xdotool", "windowfocus", wid])
         time.sleep(0.3)
         for _ in range(button - 1):
             subprocess.run(["xdotool", "key", "Tab"])
-        subprocess.run(["xdotool", "key", "space"])
-        return True
+        subprocess.run(["xdotool", "key", "Return"])
+
+
+def alert_line(title):
+    """The app's log line of an alert with that title (the window logs each alert it shows)."""
+    return lambda line: line.startswith(f'Alert: "{title}" (')
 
 
 def screenshot(window_name, path):
