@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Peak resident memory of a whole run of the headless app that signs in and opens my orders
 # with 10,000 extra orders of the demo provider (the backend's --extra-orders), searches them
-# and switches tabs; beside it the same run that stops at the dashboard. Budget: 150 MB.
+# and switches tabs; beside it the same run that stops at the dashboard. Every frame is drawn,
+# as the window draws them (the headless runtime draws frames only when they are logged).
+# Budget: 150 MB; the goal for 10,000 orders in the window is 100 MB (bench/process/my-orders.py).
 #
 #   bench/process/my-orders-peak-memory.sh [BUILD_DIR] [EXTRA_ORDERS]
 set -euo pipefail
@@ -40,9 +42,10 @@ settle' >"$work/my-orders.quill"
 
 peak() {
   rm -rf "$work/data"
-  QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%M' -o "$work/rss" \
+  QT_QPA_PLATFORM=offscreen QUILLORA_FRAME_LOG=1 /usr/bin/time -f '%M' -o "$work/rss" \
     "$build/quillora" --headless --data-dir "$work/data" --server "$url" --script "$1" \
     >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
+  grep -q '^frame ' "$work/run.log" || { echo "no frame was drawn" >&2; exit 1; }
   echo $(( $(cat "$work/rss") / 1024 ))
 }
 echo "dashboard: $(peak "$work/dashboard.quill") MB peak"

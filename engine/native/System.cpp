@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,12 @@ void setActivityIndicator(bool on) {
     Indicator& ind = indicator();
     auto g = ind.group.lock();
     if (g && (g->isRemoved() || ind.generation != loopGeneration())) g.reset();
+    // Beside the frame lines, so a benchmark sees when a load's answer was handled and times
+    // the frame that follows (the rows of a list).
+    if (rt.frameLogOn() && on != static_cast<bool>(g)) {
+        std::printf("activity %s\n", on ? "on" : "off");
+        std::fflush(stdout);
+    }
     if (on) {
         if (!g) {
             g = buildIndicator(rt);
