@@ -43,6 +43,20 @@ nlohmann::json toTree(simdjson::dom::element e) {
     return nullptr;
 }
 
+simdjson::error_code parseText(std::string_view text, bool padded,
+                               std::unique_ptr<simdjson::dom::parser>& own,
+                               simdjson::dom::element& root) {
+    // A parser's buffers are about 14 bytes for each byte of the longest text it has read; one
+    // long reply would otherwise keep them for the rest of the run.
+    static thread_local simdjson::dom::parser kept;
+    simdjson::dom::parser* parser = &kept;
+    if (text.size() > kKeptParserBytes) {
+        own = std::make_unique<simdjson::dom::parser>();
+        parser = own.get();
+    }
+    return parser->parse(text.data(), text.size(), !padded).get(root);
+}
+
 namespace {
 
 Decoded decodeSlowly(std::string_view text) {
@@ -60,9 +74,9 @@ Decoded decodeSlowly(std::string_view text) {
 }  // namespace
 
 Decoded decode(std::string_view text) {
-    static simdjson::dom::parser parser;  // one thread; keeps its buffers between replies
+    std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+    if (parseText(text, false, own, root) == simdjson::SUCCESS) {
         Decoded out;
         out.value = toTree(root);
         out.ok = true;

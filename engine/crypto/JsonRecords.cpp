@@ -1,57 +1,101 @@
 #include "engine/crypto/JsonRecords.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
-#include "engine/crypto/Json.h"
 #include "engine/crypto/SimdjsonTree.h"
 
 namespace engine::json {
 
-// The reply's text with the places of its records and root members; the members read.
+namespace {
+
+// A piece of the kept text.
+struct Span {
+    std::size_t at = 0, size = 0;
+};
+
+}  // namespace
+
+// The records' text with the places of the records and of the root's other members; the
+// members read.
 struct RecordList::Impl {
     std::vector<std::string> keys;
-    simdjson::padded_string text;                               // the fast reader's copy, kept
-    std::vector<std::string_view> records;                      // spans of text
-    std::map<std::string, std::string_view, std::less<>> root;  // spans of text
-    std::vector<nlohmann::json> members;                        // records x keys
-    // Read the slow way: the whole reply as nlohmann values.
-    bool slow = false;
-    nlohmann::json slowRoot;
-    std::vector<const nlohmann::json*> slowRecords;
+    // The records and root members, one after another, then the parser's padding: every piece
+    // is read where it lies.
+    std::string text;
+    std::vector<Span> records;
+    std::map<std::string, Span, std::less<>> root;
+    std::vector<nlohmann::json> members;  // records x keys
 };
 
 namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
 
 // "/a/b": a JSON pointer into the record; anything else names a member.
 bool isPointer(const std::string& key) {
     return !key.empty() && key.front() == '/';
 }
 
-// One value's text as nlohmann values; null when it does not decode.
-nlohmann::json decodeSpan(std::string_view span) {
-    static thread_local simdjson::dom::parser parser;
-    simdjson::dom::element e;
-    if (parser.parse(span.data(), span.size()).get(e) == simdjson::SUCCESS) return toTree(e);
-    Decoded slow = decode(span);
-    return slow.ok ? std::move(slow.value) : nlohmann::json();
+// --- Where values end. Only strings and nesting are followed here; whether a value is JSON is
+// for the parser to say, given exactly the value's text.
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-nlohmann::json memberOf(const nlohmann::json& record, const std::string& key) {
-    if (!isPointer(key)) {
-        auto it = record.find(key);
-        return it == record.end() ? nlohmann::json() : *it;
-    }
-    try {
-        const nlohmann::json::json_pointer pointer(key);
-        return record.contains(pointer) ? record.at(pointer) : nlohmann::json();
-    } catch (const nlohmann::json::exception&) {
-        return nullptr;
-    }
+std::size_t skipSpace(std::string_view t, std::size_t p) {
+    while (p < t.size() && isSpace(t[p])) ++p;
+    return p;
 }
+
+// Past the closing quote of the string that opens at p, or kNone.
+std::size_t stringEnd(std::string_view t, std::size_t p) {
+    const char* s = t.data();
+    for (++p; p < t.size(); ++p) {
+        if (s[p] == '"') return p + 1;
+        if (s[p] == '\\') ++p;
+    }
+    return kNone;
+}
+
+// Past the end of the value that starts at p, or kNone. A word or number runs to the next
+// space, comma or closing bracket.
+std::size_t valueEnd(std::string_view t, std::size_t p) {
+    const char* s = t.data();
+    const std::size_t n = t.size();
+    if (s[p] == '"') return stringEnd(t, p);
+    if (s[p] != '{' && s[p] != '[') {
+        while (p < n && !isSpace(s[p]) && s[p] != ',' && s[p] != ']' && s[p] != '}') ++p;
+        return p;
+    }
+    std::size_t depth = 0;
+    for (; p < n; ++p) {
+        switch (s[p]) {
+            case '"':
+                p = stringEnd(t, p);
+                if (p == kNone) return kNone;
+                --p;
+                break;
+            case '{':
+            case '[':
+                ++depth;
+                break;
+            case '}':
+            case ']':
+                if (--depth == 0) return p + 1;
+                break;
+            default:
+                break;
+        }
+    }
+    return kNone;
+}
+
+// --- Members of a parsed record.
 
 // A member of an object as the tree has it: of repeated keys the last one counts.
 bool lastMember(simdjson::dom::element object, std::string_view key,
@@ -91,69 +135,17 @@ bool pointed(simdjson::dom::element at, std::string_view pointer, simdjson::dom:
     return true;
 }
 
-// The text of a value, without building it.
-bool rawText(simdjson::ondemand::value& value, simdjson::ondemand::json_type kind,
-             std::string_view& span) {
-    if (kind == simdjson::ondemand::json_type::object) {
-        simdjson::ondemand::object object;
-        return value.get_object().get(object) == simdjson::SUCCESS &&
-               object.raw_json().get(span) == simdjson::SUCCESS;
+// The same read from nlohmann values (a record the fast reader could not hold).
+nlohmann::json memberOf(const nlohmann::json& record, const std::string& key) {
+    if (!isPointer(key)) {
+        auto it = record.find(key);
+        return it == record.end() ? nlohmann::json() : *it;
     }
-    if (kind == simdjson::ondemand::json_type::array) {
-        simdjson::ondemand::array array;
-        return value.get_array().get(array) == simdjson::SUCCESS &&
-               array.raw_json().get(span) == simdjson::SUCCESS;
-    }
-    span = value.raw_json_token();
-    return true;
-}
-
-// A scalar as nlohmann values, with the kinds nlohmann's parser gives (as toTree).
-bool scalarTree(simdjson::ondemand::value& value, simdjson::ondemand::json_type kind,
-                nlohmann::json& out) {
-    using simdjson::ondemand::json_type;
-    switch (kind) {
-        case json_type::string: {
-            std::string_view text;
-            if (value.get_string().get(text) != simdjson::SUCCESS) return false;
-            out = std::string(text);
-            return true;
-        }
-        case json_type::number: {
-            simdjson::ondemand::number_type type;
-            if (value.get_number_type().get(type) != simdjson::SUCCESS) return false;
-            if (type == simdjson::ondemand::number_type::floating_point_number) {
-                double v;
-                if (value.get_double().get(v) != simdjson::SUCCESS) return false;
-                out = v;
-            } else if (type == simdjson::ondemand::number_type::unsigned_integer) {
-                uint64_t v;
-                if (value.get_uint64().get(v) != simdjson::SUCCESS) return false;
-                out = v;
-            } else {
-                int64_t v;
-                if (value.get_int64().get(v) != simdjson::SUCCESS) return false;
-                if (v >= 0)
-                    out = static_cast<uint64_t>(v);
-                else
-                    out = v;
-            }
-            return true;
-        }
-        case json_type::boolean: {
-            bool v;
-            if (value.get_bool().get(v) != simdjson::SUCCESS) return false;
-            out = v;
-            return true;
-        }
-        case json_type::null: {
-            bool null = false;
-            if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
-            out = nullptr;
-            return true;
-        }
-        default:
-            return false;
+    try {
+        const nlohmann::json::json_pointer pointer(key);
+        return record.contains(pointer) ? record.at(pointer) : nlohmann::json();
+    } catch (const nlohmann::json::exception&) {
+        return nullptr;
     }
 }
 
@@ -186,129 +178,170 @@ std::vector<KeyPlan> planKeys(const std::vector<std::string>& keys) {
     return plans;
 }
 
-// One member of a record, given to the keys that read it. Of repeated members the last counts:
-// each sets its keys anew.
-bool readMember(simdjson::ondemand::value& value, std::string_view name,
-                const std::vector<KeyPlan>& plans, nlohmann::json* members) {
-    bool wanted = false;
-    for (const KeyPlan& plan : plans) wanted = wanted || plan.name == name;
-    if (!wanted) return true;  // skipped by the reader
-    simdjson::ondemand::json_type kind;
-    if (value.type().get(kind) != simdjson::SUCCESS) return false;
-    const bool composite = kind == simdjson::ondemand::json_type::object ||
-                           kind == simdjson::ondemand::json_type::array;
-    if (!composite) {
-        nlohmann::json scalar;
-        if (!scalarTree(value, kind, scalar)) return false;
-        for (std::size_t k = 0; k < plans.size(); ++k)
-            if (plans[k].name == name)
-                members[k] = plans[k].pointer && !plans[k].rest.empty() ? nlohmann::json() : scalar;
+// The keys' members of one parsed record; of repeated members the last counts.
+void readMembers(simdjson::dom::object record, const std::vector<KeyPlan>& plans,
+                 nlohmann::json* members) {
+    for (auto [name, value] : record) {
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            const KeyPlan& plan = plans[k];
+            if (plan.name != name) continue;
+            simdjson::dom::element found = value;
+            const bool at = !plan.pointer || pointed(value, plan.rest, found);
+            members[k] = at ? toTree(found) : nlohmann::json();
+        }
+    }
+}
+
+// --- The reply.
+
+class Reader {
+  public:
+    Reader(RecordList::Impl& impl, std::string_view text)
+        : impl_(impl), t_(text), plans_(planKeys(impl.keys)) {}
+
+    // The whole text: one object, and nothing but space after it.
+    bool readRoot(std::string_view listKey) {
+        std::size_t p = 0;
+        if (t_.substr(0, 3) == "\xEF\xBB\xBF") p = 3;  // as decode() lets it through
+        p = skipSpace(t_, p);
+        if (p >= t_.size() || t_[p] != '{') return false;
+        p = skipSpace(t_, p + 1);
+        if (p < t_.size() && t_[p] == '}') return skipSpace(t_, p + 1) == t_.size();
+        for (;;) {
+            if (p >= t_.size() || t_[p] != '"') return false;
+            const std::size_t keyEnd = stringEnd(t_, p);
+            std::string key;
+            if (keyEnd == kNone || !textValue(p, keyEnd, key)) return false;
+            p = skipSpace(t_, keyEnd);
+            if (p >= t_.size() || t_[p] != ':') return false;
+            p = skipSpace(t_, p + 1);
+            if (p >= t_.size()) return false;
+            if (key == listKey && t_[p] == '[') {
+                // Of repeated list keys the last counts, as for any key.
+                impl_.records.clear();
+                impl_.members.clear();
+                impl_.root.erase(key);
+                p = readList(p);
+            } else {
+                if (key == listKey) {
+                    impl_.records.clear();
+                    impl_.members.clear();
+                }
+                Span kept;
+                p = checkedValue(p, &kept);
+                impl_.root[key] = kept;
+            }
+            if (p == kNone) return false;
+            p = skipSpace(t_, p);
+            if (p < t_.size() && t_[p] == ',') {
+                p = skipSpace(t_, p + 1);
+                continue;
+            }
+            if (p < t_.size() && t_[p] == '}') return skipSpace(t_, p + 1) == t_.size();
+            return false;
+        }
+    }
+
+  private:
+    // Parses [from, to) of the text whole; false when it is no JSON value.
+    bool parse(std::size_t from, std::size_t to, simdjson::dom::element& value) {
+        const bool padded = to + simdjson::SIMDJSON_PADDING <= t_.size();
+        return parseText(t_.substr(from, to - from), padded, own_, value) == simdjson::SUCCESS;
+    }
+
+    // A string's text, unescaped.
+    bool textValue(std::size_t from, std::size_t to, std::string& out) {
+        simdjson::dom::element value;
+        std::string_view text;
+        if (!parse(from, to, value) || value.get(text) != simdjson::SUCCESS) return false;
+        out = std::string(text);
         return true;
     }
-    std::string_view span;
-    if (!rawText(value, kind, span)) return false;
-    static thread_local simdjson::dom::parser parser;
-    simdjson::dom::element tree;
-    if (parser.parse(span.data(), span.size()).get(tree) != simdjson::SUCCESS) return false;
-    for (std::size_t k = 0; k < plans.size(); ++k) {
-        if (plans[k].name != name) continue;
-        simdjson::dom::element found;
-        const bool at = !plans[k].pointer || pointed(tree, plans[k].rest, found);
-        members[k] = !at ? nlohmann::json() : toTree(plans[k].pointer ? found : tree);
-    }
-    return true;
-}
 
-// One record: its members read in one pass over its text, and the span of that text kept.
-bool readRecord(RecordList::Impl& impl, const std::vector<KeyPlan>& plans,
-                simdjson::ondemand::document& doc, simdjson::ondemand::value& item) {
-    const std::string_view first = item.raw_json_token();
-    simdjson::ondemand::object record;
-    if (item.get_object().get(record) != simdjson::SUCCESS) return false;
-    const std::size_t at = impl.members.size();
-    impl.members.resize(at + plans.size());
-    for (auto result : record) {
-        simdjson::ondemand::field field;
-        if (std::move(result).get(field) != simdjson::SUCCESS) return false;
-        std::string_view name;
-        if (field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
-        simdjson::ondemand::value value = field.value();
-        if (!readMember(value, name, plans, impl.members.data() + at)) return false;
+    // Past the value at p, checked; kept in the list's text when `kept` is given.
+    std::size_t checkedValue(std::size_t p, Span* kept) {
+        const std::size_t end = valueEnd(t_, p);
+        if (end == kNone || end == p) return kNone;
+        simdjson::dom::element value;
+        if (!parse(p, end, value) && !readSlowly(p, end).has_value()) return kNone;
+        if (kept) *kept = keep(p, end);
+        return end;
     }
-    // The record ends where the next token (a comma or the list's end) begins.
-    const char* end = nullptr;
-    if (doc.current_location().get(end) != simdjson::SUCCESS) return false;
-    std::string_view span(first.data(), static_cast<std::size_t>(end - first.data()));
-    while (!span.empty() && std::isspace(static_cast<unsigned char>(span.back())))
-        span.remove_suffix(1);
-    impl.records.push_back(span);
-    return true;
-}
 
-// Locates the records and the root members without building them. False when the fast reader
-// refuses the text (it is then read the slow way); `isObject` tells whether the root is one.
-bool locate(RecordList::Impl& impl, std::string_view listKey, bool& isObject) {
-    simdjson::ondemand::parser parser;
-    simdjson::ondemand::document doc;
-    if (parser.iterate(impl.text).get(doc) != simdjson::SUCCESS) return false;
-    simdjson::ondemand::json_type type;
-    if (doc.type().get(type) != simdjson::SUCCESS) return false;
-    isObject = type == simdjson::ondemand::json_type::object;
-    if (!isObject) return true;
-    simdjson::ondemand::object root;
-    if (doc.get_object().get(root) != simdjson::SUCCESS) return false;
-    for (auto result : root) {
-        simdjson::ondemand::field field;
-        if (std::move(result).get(field) != simdjson::SUCCESS) return false;
-        std::string_view key;
-        if (field.unescaped_key().get(key) != simdjson::SUCCESS) return false;
-        simdjson::ondemand::value value = field.value();
-        simdjson::ondemand::json_type kind;
-        if (value.type().get(kind) != simdjson::SUCCESS) return false;
-        std::string_view span;
-        if (key == listKey && kind == simdjson::ondemand::json_type::array) {
-            impl.records.clear();
-            impl.members.clear();
-            const std::vector<KeyPlan> plans = planKeys(impl.keys);
-            for (auto element : value.get_array()) {
-                simdjson::ondemand::value item;
-                if (std::move(element).get(item) != simdjson::SUCCESS) return false;
-                simdjson::ondemand::json_type itemKind;
-                if (item.type().get(itemKind) != simdjson::SUCCESS) return false;
-                // Elements that are no records are skipped.
-                if (itemKind != simdjson::ondemand::json_type::object) continue;
-                if (!readRecord(impl, plans, doc, item)) return false;
+    // Past the list that opens at p; its records read.
+    std::size_t readList(std::size_t p) {
+        p = skipSpace(t_, p + 1);
+        if (p < t_.size() && t_[p] == ']') return p + 1;
+        for (;;) {
+            if (p >= t_.size()) return kNone;
+            const std::size_t end = valueEnd(t_, p);
+            if (end == kNone || end == p || !readElement(p, end)) return kNone;
+            p = skipSpace(t_, end);
+            if (p < t_.size() && t_[p] == ',') {
+                p = skipSpace(t_, p + 1);
+                continue;
             }
-            continue;
+            if (p < t_.size() && t_[p] == ']') return p + 1;
+            return kNone;
         }
-        if (!rawText(value, kind, span)) return false;
-        impl.root[std::string(key)] = span;
     }
-    // Nothing may follow the root object: past its end the reader is out of bounds.
-    const char* after = nullptr;
-    return doc.current_location().get(after) != simdjson::SUCCESS;
-}
 
-bool readFast(RecordList::Impl& impl, std::string_view text, std::string_view listKey,
-              bool& isObject) {
-    impl.text = simdjson::padded_string(text);
-    return locate(impl, listKey, isObject);
-}
-
-bool readSlowly(RecordList::Impl& impl, std::string_view text, std::string_view listKey) {
-    Decoded decoded = decode(text);
-    if (!decoded.ok) return false;
-    impl.slow = true;
-    impl.slowRoot = std::move(decoded.value);
-    if (!impl.slowRoot.is_object()) return true;
-    auto list = impl.slowRoot.find(listKey);
-    if (list == impl.slowRoot.end() || !list->is_array()) return true;
-    for (const nlohmann::json& e : *list) {
-        if (!e.is_object()) continue;
-        impl.slowRecords.push_back(&e);
-        for (const std::string& key : impl.keys) impl.members.push_back(memberOf(e, key));
+    // One element of the list; a record is kept with its members read.
+    bool readElement(std::size_t from, std::size_t to) {
+        simdjson::dom::element value;
+        if (parse(from, to, value)) {
+            simdjson::dom::object record;
+            if (value.get(record) != simdjson::SUCCESS) return true;  // no record
+            nlohmann::json* members = addRecord(from, to);
+            readMembers(record, plans_, members);
+            return true;
+        }
+        std::optional<nlohmann::json> slow = readSlowly(from, to);
+        if (!slow) return false;
+        if (!slow->is_object()) return true;
+        nlohmann::json* members = addRecord(from, to);
+        for (std::size_t k = 0; k < impl_.keys.size(); ++k)
+            members[k] = memberOf(*slow, impl_.keys[k]);
+        return true;
     }
-    return true;
+
+    nlohmann::json* addRecord(std::size_t from, std::size_t to) {
+        impl_.records.push_back(keep(from, to));
+        const std::size_t at = impl_.members.size();
+        impl_.members.resize(at + plans_.size());
+        return impl_.members.data() + at;
+    }
+
+    // What the fast reader refuses may still be JSON it cannot hold (deep nesting, integers
+    // past 64 bits): nlohmann-json has the last word, as in decode().
+    std::optional<nlohmann::json> readSlowly(std::size_t from, std::size_t to) {
+        nlohmann::json value =
+            nlohmann::json::parse(t_.begin() + static_cast<std::ptrdiff_t>(from),
+                                  t_.begin() + static_cast<std::ptrdiff_t>(to), nullptr, false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    }
+
+    Span keep(std::size_t from, std::size_t to) {
+        Span span{impl_.text.size(), to - from};
+        impl_.text.append(t_.data() + from, to - from);
+        return span;
+    }
+
+    RecordList::Impl& impl_;
+    std::string_view t_;
+    std::vector<KeyPlan> plans_;
+    std::unique_ptr<simdjson::dom::parser> own_;  // for a value too long for the kept parser
+};
+
+// One kept value as nlohmann values.
+nlohmann::json decodeSpan(const std::string& text, Span span) {
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::element value;
+    const std::string_view piece(text.data() + span.at, span.size);
+    if (parseText(piece, true, own, value) == simdjson::SUCCESS) return toTree(value);
+    nlohmann::json slow = nlohmann::json::parse(piece.begin(), piece.end(), nullptr, false);
+    return slow.is_discarded() ? nlohmann::json() : slow;
 }
 
 }  // namespace
@@ -320,29 +353,22 @@ std::shared_ptr<const RecordList> RecordList::read(std::string_view text, std::s
                                                    std::vector<std::string> keys) {
     auto impl = std::make_unique<Impl>();
     impl->keys = std::move(keys);
-    bool isObject = false;
-    if (!readFast(*impl, text, listKey, isObject)) {
-        auto slow = std::make_unique<Impl>();
-        slow->keys = std::move(impl->keys);
-        impl = std::move(slow);
-        if (!readSlowly(*impl, text, listKey)) return nullptr;
-        isObject = impl->slowRoot.is_object();
-    }
-    if (!isObject) return nullptr;
+    impl->text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    if (!Reader(*impl, text).readRoot(listKey)) return nullptr;
+    impl->text.append(simdjson::SIMDJSON_PADDING, ' ');
+    // Most of a list reply is its records; a copy to save the rest pays only when it is large.
+    if (impl->text.capacity() - impl->text.size() > impl->text.size() / 8)
+        impl->text.shrink_to_fit();
     return std::shared_ptr<const RecordList>(new RecordList(std::move(impl)));
 }
 
 nlohmann::json RecordList::rootMember(std::string_view key) const {
-    if (impl_->slow) {
-        auto it = impl_->slowRoot.find(key);
-        return it == impl_->slowRoot.end() ? nlohmann::json() : *it;
-    }
     auto it = impl_->root.find(key);
-    return it == impl_->root.end() ? nlohmann::json() : decodeSpan(it->second);
+    return it == impl_->root.end() ? nlohmann::json() : decodeSpan(impl_->text, it->second);
 }
 
 std::size_t RecordList::size() const {
-    return impl_->slow ? impl_->slowRecords.size() : impl_->records.size();
+    return impl_->records.size();
 }
 
 const nlohmann::json& RecordList::member(std::size_t i, std::size_t key) const {
@@ -354,7 +380,7 @@ const nlohmann::json& RecordList::member(std::size_t i, std::size_t key) const {
 
 nlohmann::json RecordList::record(std::size_t i) const {
     if (i >= size()) return nullptr;
-    return impl_->slow ? *impl_->slowRecords[i] : decodeSpan(impl_->records[i]);
+    return decodeSpan(impl_->text, impl_->records[i]);
 }
 
 }  // namespace engine::json

@@ -1,10 +1,12 @@
 #pragma once
 
 // A JSON reply that holds a long list of records (1,000 orders in a reply of 2 MB, 10,000 in
-// 13 MB). The reply is read in one pass of the fast reader's on-demand form: each record is
-// located and its few named members are read as it goes by, the others skipped unbuilt; the
-// rest of a record stays text until it is asked for. Only the text (and those members) is
-// kept, not a tree of every value, so a long list costs about its own size in memory.
+// 13 MB). The reply is read record by record: a light scan finds where each value of the root
+// and each element of the list ends, and each is then parsed whole by the fast reader (one
+// parser, reused, sized for one record rather than for the reply), which checks it is JSON and
+// gives the few named members of a record. Only the records' text and those members are kept;
+// the rest of a record stays text until it is asked for. So a long list costs about its own
+// size in memory, and no index or padded copy of the whole reply is ever made.
 //
 //   auto list = RecordList::read(text, "result", {"order_id", "/order_status/name"});
 //   list->rootMember("status");   // "ok"
@@ -23,12 +25,13 @@ namespace engine::json {
 
 class RecordList {
   public:
-    // Nothing when the text is no JSON object. When the root's listKey is no array the list is
-    // empty; elements that are no records are left out. A key that starts with "/" is a JSON
-    // pointer into the record ("/order_status/name"), any other names a member. Texts the fast
-    // reader refuses (deep nesting, huge numbers) are read the slow way, with the same outcome.
-    // The members that are not read are checked only for their structure: a broken word or
-    // number among them makes that record null when it is asked for, not the whole text.
+    // Nothing when the text is not JSON or its root is no object: a broken value anywhere, even
+    // in a member no one reads, refuses the whole reply, as decode() would (a leading UTF-8 byte
+    // order mark is let through, as there). When the root's listKey is no array the list is
+    // empty; elements that are no records are left out. Of repeated keys the last counts. A key
+    // that starts with "/" is a JSON pointer into the record ("/order_status/name"), any other
+    // names a member. Values the fast reader cannot hold (nesting deeper than 1,024, integers
+    // past 64 bits) are read the slow way, with the outcome nlohmann-json gives.
     static std::shared_ptr<const RecordList> read(std::string_view text, std::string_view listKey,
                                                   std::vector<std::string> keys);
     ~RecordList();

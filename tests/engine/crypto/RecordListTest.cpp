@@ -52,7 +52,7 @@ TEST(RecordList, TextsThatAreNoObjectOrAreBrokenReadAsNothing) {
         {R"({"result":[{"order_id":1}]})", true, 1},
         {R"({"result":[{"order_id":nul}]})", false, 0},
         {R"({"result":[{"order_id":null"}]})", false, 0},
-        {R"({"result":[{"unread":nul,"order_id":1}]})", true, 1},
+        {R"({"result":[{"unread":nul,"order_id":1}]})", false, 0},  // unread, still checked
         {"", false, 0},
     };
     for (const Case& c : cases) {
