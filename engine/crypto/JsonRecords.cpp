@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/crypto/JsonScan.h"
 #include "engine/crypto/SimdjsonTree.h"
 
 namespace engine::json {
@@ -33,15 +34,12 @@ struct RecordList::Impl {
 
 namespace {
 
-constexpr std::size_t kNone = std::string_view::npos;
+using scan::kNone;
 
 // "/a/b": a JSON pointer into the record; anything else names a member.
 bool isPointer(const std::string& key) {
     return !key.empty() && key.front() == '/';
 }
-
-// --- Where values end. Only strings and nesting are followed here; whether a value is JSON is
-// for the parser to say, given exactly the value's text.
 
 bool isSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -52,48 +50,8 @@ std::size_t skipSpace(std::string_view t, std::size_t p) {
     return p;
 }
 
-// Past the closing quote of the string that opens at p, or kNone.
-std::size_t stringEnd(std::string_view t, std::size_t p) {
-    const char* s = t.data();
-    for (++p; p < t.size(); ++p) {
-        if (s[p] == '"') return p + 1;
-        if (s[p] == '\\') ++p;
-    }
-    return kNone;
-}
-
-// Past the end of the value that starts at p, or kNone. A word or number runs to the next
-// space, comma or closing bracket.
-std::size_t valueEnd(std::string_view t, std::size_t p) {
-    const char* s = t.data();
-    const std::size_t n = t.size();
-    if (s[p] == '"') return stringEnd(t, p);
-    if (s[p] != '{' && s[p] != '[') {
-        while (p < n && !isSpace(s[p]) && s[p] != ',' && s[p] != ']' && s[p] != '}') ++p;
-        return p;
-    }
-    std::size_t depth = 0;
-    for (; p < n; ++p) {
-        switch (s[p]) {
-            case '"':
-                p = stringEnd(t, p);
-                if (p == kNone) return kNone;
-                --p;
-                break;
-            case '{':
-            case '[':
-                ++depth;
-                break;
-            case '}':
-            case ']':
-                if (--depth == 0) return p + 1;
-                break;
-            default:
-                break;
-        }
-    }
-    return kNone;
-}
+using scan::stringEnd;
+using scan::valueEnd;
 
 // --- Members of a parsed record.
 

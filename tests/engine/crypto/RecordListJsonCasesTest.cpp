@@ -31,8 +31,7 @@ std::string deep(int levels) {
 
 const Case kCases[] = {
     // Numbers.
-    {"y number forms", "[0, -0, -1, 1.5, -1.5e+10, 0E0, 1E-2, 123e65, 0.1, -0.0]",
-     Verdict::accept},
+    {"y number forms", "[0, -0, -1, 1.5, -1.5e+10, 0E0, 1E-2, 123e65, 0.1, -0.0]", Verdict::accept},
     {"y unsigned 64 bits", "18446744073709551615", Verdict::accept},
     {"n NaN", "NaN", Verdict::refuse},
     {"n NaN in a list", "[NaN]", Verdict::refuse},
