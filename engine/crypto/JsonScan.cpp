@@ -34,11 +34,9 @@ Marks marksBytewise(const char* block) {
 #if defined(__SSE2__)
 Marks marksVector(const char* block) {
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    const __m128i fold = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'),
-                  close = _mm_set1_epi8('}');
+    const __m128i fold = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
     const auto bits = [](__m128i equal, int shift) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal)))
-               << shift;
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << shift;
     };
     Marks m;
     for (int i = 0; i < 4; ++i) {
@@ -99,8 +97,8 @@ std::size_t closingEnd(std::string_view text, std::size_t at) {
             block = tail;
         }
         const Marks m = mark(block);
-        const std::uint64_t strings = prefixXor(m.quote & ~escapedBytes(m.backslash, carry)) ^
-                                      inString;
+        const std::uint64_t strings =
+            prefixXor(m.quote & ~escapedBytes(m.backslash, carry)) ^ inString;
         inString = static_cast<std::uint64_t>(static_cast<std::int64_t>(strings) >> 63);
         const std::uint64_t opens = m.open & ~strings, closes = m.close & ~strings;
         for (std::uint64_t brackets = opens | closes; brackets; brackets &= brackets - 1) {

@@ -85,7 +85,7 @@ std::optional<double> ModelObject::numeric(std::string_view field) const {
 }
 
 std::optional<std::int64_t> wholeNumber(const nlohmann::json& v) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
+    // Unsigned first: nlohmann counts an unsigned number as an integer too.
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -93,6 +93,7 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& v) {
         }
         return static_cast<std::int64_t>(u);
     }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
     if (!v.is_number_float()) return std::nullopt;
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 9.0e15) return std::nullopt;

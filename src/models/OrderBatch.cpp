@@ -45,7 +45,11 @@ std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text, Reading
     batch->list_ = std::move(list);
     batch->status_ = batch->list_->rootMember("status");
     batch->message_ = batch->list_->rootMember("message");
-    batch->models_.resize(batch->list_->size());
+    const engine::json::RecordList& read = *batch->list_;
+    batch->records_.reserve(read.size());
+    for (std::size_t r = 0; r < read.size(); ++r)
+        if (wholeNumber(read.member(r, kId))) batch->records_.push_back(r);
+    batch->models_.resize(batch->records_.size());
     if (rows) batch->buildSearchKeys();
     return batch;
 }
@@ -54,12 +58,12 @@ void OrderBatch::buildSearchKeys() {
     searchKeys_.reserve(size());
     for (std::size_t i = 0; i < size(); ++i) {
         const std::optional<std::string> texts[] = {name(i),
-                                                    textOf(list_->member(i, kStatus)),
-                                                    textOf(list_->member(i, kSpecialRequest)),
-                                                    textOf(list_->member(i, kFirstName)),
-                                                    textOf(list_->member(i, kLastName)),
-                                                    textOf(list_->member(i, kCommercialAccount)),
-                                                    textOf(list_->member(i, kEmail))};
+                                                    textOf(member(i, kStatus)),
+                                                    textOf(member(i, kSpecialRequest)),
+                                                    textOf(member(i, kFirstName)),
+                                                    textOf(member(i, kLastName)),
+                                                    textOf(member(i, kCommercialAccount)),
+                                                    textOf(member(i, kEmail))};
         searchKeys_.emplace_back(
             std::initializer_list<const std::optional<std::string>*>{
                 &texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6]},
@@ -72,38 +76,43 @@ bool OrderBatch::isOk() const {
 }
 
 std::size_t OrderBatch::size() const {
-    return list_->size();
+    return records_.size();
+}
+
+const nlohmann::json& OrderBatch::member(std::size_t i, std::size_t key) const {
+    static const nlohmann::json none;
+    return i < records_.size() ? list_->member(records_[i], key) : none;
 }
 
 std::optional<std::int64_t> OrderBatch::id(std::size_t i) const {
-    return wholeNumber(list_->member(i, kId));
+    return wholeNumber(member(i, kId));
 }
 
 double OrderBatch::pickup_time(std::size_t i) const {
-    return toNumber(list_->member(i, kPickup)).value_or(0);
+    return toNumber(member(i, kPickup)).value_or(0);
 }
 
 double OrderBatch::dropoff_time(std::size_t i) const {
-    return toNumber(list_->member(i, kDropoff)).value_or(0);
+    return toNumber(member(i, kDropoff)).value_or(0);
 }
 
 std::optional<std::string> OrderBatch::order_status_name(std::size_t i) const {
-    return textOf(list_->member(i, kOrderStatusName));
+    return textOf(member(i, kOrderStatusName));
 }
 
 std::optional<std::string> OrderBatch::name(std::size_t i) const {
     if (!rows_) return model(i).name();
-    return textOf(list_->member(i, kName));
+    return textOf(member(i, kName));
 }
 
 std::optional<double> OrderBatch::pickup_time_end(std::size_t i) const {
     if (!rows_) return model(i).pickup_time_end();
-    return toNumber(list_->member(i, kPickupEnd));
+    return toNumber(member(i, kPickupEnd));
 }
 
 std::optional<double> OrderBatch::dropoff_time_end(std::size_t i) const {
     if (!rows_) return model(i).dropoff_time_end();
-    return toNumber(list_->member(i, kDropoffEnd));
+    return toNumber(member(i, kDropoffEnd));
 }
 
 std::optional<int> OrderBatch::status_num(std::size_t i) const {
@@ -120,7 +129,7 @@ std::optional<double> OrderBatch::rating(std::size_t i) const {
         const ReviewModel* review = model(i).review();
         return review ? review->driver_rating() : std::nullopt;
     }
-    const nlohmann::json& rating = list_->member(i, kRating);
+    const nlohmann::json& rating = member(i, kRating);
     if (!rating.is_number()) return std::nullopt;
     return rating.get<double>();
 }
@@ -132,7 +141,7 @@ bool OrderBatch::matches(std::size_t i, const OrderSearchQuery& query) const {
 
 const OrderModel& OrderBatch::model(std::size_t i) const {
     std::unique_ptr<OrderModel>& slot = models_.at(i);
-    if (!slot) slot = std::make_unique<OrderModel>(list_->record(i));
+    if (!slot) slot = std::make_unique<OrderModel>(list_->record(records_[i]));
     return *slot;
 }
 

@@ -42,7 +42,8 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
     // Status "ok" (as the list callers test it).
     bool isOk() const;
 
-    // The records of the result list, in the server's order.
+    // The orders of the result list, in the server's order. A record without an order id (a
+    // whole number) is no order: it could be neither opened nor accepted, and is left out.
     std::size_t size() const;
     // As OrderModel reads them from the record.
     std::optional<std::int64_t> id(std::size_t i) const;
@@ -71,8 +72,11 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
   private:
     OrderBatch() = default;
     void buildSearchKeys();
+    // Member `key` of order i as read.
+    const nlohmann::json& member(std::size_t i, std::size_t key) const;
     bool rows_ = true;  // the list's row fields and search keys were read
     std::shared_ptr<const engine::json::RecordList> list_;
+    std::vector<std::size_t> records_;  // the list's record of each order
     nlohmann::json status_, message_;
     std::vector<OrderSearchKey> searchKeys_;
     mutable std::vector<std::unique_ptr<OrderModel>> models_;

@@ -53,7 +53,7 @@ TEST(OrderBatchRows, FieldsTimesAndRatingAsTheModelHasThem) {
     for (const OrderBatch::Reading reading : kReadings) {
         auto b = batch(reading);
         ASSERT_TRUE(b);
-        ASSERT_EQ(b->size(), records().size());
+        ASSERT_EQ(b->size(), records().size() - 1);  // the last has no order id
         for (std::size_t i = 0; i < b->size(); ++i) {
             const OrderModel model(records()[i]);
             SCOPED_TRACE(records()[i].dump());

@@ -24,9 +24,9 @@ TEST(JsonScan, FindsTheEndOfEachKindOfValue) {
     } cases[] = {
         {R"({"a":"}"} ,)", 0, 9},
         {R"([1,[2,{"b":[]}],3]])", 0, 18},
-        {R"({"q":"\"}"},{})", 0, 11},       // an escaped quote stays inside
-        {R"({"q":"\\"},{})", 0, 10},        // an escaped backslash does not escape the quote
-        {R"({"q":"\\\"}"},{})", 0, 13},     // three: the quote is escaped
+        {R"({"q":"\"}"},{})", 0, 11},          // an escaped quote stays inside
+        {R"({"q":"\\"},{})", 0, 10},           // an escaped backslash does not escape the quote
+        {R"({"q":"\\\"}"},{})", 0, 13},        // three: the quote is escaped
         {R"(["[", "]", "{", "}"] x)", 0, 20},  // brackets inside strings count for nothing
         {R"("a\"b" ,)", 0, 6},
         {"12.5e3 ,", 0, 6},

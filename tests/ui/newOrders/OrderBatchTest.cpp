@@ -13,19 +13,23 @@ TEST(OrderBatch, ReadsWhatTheModelWouldAndBuildsModelsOnlyWhenAsked) {
         {{"order_id", 7}, {"pickup_time", 1700000000}, {"dropoff_time", "1700090000"}},
         {{"order_id", 8.0}, {"pickup_time", "17e8"}, {"order_status", {{"name", "Pending"}}}},
         {{"order_id", "9"}, {"name", "text id"}},
-        {{"order_id", 10}, {"pickup_time", "soon"}, {"dropoff_time", nullptr}},
+        {{"order_id", 10}, {"pickup_time", "soon"}, {"dropoff_time", nullptr}, {"name", "ten"}},
         "not a record",
         {{"order_id", 18446744073709551615u}, {"pickup_time", -5}},
+        {{"order_id", nullptr}, {"name", "null id"}},
+        {{"order_id", 11.5}},
+        {{"name", "no id"}, {"pickup_time", 1700000000}},
     });
     const std::string text = json{{"status", "ok"}, {"result", records}}.dump();
     auto batch = OrderBatch::fromReply(text);
     ASSERT_TRUE(batch);
     EXPECT_TRUE(batch->isOk());
-    ASSERT_EQ(batch->size(), 5u);
+    // Only records with an order id (a whole number of 64 bits) are orders.
+    ASSERT_EQ(batch->size(), 3u);
     EXPECT_EQ(batch->builtCount(), 0u);
     std::size_t i = 0;
     for (const json& record : records) {
-        if (!record.is_object()) continue;
+        if (!record.is_object() || !OrderModel(record).id()) continue;
         SCOPED_TRACE(record.dump());
         const OrderModel model(record);
         EXPECT_EQ(batch->id(i), model.id());
@@ -34,12 +38,13 @@ TEST(OrderBatch, ReadsWhatTheModelWouldAndBuildsModelsOnlyWhenAsked) {
         EXPECT_EQ(batch->order_status_name(i), model.order_status_name());
         ++i;
     }
+    EXPECT_EQ(i, 3u);
     EXPECT_EQ(batch->builtCount(), 0u);
-    EXPECT_EQ(batch->model(2).name(), "text id");
+    EXPECT_EQ(batch->model(2).name(), "ten");
     EXPECT_EQ(&batch->model(2), &batch->model(2));
     EXPECT_EQ(batch->builtCount(), 1u);
     const std::vector<BatchOrder> orders = batch->orders();
-    ASSERT_EQ(orders.size(), 5u);
+    ASSERT_EQ(orders.size(), 3u);
     EXPECT_EQ(orders[1].id(), 8);
 }
 
