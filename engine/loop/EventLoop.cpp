@@ -161,7 +161,9 @@ bool EventLoop::runOne(double limit) {
     if (virtual_ && due > virtualNow_) virtualNow_ = due < limit ? due : limit;
     t.count++;
     const bool again = t.repeats == 0 || t.count < t.repeats;
-    std::function<void(int)> fn = t.fn;
+    // A timer that is done gives its function away: what it holds (a reply of megabytes) is
+    // not copied to be run once.
+    std::function<void(int)> fn = again ? t.fn : std::move(t.fn);
     const int count = t.count;
     if (again) {
         // Re-arm before running so the callback can cancel its own timer.
