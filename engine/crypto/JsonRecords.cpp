@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/UsageError.h"
 #include "engine/crypto/JsonScan.h"
 #include "engine/crypto/SimdjsonTree.h"
 
@@ -20,16 +21,24 @@ struct Span {
 
 }  // namespace
 
-// The records' text with the places of the records and of the root's other members; the
-// members read.
+// The records' text (when kept) with the places of the records and of the root's other
+// members; the members read.
 struct RecordList::Impl {
     std::vector<std::string> keys;
-    // The records and root members, one after another, then the parser's padding: every piece
-    // is read where it lies.
+    bool keepRecords = true;
+    // The root members and the records kept, one after another, then the parser's padding:
+    // every piece is read where it lies.
     std::string text;
-    std::vector<Span> records;
+    std::size_t count = 0;      // records
+    std::vector<Span> records;  // when kept
     std::map<std::string, Span, std::less<>> root;
-    std::vector<nlohmann::json> members;  // records x keys
+    std::vector<std::vector<nlohmann::json>> columns;  // one for each key, one value a record
+
+    void clearRecords() {
+        count = 0;
+        records.clear();
+        for (auto& column : columns) column.clear();
+    }
 };
 
 namespace {
@@ -136,16 +145,17 @@ std::vector<KeyPlan> planKeys(const std::vector<std::string>& keys) {
     return plans;
 }
 
-// The keys' members of one parsed record; of repeated members the last counts.
+// The keys' members of one parsed record, the last record of the columns; of repeated members
+// the last counts.
 void readMembers(simdjson::dom::object record, const std::vector<KeyPlan>& plans,
-                 nlohmann::json* members) {
+                 std::vector<std::vector<nlohmann::json>>& columns) {
     for (auto [name, value] : record) {
         for (std::size_t k = 0; k < plans.size(); ++k) {
             const KeyPlan& plan = plans[k];
             if (plan.name != name) continue;
             simdjson::dom::element found = value;
             const bool at = !plan.pointer || pointed(value, plan.rest, found);
-            members[k] = at ? toTree(found) : nlohmann::json();
+            columns[k].back() = at ? toTree(found) : nlohmann::json();
         }
     }
 }
@@ -176,15 +186,11 @@ class Reader {
             if (p >= t_.size()) return false;
             if (key == listKey && t_[p] == '[') {
                 // Of repeated list keys the last counts, as for any key.
-                impl_.records.clear();
-                impl_.members.clear();
+                impl_.clearRecords();
                 impl_.root.erase(key);
                 p = readList(p);
             } else {
-                if (key == listKey) {
-                    impl_.records.clear();
-                    impl_.members.clear();
-                }
+                if (key == listKey) impl_.clearRecords();
                 Span kept;
                 p = checkedValue(p, &kept);
                 impl_.root[key] = kept;
@@ -250,24 +256,23 @@ class Reader {
         if (parse(from, to, value)) {
             simdjson::dom::object record;
             if (value.get(record) != simdjson::SUCCESS) return true;  // no record
-            nlohmann::json* members = addRecord(from, to);
-            readMembers(record, plans_, members);
+            addRecord(from, to);
+            readMembers(record, plans_, impl_.columns);
             return true;
         }
         std::optional<nlohmann::json> slow = readSlowly(from, to);
         if (!slow) return false;
         if (!slow->is_object()) return true;
-        nlohmann::json* members = addRecord(from, to);
+        addRecord(from, to);
         for (std::size_t k = 0; k < impl_.keys.size(); ++k)
-            members[k] = memberOf(*slow, impl_.keys[k]);
+            impl_.columns[k].back() = memberOf(*slow, impl_.keys[k]);
         return true;
     }
 
-    nlohmann::json* addRecord(std::size_t from, std::size_t to) {
-        impl_.records.push_back(keep(from, to));
-        const std::size_t at = impl_.members.size();
-        impl_.members.resize(at + plans_.size());
-        return impl_.members.data() + at;
+    void addRecord(std::size_t from, std::size_t to) {
+        ++impl_.count;
+        if (impl_.keepRecords) impl_.records.push_back(keep(from, to));
+        for (auto& column : impl_.columns) column.emplace_back();
     }
 
     // What the fast reader refuses may still be JSON it cannot hold (deep nesting, integers
@@ -307,17 +312,20 @@ nlohmann::json decodeSpan(const std::string& text, Span span) {
 RecordList::RecordList(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RecordList::~RecordList() = default;
 
-std::shared_ptr<const RecordList> RecordList::read(std::string_view text, std::string_view listKey,
-                                                   std::vector<std::string> keys) {
+std::shared_ptr<RecordList> RecordList::read(std::string_view text, std::string_view listKey,
+                                             std::vector<std::string> keys, Records records) {
     auto impl = std::make_unique<Impl>();
     impl->keys = std::move(keys);
-    impl->text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    impl->columns.resize(impl->keys.size());
+    impl->keepRecords = records == Records::kept;
+    if (impl->keepRecords) impl->text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     if (!Reader(*impl, text).readRoot(listKey)) return nullptr;
     impl->text.append(simdjson::SIMDJSON_PADDING, ' ');
     // Most of a list reply is its records; a copy to save the rest pays only when it is large.
     if (impl->text.capacity() - impl->text.size() > impl->text.size() / 8)
         impl->text.shrink_to_fit();
-    return std::shared_ptr<const RecordList>(new RecordList(std::move(impl)));
+    for (auto& column : impl->columns) column.shrink_to_fit();
+    return std::shared_ptr<RecordList>(new RecordList(std::move(impl)));
 }
 
 nlohmann::json RecordList::rootMember(std::string_view key) const {
@@ -326,17 +334,22 @@ nlohmann::json RecordList::rootMember(std::string_view key) const {
 }
 
 std::size_t RecordList::size() const {
-    return impl_->records.size();
+    return impl_->count;
 }
 
 const nlohmann::json& RecordList::member(std::size_t i, std::size_t key) const {
     static const nlohmann::json none;
-    const std::size_t at = i * impl_->keys.size() + key;
-    return i < size() && key < impl_->keys.size() && at < impl_->members.size() ? impl_->members[at]
-                                                                                : none;
+    if (key >= impl_->columns.size()) return none;
+    const auto& column = impl_->columns[key];
+    return i < column.size() ? column[i] : none;
+}
+
+void RecordList::dropMember(std::size_t key) {
+    if (key < impl_->columns.size()) std::vector<nlohmann::json>().swap(impl_->columns[key]);
 }
 
 nlohmann::json RecordList::record(std::size_t i) const {
+    if (!impl_->keepRecords) throw UsageError("RecordList: the records were not kept");
     if (i >= size()) return nullptr;
     return decodeSpan(impl_->text, impl_->records[i]);
 }

@@ -32,8 +32,12 @@ class RecordList {
     // that starts with "/" is a JSON pointer into the record ("/order_status/name"), any other
     // names a member. Values the fast reader cannot hold (nesting deeper than 1,024, integers
     // past 64 bits) are read the slow way, with the outcome nlohmann-json gives.
-    static std::shared_ptr<const RecordList> read(std::string_view text, std::string_view listKey,
-                                                  std::vector<std::string> keys);
+    // Records::dropped checks every record and reads its members but keeps no record's text,
+    // for a list that needs nothing of a record besides those members (its size saved).
+    enum class Records { kept, dropped };
+    static std::shared_ptr<RecordList> read(std::string_view text, std::string_view listKey,
+                                            std::vector<std::string> keys,
+                                            Records records = Records::kept);
     ~RecordList();
     RecordList(const RecordList&) = delete;
     RecordList& operator=(const RecordList&) = delete;
@@ -43,7 +47,10 @@ class RecordList {
     std::size_t size() const;
     // Member keys[key] of record i, as read; null when absent.
     const nlohmann::json& member(std::size_t i, std::size_t key) const;
-    // The whole record i.
+    // Frees what was read for keys[key] of every record (read once into something else):
+    // member() then gives null for it.
+    void dropMember(std::size_t key);
+    // The whole record i; a usage error when the records were not kept.
     nlohmann::json record(std::size_t i) const;
 
     struct Impl;

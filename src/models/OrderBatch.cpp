@@ -1,6 +1,7 @@
 #include "models/OrderBatch.h"
 
 #include "core/NumberText.h"
+#include "engine/core/UsageError.h"
 #include "engine/crypto/JsonRecords.h"
 
 namespace {
@@ -38,7 +39,11 @@ std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text, Reading
                     {"name", "pickup_time_end", "dropoff_time_end", "status", "special_request",
                      "/customer/firstname", "/customer/lastname", "/customer/commercial_account",
                      "/customer/email", "/review/driver_rating"});
-    auto list = engine::json::RecordList::read(text, "result", std::move(keys));
+    // The provider's lists draw their rows from these members and open an order by its id: they
+    // need nothing else of a record, so its text is not kept.
+    using Records = engine::json::RecordList::Records;
+    auto list = engine::json::RecordList::read(text, "result", std::move(keys),
+                                               rows ? Records::dropped : Records::kept);
     if (!list) return nullptr;
     std::shared_ptr<OrderBatch> batch(new OrderBatch());
     batch->rows_ = rows;
@@ -49,7 +54,7 @@ std::shared_ptr<OrderBatch> OrderBatch::fromReply(std::string_view text, Reading
     batch->records_.reserve(read.size());
     for (std::size_t r = 0; r < read.size(); ++r)
         if (wholeNumber(read.member(r, kId))) batch->records_.push_back(r);
-    batch->models_.resize(batch->records_.size());
+    if (!rows) batch->models_.resize(batch->records_.size());
     if (rows) batch->buildSearchKeys();
     return batch;
 }
@@ -69,6 +74,9 @@ void OrderBatch::buildSearchKeys() {
                 &texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6]},
             id(i), pickup_time(i), dropoff_time(i));
     }
+    // What only the search reads is in its keys now.
+    for (Key k : {kStatus, kSpecialRequest, kFirstName, kLastName, kCommercialAccount, kEmail})
+        list_->dropMember(k);
 }
 
 bool OrderBatch::isOk() const {
@@ -140,6 +148,7 @@ bool OrderBatch::matches(std::size_t i, const OrderSearchQuery& query) const {
 }
 
 const OrderModel& OrderBatch::model(std::size_t i) const {
+    if (rows_) throw engine::UsageError("OrderBatch: list rows keep no records to build models of");
     std::unique_ptr<OrderModel>& slot = models_.at(i);
     if (!slot) slot = std::make_unique<OrderModel>(list_->record(records_[i]));
     return *slot;

@@ -29,7 +29,9 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
   public:
     // What is read of every order at once: the sort keys (id, times, status) alone, for a list
     // that draws its rows from models (new orders); or also what the rows of the provider's
-    // lists draw and what their search reads. What was not read comes from the model.
+    // lists draw and what their search reads. What was not read comes from the model. With
+    // listRows no record is kept, so there is no model (a usage error): those lists open an
+    // order by its id.
     enum class Reading { sortKeys, listRows };
 
     // The reply text of a list call. Nothing when it is no JSON object.
@@ -61,7 +63,7 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
     std::optional<double> rating(std::size_t i) const;
     // As OrderModel::onSearch, from what was read of the record.
     bool matches(std::size_t i, const OrderSearchQuery& query) const;
-    // The whole model of order i, built on first use and kept.
+    // The whole model of order i, built on first use and kept (sortKeys only).
     const OrderModel& model(std::size_t i) const;
     // How many models have been built (the rest are still records).
     std::size_t builtCount() const;
@@ -75,7 +77,7 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
     // Member `key` of order i as read.
     const nlohmann::json& member(std::size_t i, std::size_t key) const;
     bool rows_ = true;  // the list's row fields and search keys were read
-    std::shared_ptr<const engine::json::RecordList> list_;
+    std::shared_ptr<engine::json::RecordList> list_;
     std::vector<std::size_t> records_;  // the list's record of each order
     nlohmann::json status_, message_;
     std::vector<OrderSearchKey> searchKeys_;

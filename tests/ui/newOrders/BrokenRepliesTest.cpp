@@ -52,14 +52,15 @@ TEST_F(NewOrdersBrokenReplies, RecordsWithoutAnIdAreNoRowsAndATextThatIsNoJsonLi
          R"({"status":"ok","result":[)" + order("41", 1) + R"(,{"order_id":44,"tip":NaN}]})",
          {}},
         {"a trailing comma beside the list",
-         R"({"status":"ok","meta":[1,],"result":[)" + order("41", 1) + "]}", {}},
-        {"a record cut short", R"({"status":"ok","result":[)" + order("41", 1) + R"(,{"ord]})",
+         R"({"status":"ok","meta":[1,],"result":[)" + order("41", 1) + "]}",
          {}},
+        {"a record cut short", R"({"status":"ok","result":[)" + order("41", 1) + R"(,{"ord]})", {}},
         {"records without an order id",
          R"({"status":"ok","result":[)" + order("41", 1) + "," + order("null", 2) + "," +
              order(R"("42")", 3) + R"(,{"pickup_time":1772355600},)" + order("43", 4) + "]}",
          {41, 43}},
-        {"a broken reply after a good one", R"({"status":"ok","result":[)" + order("45", 1) + ",]}",
+        {"a broken reply after a good one",
+         R"({"status":"ok","result":[)" + order("45", 1) + ",]}",
          {41, 43}},
     };
     std::ostringstream out;
@@ -72,10 +73,9 @@ TEST_F(NewOrdersBrokenReplies, RecordsWithoutAnIdAreNoRowsAndATextThatIsNoJsonLi
         rt->settle();
         EXPECT_EQ(listed(view), c.listed);
         EXPECT_FALSE(engine::native::activityIndicatorOn());
-        const std::string screen = c.listed.empty()
-                                       ? "expect-no-text \"#41\""
-                                       : "expect-text \"#41\"\nexpect-text \"#43\"\n"
-                                         "expect-no-text \"#42\"\nshot broken-replies";
+        const std::string screen = c.listed.empty() ? "expect-no-text \"#41\""
+                                                    : "expect-text \"#41\"\nexpect-text \"#43\"\n"
+                                                      "expect-no-text \"#42\"\nshot broken-replies";
         EXPECT_EQ(driver.runText(screen), 0) << out.str();
     }
 }

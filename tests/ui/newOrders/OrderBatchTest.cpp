@@ -1,6 +1,7 @@
 // A list reply read lazily: the same ids and times as the models, whole models only on demand.
 #include <gtest/gtest.h>
 
+#include "engine/core/UsageError.h"
 #include "engine/crypto/JsonRecords.h"
 #include "models/OrderBatch.h"
 
@@ -21,7 +22,7 @@ TEST(OrderBatch, ReadsWhatTheModelWouldAndBuildsModelsOnlyWhenAsked) {
         {{"name", "no id"}, {"pickup_time", 1700000000}},
     });
     const std::string text = json{{"status", "ok"}, {"result", records}}.dump();
-    auto batch = OrderBatch::fromReply(text);
+    auto batch = OrderBatch::fromReply(text, OrderBatch::Reading::sortKeys);
     ASSERT_TRUE(batch);
     EXPECT_TRUE(batch->isOk());
     // Only records with an order id (a whole number of 64 bits) are orders.
@@ -46,6 +47,12 @@ TEST(OrderBatch, ReadsWhatTheModelWouldAndBuildsModelsOnlyWhenAsked) {
     const std::vector<BatchOrder> orders = batch->orders();
     ASSERT_EQ(orders.size(), 3u);
     EXPECT_EQ(orders[1].id(), 8);
+    // The rows of the provider's lists keep no records: the same orders, no models.
+    auto rows = OrderBatch::fromReply(text, OrderBatch::Reading::listRows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ(rows->id(2), 10);
+    EXPECT_EQ(rows->name(2), "ten");
+    EXPECT_THROW(rows->model(0), engine::UsageError);
 }
 
 TEST(OrderBatch, EnvelopesAndTextsThatAreNoLists) {
