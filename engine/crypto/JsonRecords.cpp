@@ -145,17 +145,43 @@ std::vector<KeyPlan> planKeys(const std::vector<std::string>& keys) {
     return plans;
 }
 
+// The members the keys read, by name: each name once, with the keys it gives.
+struct MemberPlan {
+    std::string name;
+    std::vector<std::size_t> keys;
+};
+
+std::vector<MemberPlan> planMembers(const std::vector<KeyPlan>& plans) {
+    std::vector<MemberPlan> members;
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        auto it = std::find_if(members.begin(), members.end(),
+                               [&](const MemberPlan& m) { return m.name == plans[k].name; });
+        if (it == members.end()) it = members.insert(members.end(), {plans[k].name, {}});
+        it->keys.push_back(k);
+    }
+    return members;
+}
+
+// Most of a record's members are read by no key: they are told apart by length and first byte
+// before any comparison of the whole name.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 // The keys' members of one parsed record, the last record of the columns; of repeated members
 // the last counts.
 void readMembers(simdjson::dom::object record, const std::vector<KeyPlan>& plans,
+                 const std::vector<MemberPlan>& members,
                  std::vector<std::vector<nlohmann::json>>& columns) {
     for (auto [name, value] : record) {
-        for (std::size_t k = 0; k < plans.size(); ++k) {
-            const KeyPlan& plan = plans[k];
-            if (plan.name != name) continue;
-            simdjson::dom::element found = value;
-            const bool at = !plan.pointer || pointed(value, plan.rest, found);
-            columns[k].back() = at ? toTree(found) : nlohmann::json();
+        for (const MemberPlan& member : members) {
+            if (!sameName(member.name, name)) continue;
+            for (const std::size_t k : member.keys) {
+                simdjson::dom::element found = value;
+                const bool at = !plans[k].pointer || pointed(value, plans[k].rest, found);
+                columns[k].back() = at ? toTree(found) : nlohmann::json();
+            }
+            break;
         }
     }
 }
@@ -165,7 +191,7 @@ void readMembers(simdjson::dom::object record, const std::vector<KeyPlan>& plans
 class Reader {
   public:
     Reader(RecordList::Impl& impl, std::string_view text)
-        : impl_(impl), t_(text), plans_(planKeys(impl.keys)) {}
+        : impl_(impl), t_(text), plans_(planKeys(impl.keys)), members_(planMembers(plans_)) {}
 
     // The whole text: one object, and nothing but space after it.
     bool readRoot(std::string_view listKey) {
@@ -257,7 +283,7 @@ class Reader {
             simdjson::dom::object record;
             if (value.get(record) != simdjson::SUCCESS) return true;  // no record
             addRecord(from, to);
-            readMembers(record, plans_, impl_.columns);
+            readMembers(record, plans_, members_, impl_.columns);
             return true;
         }
         std::optional<nlohmann::json> slow = readSlowly(from, to);
@@ -294,6 +320,7 @@ class Reader {
     RecordList::Impl& impl_;
     std::string_view t_;
     std::vector<KeyPlan> plans_;
+    std::vector<MemberPlan> members_;
     std::unique_ptr<simdjson::dom::parser> own_;  // for a value too long for the kept parser
 };
 
