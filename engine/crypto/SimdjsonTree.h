@@ -19,7 +19,8 @@ nlohmann::json toTree(simdjson::dom::element e);
 // Parses one JSON text with this thread's parser, which keeps its buffers between texts (sized
 // for the largest text it was given, up to kKeptParserBytes). A longer text gets a parser of
 // its own in `own`, released with it. With `padded`, at least SIMDJSON_PADDING readable bytes
-// follow the text, which is then read where it lies instead of copied.
+// follow the text, which is then read where it lies instead of copied. The root (and every
+// element reached from it) is good until the next parseText on this thread.
 inline constexpr std::size_t kKeptParserBytes = 256 * 1024;
 simdjson::error_code parseText(std::string_view text, bool padded,
                                std::unique_ptr<simdjson::dom::parser>& own,
