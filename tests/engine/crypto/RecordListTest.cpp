@@ -54,6 +54,9 @@ TEST(RecordList, TextsThatAreNoObjectOrAreBrokenReadAsNothing) {
         {R"({"result":[{"order_id":null"}]})", false, 0},
         {R"({"result":[{"unread":nul,"order_id":1}]})", false, 0},  // unread, still checked
         {"", false, 0},
+        // A byte order mark goes through at the start, as decode() lets it, and nowhere else.
+        {"\xEF\xBB\xBF{\"result\":[{\"order_id\":1}]}", true, 1},
+        {"{\"result\":\xEF\xBB\xBF[{\"order_id\":1}]}", false, 0},
     };
     for (const Case& c : cases) {
         auto list = RecordList::read(c.text, "result", {"order_id"});
