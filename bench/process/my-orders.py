@@ -11,8 +11,10 @@ Goals: 10,000 orders within 300 ms and 100 MB, 50,000 within 1.5 s and 200 MB.
                                [--anchor OTHER_BUILD_DIR]
 
 --anchor runs another build's app (an earlier commit, say) in turn with this one, so both are
-measured under the same load. In the window (under Xvfb, itself under xvfb-run when there is no
-display) the tap is a real click (xdotool); headless, the driver's tap, with frames drawn."""
+measured under the same load. A reply larger than the app's default cap of a reply (32 MB: the
+50,000 orders) is read with reply_limit_mb raised to fit. In the window (under Xvfb, itself
+under xvfb-run when there is no display) the tap is a real click (xdotool); headless, the
+driver's tap, with frames drawn."""
 
 import argparse
 import http.client
@@ -51,10 +53,14 @@ def backend_reply(server, runs):
     _, reply = call("/api/v1/users/login",
                     "email=guru%40demo.quillora&password=demo1234&source=DRIVER_APP")
     result = json.loads(reply)["result"]
-    token, provider = result["tokens"][0]["token"], result["user"]["id"]
+    provider, site = result["user"]["id"], result["user"]["site_id"]
+    # A token acts at its own site only.
+    token = next(t["token"] for t in result["tokens"] if t["site_id"] == site)
     times, size = [], 0
     for _ in range(runs):
         spent, reply = call("/api/v1/orders/byprovider", f"provider_id={provider}", token)
+        if json.loads(reply).get("status") != "ok":
+            sys.exit(f"the backend refused the list: {reply[:200]}")
         times.append(spent)
         size = len(reply)
     return pb.median(times), size
@@ -114,8 +120,15 @@ def rows_after(p, t0, timeout=120):
     return None
 
 
-def run_window(app, server, data, center):
-    env = pb.app_env(True)
+def app_env(window, reply_mb):
+    env = pb.app_env(window)
+    # The reply of the longest histories is past the default cap of a reply (32 MB).
+    env["QUILLORA_REPLY_LIMIT_MB"] = str(max(32, int(reply_mb) + 8))
+    return env
+
+
+def run_window(app, server, data, center, reply_mb):
+    env = app_env(True, reply_mb)
     p = pb.Watched([app, "--data-dir", data, "--server", server.url], env)
     try:
         if p.wait_for(pb.frame_of(pb.DASHBOARD), 60) is None:
@@ -145,13 +158,13 @@ def run_window(app, server, data, center):
         p.stop()
 
 
-def run_headless(app, server, data):
+def run_headless(app, server, data, reply_mb):
     script = os.path.join(data, "my-orders.quill")
     with open(script, "w") as f:
         f.write("settle\nexpect-scene src.ui.dashboard.DashboardView\ntap \"My Orders\"\n"
                 "settle\nexpect-scene src.ui.myOrders.ordersView\nexpect-text \"Open Orders\"\n"
                 "wait 500\n")
-    env = pb.app_env(False)  # frames drawn, as the window draws them
+    env = app_env(False, reply_mb)  # frames drawn, as the window draws them
     p = pb.Watched([app, "--headless", "--script", script, "--data-dir", data,
                     "--server", server.url], env)
     try:
@@ -204,13 +217,15 @@ def main():
             center = tile_center(pb.APP, server, data)
             reply, size = backend_reply(server, args.runs)
             print(f"{orders} extra orders: the backend's reply {reply * 1000:.0f} ms "
-                  f"({size / 1e6:.1f} MB) from a plain client")
+                  f"({size / 1e6:.1f} MB) from a plain client"
+                  + (f"; the app's reply cap raised to {max(32, int(size / 1e6) + 8)} MB"
+                     if size > 32 * 1024 * 1024 else ""))
             for mode in modes:
                 results = {name: [] for name, _ in apps}
                 for _ in range(args.runs):  # side by side: one of each in turn
                     for name, app in apps:
-                        r = run_window(app, server, data, center) if mode == "window" else \
-                            run_headless(app, server, data)
+                        r = run_window(app, server, data, center, size / 1e6) \
+                            if mode == "window" else run_headless(app, server, data, size / 1e6)
                         if r is None:
                             print(f"  {mode} {name}: a run did not reach the rows")
                             failed = True

@@ -33,11 +33,15 @@ const std::string& providerReply(int extra) {
                              "application/x-www-form-urlencoded");
     if (!login) throw std::runtime_error("no sign-in");
     const json result = json::parse(login->body)["result"];
-    const std::string token = result["tokens"][0]["token"];
+    // A token acts at its own site only.
+    std::string token;
+    for (const json& t : result["tokens"])
+        if (t["site_id"] == result["user"]["site_id"]) token = t["token"];
     const std::string provider = std::to_string(result["user"]["id"].get<int>());
     auto reply = client.Post("/api/v1/orders/byprovider", {{"Authorization", "Bearer " + token}},
                              "provider_id=" + provider, "application/x-www-form-urlencoded");
-    if (!reply) throw std::runtime_error("no orders");
+    if (!reply || json::parse(reply->body).value("status", "") != "ok")
+        throw std::runtime_error("no orders");
     text = reply->body;
     return text;
 }

@@ -250,7 +250,10 @@ class Transfer : public QObject {
         if (redirecting()) return redirect();
         const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
         if (hasBody() && announced.isValid() && announced.toLongLong() > plan_.bounds.maxBytes)
-            failWith(tooLargeReason(plan_.bounds.maxBytes));
+            return failWith(tooLargeReason(plan_.bounds.maxBytes));
+        // The reply is read into the text handed over, grown once (a long list is 13-66 MB).
+        if (hasBody() && !out_ && announced.isValid() && announced.toLongLong() > 0)
+            body_.reserve(static_cast<std::size_t>(announced.toLongLong()));
     }
 
     // The body of a redirect is never read: the next hop goes at once.
@@ -282,7 +285,7 @@ class Transfer : public QObject {
         if (out_) {
             if (out_->write(chunk) != chunk.size()) writeFailed_ = true;
         } else {
-            body_.append(chunk);
+            body_.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
         }
     }
 
@@ -310,7 +313,7 @@ class Transfer : public QObject {
             if (!out_->commit()) return failWith("Cannot write " + plan_.filePath);
             e.filePath = plan_.filePath;
         } else {
-            e.response = text(body_);
+            e.response = std::move(body_);
         }
         finish();
         deliver(id_, std::move(e), true);
@@ -338,7 +341,7 @@ class Transfer : public QObject {
     // Frees what was read and the connection of the transfer; this goes after the event.
     void finish() {
         done_ = true;
-        body_ = QByteArray();
+        std::string().swap(body_);
         dropReply();
         deleteLater();
     }
@@ -359,7 +362,7 @@ class Transfer : public QObject {
     QNetworkReply* reply_ = nullptr;
     QFile* upload_ = nullptr;
     QSaveFile* out_ = nullptr;
-    QByteArray body_;
+    std::string body_;  // the reply, as it is handed over
     qint64 received_ = 0;
     qint64 lastProgress_ = -1;
     int hops_ = 0;
