@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "engine/core/Threads.h"
 #include "engine/core/UsageError.h"
 #include "engine/crypto/JsonScan.h"
 #include "engine/crypto/SimdjsonTree.h"
@@ -186,12 +190,87 @@ void readMembers(simdjson::dom::object record, const std::vector<KeyPlan>& plans
     }
 }
 
+// --- The list's elements, read by up to four threads.
+
+// Parses a piece of the text whole; false when it is no JSON value.
+bool parsePiece(std::string_view t, Span piece, std::unique_ptr<simdjson::dom::parser>& own,
+                simdjson::dom::element& value) {
+    const bool padded = piece.at + piece.size + simdjson::SIMDJSON_PADDING <= t.size();
+    return parseText(t.substr(piece.at, piece.size), padded, own, value) == simdjson::SUCCESS;
+}
+
+// What the fast reader refuses may still be JSON it cannot hold (deep nesting, integers past
+// 64 bits): nlohmann-json has the last word, as in decode().
+std::optional<nlohmann::json> readSlowly(std::string_view t, Span piece) {
+    const auto from = t.begin() + static_cast<std::ptrdiff_t>(piece.at);
+    nlohmann::json value =
+        nlohmann::json::parse(from, from + static_cast<std::ptrdiff_t>(piece.size), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+// What the keys ask of a record.
+struct Plans {
+    const std::vector<std::string>& keys;
+    std::vector<KeyPlan> byKey;
+    std::vector<MemberPlan> byMember;
+};
+
+// One thread's share of the elements, in order: the records among them (places in the text)
+// and the keys' members of each; not ok when an element is no JSON.
+struct Share {
+    std::size_t first = 0, end = 0;
+    std::vector<Span> records;
+    std::vector<std::vector<nlohmann::json>> columns;
+    bool ok = true;
+};
+
+void readShare(std::string_view t, const std::vector<Span>& elements, const Plans& plans,
+               Share& share) {
+    std::unique_ptr<simdjson::dom::parser> own;
+    share.columns.resize(plans.keys.size());
+    const auto addRecord = [&](Span element) {
+        share.records.push_back(element);
+        for (auto& column : share.columns) column.emplace_back();
+    };
+    try {
+        for (std::size_t i = share.first; i < share.end; ++i) {
+            simdjson::dom::element value;
+            if (parsePiece(t, elements[i], own, value)) {
+                simdjson::dom::object record;
+                if (value.get(record) != simdjson::SUCCESS) continue;  // no record
+                addRecord(elements[i]);
+                readMembers(record, plans.byKey, plans.byMember, share.columns);
+                continue;
+            }
+            const std::optional<nlohmann::json> slow = readSlowly(t, elements[i]);
+            if (!slow) {
+                share.ok = false;
+                return;
+            }
+            if (!slow->is_object()) continue;
+            addRecord(elements[i]);
+            for (std::size_t k = 0; k < plans.keys.size(); ++k)
+                share.columns[k].back() = memberOf(*slow, plans.keys[k]);
+        }
+    } catch (const std::bad_alloc&) {
+        share.ok = false;
+    }
+}
+
+// A list this long is shared among threads: each parses about 1,000 orders a millisecond, and
+// starting one costs tens of microseconds.
+constexpr std::size_t kSharedListBytes = 512 * 1024;
+constexpr std::size_t kMostThreads = 4;
+
 // --- The reply.
 
 class Reader {
   public:
     Reader(RecordList::Impl& impl, std::string_view text)
-        : impl_(impl), t_(text), plans_(planKeys(impl.keys)), members_(planMembers(plans_)) {}
+        : impl_(impl), t_(text), plans_{impl.keys, planKeys(impl.keys), {}} {
+        plans_.byMember = planMembers(plans_.byKey);
+    }
 
     // The whole text: one object, and nothing but space after it.
     bool readRoot(std::string_view listKey) {
@@ -233,10 +312,8 @@ class Reader {
     }
 
   private:
-    // Parses [from, to) of the text whole; false when it is no JSON value.
     bool parse(std::size_t from, std::size_t to, simdjson::dom::element& value) {
-        const bool padded = to + simdjson::SIMDJSON_PADDING <= t_.size();
-        return parseText(t_.substr(from, to - from), padded, own_, value) == simdjson::SUCCESS;
+        return parsePiece(t_, Span{from, to - from}, own_, value);
     }
 
     // A string's text, unescaped.
@@ -253,62 +330,76 @@ class Reader {
         const std::size_t end = valueEnd(t_, p);
         if (end == kNone || end == p) return kNone;
         simdjson::dom::element value;
-        if (!parse(p, end, value) && !readSlowly(p, end).has_value()) return kNone;
+        if (!parse(p, end, value) && !readSlowly(t_, Span{p, end - p}).has_value()) return kNone;
         if (kept) *kept = keep(p, end);
         return end;
     }
 
-    // Past the list that opens at p; its records read.
+    // Past the list that opens at p; its records read. The elements are found first, then
+    // parsed, a long list by several threads.
     std::size_t readList(std::size_t p) {
+        const std::size_t open = p;
+        std::vector<Span> elements;
         p = skipSpace(t_, p + 1);
         if (p < t_.size() && t_[p] == ']') return p + 1;
         for (;;) {
             if (p >= t_.size()) return kNone;
             const std::size_t end = valueEnd(t_, p);
-            if (end == kNone || end == p || !readElement(p, end)) return kNone;
+            if (end == kNone || end == p) return kNone;
+            elements.push_back({p, end - p});
             p = skipSpace(t_, end);
             if (p < t_.size() && t_[p] == ',') {
                 p = skipSpace(t_, p + 1);
                 continue;
             }
-            if (p < t_.size() && t_[p] == ']') return p + 1;
+            if (p < t_.size() && t_[p] == ']') break;
             return kNone;
         }
+        return readElements(elements, p - open) ? p + 1 : kNone;
     }
 
-    // One element of the list; a record is kept with its members read.
-    bool readElement(std::size_t from, std::size_t to) {
-        simdjson::dom::element value;
-        if (parse(from, to, value)) {
-            simdjson::dom::object record;
-            if (value.get(record) != simdjson::SUCCESS) return true;  // no record
-            addRecord(from, to);
-            readMembers(record, plans_, members_, impl_.columns);
-            return true;
+    bool readElements(const std::vector<Span>& elements, std::size_t listBytes) {
+        std::size_t threads = 1;
+        if (listBytes >= kSharedListBytes)
+            threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        threads = std::min(threads, elements.size());
+        std::vector<Share> shares(threads);
+        for (std::size_t k = 0; k < threads; ++k) {
+            shares[k].first = elements.size() * k / threads;
+            shares[k].end = elements.size() * (k + 1) / threads;
         }
-        std::optional<nlohmann::json> slow = readSlowly(from, to);
-        if (!slow) return false;
-        if (!slow->is_object()) return true;
-        addRecord(from, to);
-        for (std::size_t k = 0; k < impl_.keys.size(); ++k)
-            impl_.columns[k].back() = memberOf(*slow, impl_.keys[k]);
+        std::vector<std::thread> helpers;
+        for (std::size_t k = 1; k < threads; ++k) {
+            const auto read = [this, &elements, &shares, k] {
+                readShare(t_, elements, plans_, shares[k]);
+            };
+            std::thread helper = threadOrNone(read);
+            if (helper.joinable())
+                helpers.push_back(std::move(helper));
+            else
+                read();
+        }
+        if (!shares.empty()) readShare(t_, elements, plans_, shares[0]);
+        for (std::thread& helper : helpers) helper.join();
+        for (const Share& share : shares)
+            if (!share.ok) return false;
+        for (Share& share : shares) {
+            impl_.count += share.records.size();
+            if (impl_.keepRecords)
+                for (const Span& r : share.records)
+                    impl_.records.push_back(keep(r.at, r.at + r.size));
+            for (std::size_t k = 0; k < share.columns.size(); ++k) {
+                auto& into = impl_.columns[k];
+                auto& from = share.columns[k];
+                if (into.empty()) {
+                    into = std::move(from);
+                } else {
+                    into.insert(into.end(), std::make_move_iterator(from.begin()),
+                                std::make_move_iterator(from.end()));
+                }
+            }
+        }
         return true;
-    }
-
-    void addRecord(std::size_t from, std::size_t to) {
-        ++impl_.count;
-        if (impl_.keepRecords) impl_.records.push_back(keep(from, to));
-        for (auto& column : impl_.columns) column.emplace_back();
-    }
-
-    // What the fast reader refuses may still be JSON it cannot hold (deep nesting, integers
-    // past 64 bits): nlohmann-json has the last word, as in decode().
-    std::optional<nlohmann::json> readSlowly(std::size_t from, std::size_t to) {
-        nlohmann::json value =
-            nlohmann::json::parse(t_.begin() + static_cast<std::ptrdiff_t>(from),
-                                  t_.begin() + static_cast<std::ptrdiff_t>(to), nullptr, false);
-        if (value.is_discarded()) return std::nullopt;
-        return value;
     }
 
     Span keep(std::size_t from, std::size_t to) {
@@ -319,8 +410,7 @@ class Reader {
 
     RecordList::Impl& impl_;
     std::string_view t_;
-    std::vector<KeyPlan> plans_;
-    std::vector<MemberPlan> members_;
+    Plans plans_;
     std::unique_ptr<simdjson::dom::parser> own_;  // for a value too long for the kept parser
 };
 

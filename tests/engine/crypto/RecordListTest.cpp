@@ -95,4 +95,45 @@ TEST(RecordList, ReadsEveryRecordAsTheWholeTreeWould) {
     }
 }
 
+// A long list is parsed by several threads, each a share of its elements: the records still
+// come in the server's order, and a broken element in any share refuses the reply.
+TEST(RecordList, ALongListReadInSharesIsReadAsAWhole) {
+    json records = json::array();
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 997 == 5) records.push_back("not a record");
+        json r = {{"order_id", i},
+                  {"name", "Order " + std::to_string(i)},
+                  {"customer", {{"firstname", "Jane"}, {"tags", {i, i + 1}}}},
+                  {"note", std::string(120, 'x')}};
+        records.push_back(std::move(r));
+    }
+    std::string text = json{{"status", "ok"}, {"result", records}}.dump();
+    // One record only the slow reader holds (a number past 64 bits), late in the list.
+    const std::string late = R"("order_id":3990})";
+    text.replace(text.find(late), late.size(),
+                 R"("order_id":3990,"big":123456789012345678901234567890})");
+    ASSERT_GT(text.size(), 512u * 1024);
+    const json tree = json::parse(text);
+    auto list = RecordList::read(text, "result", {"order_id", "/customer/tags/1", "big"});
+    ASSERT_TRUE(list);
+    std::size_t i = 0;
+    for (const json& r : tree["result"]) {
+        if (!r.is_object()) continue;
+        ASSERT_LT(i, list->size());
+        EXPECT_EQ(list->member(i, 0), r["order_id"]);
+        EXPECT_EQ(list->member(i, 1), r["customer"]["tags"][1]);
+        EXPECT_EQ(list->member(i, 2), r.value("big", json()));
+        ++i;
+    }
+    EXPECT_EQ(list->size(), i);
+    EXPECT_EQ(list->record(3990), tree["result"][3994]);
+    // Broken at the start, in the middle or at the end: refused whichever thread meets it.
+    for (const std::string id : {"1", "2000", "3999"}) {
+        const std::string at = R"("order_id":)" + id + "}";
+        std::string broken = text;
+        broken.replace(broken.find(at), at.size(), R"("order_id":)" + id + R"(,"x":[1,]})");
+        EXPECT_FALSE(RecordList::read(broken, "result", {"order_id"})) << id;
+    }
+}
+
 }  // namespace
