@@ -49,6 +49,27 @@ TEST(EventLoop, RepeatCountAndCancel) {
     EXPECT_EQ(forever, 5);
 }
 
+// What a one-time callback holds (a reply of megabytes) is not copied to run it; a repeating
+// timer keeps its own.
+TEST(EventLoop, AOneTimeCallbackIsRunWithoutCopyingWhatItHolds) {
+    struct Counted {
+        int* copies;
+        explicit Counted(int* c) : copies(c) {}
+        Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+        Counted(Counted&&) = default;
+    };
+    EventLoop loop(true);
+    int copies = 0, runs = 0;
+    Counted once(&copies), repeating(&copies);
+    loop.setTimeout(10, [held = std::move(once), &runs] { runs += held.copies ? 1 : 0; });
+    loop.setTimer(10, 3,
+                  [held = std::move(repeating), &runs](int) { runs += held.copies ? 1 : 0; });
+    const int made = copies;  // what std::function itself copies when it is made
+    loop.advance(100);
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(copies - made, 2);  // the repeating timer's first two runs, not the last
+}
+
 TEST(EventLoop, CancelledTimerNeverRunsAndTimerCanCancelItself) {
     EventLoop loop(true);
     bool ran = false;
