@@ -11,7 +11,8 @@
 #include "engine/display/Text.h"
 #include "engine/driver/DriverCommands.h"
 #include "engine/driver/NativeHooks.h"
-#include "engine/headless/HeadlessRuntime.h"
+#include "engine/runtime/DrivenRuntime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -69,8 +70,12 @@ std::string describe(const DisplayObject& o) {
 
 }  // namespace
 
-Driver::Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir)
-    : rt_(runtime), out_(out), shotsDir_(std::move(shotsDir)), native_(nativeViewHooks()) {}
+Driver::Driver(DrivenRuntime& runtime, std::ostream& out, std::string shotsDir)
+    : driven_(runtime),
+      rt_(runtime.runtime()),
+      out_(out),
+      shotsDir_(std::move(shotsDir)),
+      native_(nativeViewHooks()) {}
 
 std::vector<std::string> Driver::split(const std::string& line, std::string* error) {
     std::vector<std::string> words;
@@ -165,10 +170,10 @@ bool Driver::anyObjectNamed(const std::string& name) const {
 
 void Driver::tapAt(double x, double y) {
     const int id = ++touchId_;
-    rt_.touch("began", x, y, id);
-    rt_.advance(50);
-    rt_.touch("ended", x, y, id);
-    rt_.advance(50);
+    driven_.userTouch("began", x, y, id);
+    driven_.advance(50);
+    driven_.userTouch("ended", x, y, id);
+    driven_.advance(50);
 }
 
 void Driver::printVisible() {

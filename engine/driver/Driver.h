@@ -7,8 +7,9 @@
 
 namespace engine {
 
-class HeadlessRuntime;
+class DrivenRuntime;
 class DisplayObject;
+class Runtime;
 
 // What the driver needs from native views and alerts (nativeViewHooks() gives the engine's;
 // a command whose hook is missing fails with a clear message).
@@ -29,10 +30,11 @@ struct DriverNativeHooks {
 // expect-no-object, expect-left, shot, dump.
 // Prints one line per command; stops at the first failure with "FAIL line N: ...". While a
 // native alert is open, tap, tap-at, drag, type and submit fail and touch nothing: the alert
-// is modal.
+// is modal. The same script runs headless (app time is virtual) and in the window (real time,
+// the real window's input and pictures): the runtime answers through DrivenRuntime.
 class Driver {
   public:
-    Driver(HeadlessRuntime& runtime, std::ostream& out, std::string shotsDir);
+    Driver(DrivenRuntime& runtime, std::ostream& out, std::string shotsDir);
 
     void setNativeHooks(DriverNativeHooks hooks) { native_ = std::move(hooks); }
     // Runs the whole script; returns 0 on success (after printing PASS), 1 on failure.
@@ -57,7 +59,8 @@ class Driver {
     // The dump command: the visible tree, one object a line, then the native views.
     void printVisible();
 
-    HeadlessRuntime& rt_;
+    DrivenRuntime& driven_;
+    Runtime& rt_;
     std::ostream& out_;
     std::string shotsDir_;
     DriverNativeHooks native_;

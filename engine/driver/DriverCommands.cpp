@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "engine/access/Accessibility.h"
-#include "engine/headless/HeadlessRuntime.h"
+#include "engine/runtime/DrivenRuntime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -54,11 +55,11 @@ struct DriverCommands {
     static std::string wait(Driver& d, const Command& self, const Words& w, std::string&) {
         double ms;
         if (!number(w[1], ms) || ms < 0) return self.usage();
-        d.rt_.advance(ms);
+        d.driven_.advance(ms);
         return "";
     }
     static std::string settle(Driver& d, const Command&, const Words&, std::string&) {
-        if (!d.rt_.settle()) return "did not settle: requests or timers are still running";
+        if (!d.driven_.settle()) return "did not settle: requests or timers are still running";
         return "";
     }
     // Lets app time pass and real requests answer until a visible text shows TEXT, even while
@@ -68,8 +69,8 @@ struct DriverCommands {
         while (!d.anyTextContains(w[1])) {
             if (std::chrono::steady_clock::now() > until)
                 return "no visible text showed \"" + w[1] + "\" within 10 s";
-            d.rt_.settle(0, 5);  // wall time for requests in flight
-            d.rt_.advance(EventLoop::kFrameIntervalMs);
+            d.driven_.settle(0, 5);  // wall time for requests in flight
+            d.driven_.advance(EventLoop::kFrameIntervalMs);
         }
         return "";
     }
@@ -99,7 +100,7 @@ struct DriverCommands {
         info = what;
         if (n->role == access::Role::Field || n->alertButton > 0) {
             access::press(d.rt_, *n);
-            d.rt_.advance(50);
+            d.driven_.advance(50);
             return "";
         }
         const Point p = access::pressPoint(*n);
@@ -118,33 +119,33 @@ struct DriverCommands {
             return self.usage();
         if (w.size() > 5 && !number(w[5], ms)) return "drag: MS must be a number";
         const int id = ++d.touchId_;
-        d.rt_.touch("began", x1, y1, id);
+        d.driven_.userTouch("began", x1, y1, id);
         const int steps = std::max(2, static_cast<int>(ms / EventLoop::kFrameIntervalMs));
         for (int i = 1; i <= steps; ++i) {
-            d.rt_.advance(ms / steps);
+            d.driven_.advance(ms / steps);
             const double t = static_cast<double>(i) / steps;
-            d.rt_.touch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
+            d.driven_.userTouch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
         }
-        d.rt_.touch("ended", x2, y2, id);
-        d.rt_.advance(50);
+        d.driven_.userTouch("ended", x2, y2, id);
+        d.driven_.advance(50);
         return "";
     }
     static std::string type(Driver& d, const Command& self, const Words& w, std::string&) {
         if (!d.native_.type) return nativeMissing(self.name);
         const std::string r = d.native_.type(w[1], w[2]);
-        d.rt_.advance(10);
+        d.driven_.advance(10);
         return r;
     }
     static std::string submit(Driver& d, const Command& self, const Words& w, std::string&) {
         if (!d.native_.submit) return nativeMissing(self.name);
         const std::string r = d.native_.submit(w[1]);
-        d.rt_.advance(10);
+        d.driven_.advance(10);
         return r;
     }
     static std::string alert(Driver& d, const Command& self, const Words& w, std::string&) {
         if (!d.native_.pressAlertButton) return nativeMissing(self.name);
         const std::string r = d.native_.pressAlertButton(w[1]);
-        d.rt_.advance(50);
+        d.driven_.advance(50);
         return r;
     }
     static std::string expectAlert(Driver& d, const Command& self, const Words& w, std::string&) {
@@ -156,7 +157,7 @@ struct DriverCommands {
     }
     static std::string back(Driver& d, const Command&, const Words&, std::string& info) {
         const bool consumed = d.rt_.key("back", "down") | d.rt_.key("back", "up");
-        d.rt_.advance(50);
+        d.driven_.advance(50);
         if (d.rt_.exitRequested())
             info = "the app was left";
         else if (!consumed)
@@ -165,12 +166,12 @@ struct DriverCommands {
     }
     static std::string suspend(Driver& d, const Command&, const Words&, std::string&) {
         d.rt_.suspend();
-        d.rt_.advance(10);
+        d.driven_.advance(10);
         return "";
     }
     static std::string resume(Driver& d, const Command&, const Words&, std::string&) {
         d.rt_.resume();
-        d.rt_.advance(10);
+        d.driven_.advance(10);
         return "";
     }
     static std::string exit(Driver& d, const Command&, const Words&, std::string&) {
@@ -179,7 +180,7 @@ struct DriverCommands {
     }
     static std::string link(Driver& d, const Command&, const Words& w, std::string&) {
         d.rt_.openWithURL(w[1]);
-        d.rt_.advance(10);
+        d.driven_.advance(10);
         return "";
     }
     static std::string expectScene(Driver& d, const Command&, const Words& w, std::string&) {
@@ -208,7 +209,7 @@ struct DriverCommands {
         return "the app is still running (scene " + d.rt_.composer().getSceneName("current") + ")";
     }
     static std::string expectUrl(Driver& d, const Command&, const Words& w, std::string&) {
-        const auto& urls = d.rt_.openedURLs();
+        const auto& urls = d.driven_.openedURLs();
         if (urls.empty()) return "no URL was handed to the system";
         if (urls.back().rfind(w[1], 0) != 0) return "the last URL was " + urls.back();
         return "";
@@ -220,7 +221,7 @@ struct DriverCommands {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         const std::string path = dir + "/" + w[1] + ".png";
-        if (!d.rt_.shot(path)) return "could not write " + path;
+        if (!d.driven_.shot(path)) return "could not write " + path;
         info = path;
         return "";
     }

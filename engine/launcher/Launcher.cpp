@@ -187,7 +187,12 @@ int launch(int argc, char** argv,
     start(rt, o);
     rt.showWindow();
     rt.system().dispatchSystem({"applicationStart", ""});
-    return rt.exec();
+    if (o.script.empty()) return rt.exec();
+    // The script drives the window in real time: its waits run Qt's events.
+    log::line("Driver: " + o.script + " in the window, in real time");
+    rt.start();
+    Driver driver(rt, std::cout, o.shotsDir);
+    return driver.runScript(o.script);
 }
 
 }  // namespace engine

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/Photos.h"
@@ -73,14 +77,7 @@ QtRuntime::QtRuntime(const RuntimeConfig& config) : Runtime(config, false) {
     pump_ = std::make_unique<Pump>(*this);
     loop_.setWakeHandler([this] { pump_->wake(); });
     setDisplayChangeHandler([this] { loop_.requestFrame(); });
-    loop_.setAfterFrame([this] {
-        if (!takeDisplayDirty()) return false;
-        window_->drawFrame();
-        webPages_->sync();
-        native_->sync();
-        window_->announcer().update();
-        return true;
-    });
+    loop_.setAfterFrame([this] { return drawFrame(); });
 }
 
 QtRuntime::~QtRuntime() {
@@ -93,13 +90,28 @@ QtRuntime::~QtRuntime() {
     native_.reset();
 }
 
+bool QtRuntime::drawFrame() {
+    if (!takeDisplayDirty()) return false;
+    window_->drawFrame();
+    webPages_->sync();
+    native_->sync();
+    window_->announcer().update();
+    return true;
+}
+
 void QtRuntime::showWindow() {
     window_->show();
 }
 
-int QtRuntime::exec() {
+void QtRuntime::start() {
     pump_->wake();
     QObject::connect(qApp, &QApplication::lastWindowClosed, [this] { requestExit(); });
+}
+
+int QtRuntime::exec() {
+    start();
+    // An end signal saves and leaves as a close does. (A driver script's run, which never gets
+    // here, ends on one as the headless run does.)
     onEndSignal([this](int signal) {
         log::line("Ended by signal " + std::to_string(signal) + ": leaving as on a close");
         requestExit();
@@ -109,12 +121,54 @@ int QtRuntime::exec() {
 }
 
 bool QtRuntime::openURL(const std::string& url) {
+    opened_.push_back(url);
     log::line("Open URL: " + url);
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-bool QtRuntime::grabWindow(const std::string& path) {
-    return window_->grab().save(QString::fromStdString(path), "PNG");
+void QtRuntime::runEvents(double ms, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    // Waiting for more events sleeps until one comes: this one comes at the end at the latest.
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    end.start(static_cast<int>(std::ceil(std::max(0.0, ms))));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);  // what is due now, even for 0 ms
+    while (!exitRequested() && !(done && done()) && clock.nsecsElapsed() < ms * 1e6)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtRuntime::advance(double ms) {
+    runEvents(ms, nullptr);
+}
+
+bool QtRuntime::settle(double maxAppMs, double maxRealMs) {
+    // Endless animations (spinners) do not count; scene changes and one-shot timers do.
+    const auto atRest = [this] {
+        return networkInFlight() == 0 && !composer_->inTransition() && loop_.pendingOneShots() == 0;
+    };
+    // App time is real time here: the smaller bound holds.
+    runEvents(std::min(maxAppMs, maxRealMs), atRest);
+    return atRest();
+}
+
+void QtRuntime::userTouch(const std::string& phase, double x, double y, int) {
+    const QEvent::Type type = phase == "began"   ? QEvent::MouseButtonPress
+                              : phase == "moved" ? QEvent::MouseMove
+                                                 : QEvent::MouseButtonRelease;
+    const QPointF at = window_->contentToWindow({x, y});
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, window_->mapToGlobal(at),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_.get(), &e);
+}
+
+bool QtRuntime::shot(const std::string& path) {
+    drawFrame();  // what changed since the last frame, and the native views in their places
+    const QPixmap screen = window_->grab(window_->screenRect().toRect());
+    return !screen.isNull() && screen.save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace engine

@@ -5,10 +5,17 @@
 # development backend runs on a free loopback port for all of them, passed as --server. A line
 # "# args: ..." in a script adds arguments for its start of the app; "# server-args: ..." in
 # the first script that needs the backend adds arguments for the backend (faults, for example).
+# With --window first (under an X server), the scripts run in the app's window in real time.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/backend.sh
 source "$root/scripts/backend.sh"
+runtime=(--headless)
+if [ "$1" = --window ]; then
+  runtime=()
+  unset QT_QPA_PLATFORM # ./test runs everything offscreen; the window needs the X server
+  shift
+fi
 app=$1 shots=$2
 shift 2
 data=$(mktemp -d)
@@ -37,7 +44,7 @@ done
 mkdir -p "$data/app"
 for script in "$@"; do
   header_words "$script" args
-  args=(--headless --script "$script" --shots "$shots" --data-dir "$data/app" "${server_args[@]}"
+  args=("${runtime[@]}" --script "$script" --shots "$shots" --data-dir "$data/app" "${server_args[@]}"
     "${words[@]}")
   [ $# -gt 1 ] && echo "== $(basename "$script")"
   result=$("$app" "${args[@]}" 2>&1)
