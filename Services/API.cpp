@@ -38,6 +38,8 @@ std::function<void(const std::string&, RequestId)> observing(
     };
 }
 
+std::function<void()> answeredListener;
+
 // Runs fn as a later event on the current loop.
 void later(double delayMs, std::function<void()> fn) {
     if (delayMs > 0)
@@ -134,11 +136,11 @@ bool API::credentialsAllowed(const std::string& url, const Headers& headers,
     return false;
 }
 
-std::function<void(const engine::net::Event&)> API::completion(TextCallback callback, RequestId id,
+std::function<void(const engine::net::Event&)> API::completion(Completion done, RequestId id,
                                                                bool debug, bool responseOnly,
                                                                bool sentToken,
                                                                UploadProgress progress) {
-    return [callback = std::move(callback), id, debug, responseOnly, sentToken,
+    return [done = std::move(done), id, debug, responseOnly, sentToken,
             progress = std::move(progress)](const engine::net::Event& event) {
         if (event.phase != engine::net::Phase::Ended) {
             if (progress) progress(event.bytesTransferred, event.bytesEstimated);
@@ -156,37 +158,86 @@ std::function<void(const engine::net::Event&)> API::completion(TextCallback call
         }
         if (event.isError) {
             engine::log::line("Network error: " + event.response);
-            if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+            if (done) done(engine::json::encode(connectionErrorRecord()), event.failure, id);
             return;
         }
-        if (callback) callback(event.response, id);
+        if (done) done(event.response, engine::net::Failure::None, id);
         if (sentToken && refusesToken(event.response))
             if (auto listener = tokenRefusedListener()) listener();
+        if (answeredListener) {
+            auto heard = answeredListener;  // may replace itself
+            heard();
+        }
     };
 }
 
 namespace {
-// A refused call ends like a network failure, as a later event.
-void refuseLater(TextCallback callback, RequestId id) {
-    later(0, [callback = std::move(callback), id] {
-        if (callback) callback(engine::json::encode(connectionErrorRecord()), id);
+// A refused call ends like a network failure that never left, as a later event.
+void refuseLater(const API::Completion& done, RequestId id) {
+    later(0, [done, id] {
+        if (done)
+            done(engine::json::encode(connectionErrorRecord()), engine::net::Failure::NotSent, id);
     });
+}
+
+API::Completion textOnly(TextCallback callback) {
+    return [callback = std::move(callback)](const std::string& text, engine::net::Failure,
+                                            RequestId id) {
+        if (callback) callback(text, id);
+    };
+}
+
+ApiOutcome outcomeOf(const std::string& text, engine::net::Failure failure) {
+    ApiOutcome out;
+    if (failure != engine::net::Failure::None) {
+        out.kind = failure == engine::net::Failure::NotSent ? ApiOutcome::Kind::NotSent
+                                                            : ApiOutcome::Kind::Unknown;
+        out.envelope = connectionErrorRecord();
+        return out;
+    }
+    engine::json::Decoded decoded = engine::json::decode(text);
+    // An answer, but none the server's API gives: it failed as a refusal does.
+    if (!decoded.ok || !decoded.value.is_object()) {
+        out.kind = ApiOutcome::Kind::Refused;
+        out.envelope = unknownErrorEnvelope();
+        return out;
+    }
+    out.envelope = std::move(decoded.value);
+    out.kind =
+        isSuccessEnvelope(out.envelope) ? ApiOutcome::Kind::Success : ApiOutcome::Kind::Refused;
+    return out;
+}
+
+API::Completion judging(OutcomeCallback callback) {
+    return [callback = std::move(callback)](const std::string& text, engine::net::Failure failure,
+                                            RequestId id) {
+        if (callback) callback(outcomeOf(text, failure), id);
+    };
 }
 }  // namespace
 
+void API::setAnsweredListener(std::function<void()> listener) {
+    answeredListener = std::move(listener);
+}
+
 RequestId API::makeRequest(const std::string& url, const std::string& method,
                            const std::string& body, const Headers& headers, TextCallback callback) {
+    return sendRequest(url, method, body, headers, textOnly(std::move(callback)));
+}
+
+RequestId API::sendRequest(const std::string& url, const std::string& method,
+                           const std::string& body, const Headers& headers, Completion done) {
     const RequestId id = nextId();
     if (isDebug) engine::log::line("SENT: " + url + " " + method + " " + maskedBody(body));
     if (std::optional<std::string> data = RequestCorrector::getInstance().tryCorrect(url, method)) {
         if (isDebug) engine::log::line("Corrected: " + maskedText(*data));
-        later(kCannedDelayMs, [callback = std::move(callback), data = std::move(*data), id] {
-            if (callback) callback(data, id);
+        later(kCannedDelayMs, [done = std::move(done), data = std::move(*data), id] {
+            if (done) done(data, engine::net::Failure::None, id);
         });
         return id;
     }
     if (!credentialsAllowed(url, headers, body)) {
-        refuseLater(std::move(callback), id);
+        refuseLater(done, id);
         return id;
     }
     engine::net::Request request;
@@ -196,7 +247,7 @@ RequestId API::makeRequest(const std::string& url, const std::string& method,
     request.body = body;
     const bool sentToken = request.headers.count("Authorization") > 0;
     engine::net::request(std::move(request),
-                         completion(std::move(callback), id, isDebug, isRspOnly, sentToken));
+                         completion(std::move(done), id, isDebug, isRspOnly, sentToken));
     return id;
 }
 
@@ -204,6 +255,12 @@ RequestId API::makeApiRequest(const std::string& url, const std::string& body,
                               const Headers& headers, ApiCallback callback,
                               const std::string& method) {
     return makeRequest(url, method, body, headers, decodingCallback(std::move(callback)));
+}
+
+RequestId API::makeOutcomeRequest(const std::string& url, const std::string& body,
+                                  const Headers& headers, OutcomeCallback callback,
+                                  const std::string& method) {
+    return sendRequest(url, method, body, headers, judging(std::move(callback)));
 }
 
 ApiObservable API::makeObservableApiRequest(const std::string& url, const std::string& body,
@@ -220,21 +277,34 @@ RequestId API::uploadFile(const std::string& url, const std::string& fileName,
                           const std::string& /*body*/, const Headers& headers,
                           const std::string& contentType, TextCallback callback,
                           UploadProgress progress) {
+    return sendUpload(url, FileRecord{fileName, directory, contentType}, method, headers,
+                      textOnly(std::move(callback)), std::move(progress));
+}
+
+RequestId API::sendUpload(const std::string& url, const FileRecord& file, const std::string& method,
+                          const Headers& headers, Completion done, UploadProgress progress) {
     const RequestId id = nextId();
     if (!credentialsAllowed(url, headers, {})) {
-        refuseLater(std::move(callback), id);
+        refuseLater(done, id);
         return id;
     }
     engine::net::Upload upload;
     upload.method = method;
     upload.url = url;
     upload.headers = headers;
-    upload.contentType = contentType;
-    upload.filePath = directory.empty() ? fileName : directory + "/" + fileName;
+    upload.contentType = file.filetype;
+    upload.filePath = file.dir.empty() ? file.path : file.dir + "/" + file.path;
     const bool sentToken = upload.headers.count("Authorization") > 0;
-    engine::net::upload(std::move(upload), completion(std::move(callback), id, isDebug, isRspOnly,
+    engine::net::upload(std::move(upload), completion(std::move(done), id, isDebug, isRspOnly,
                                                       sentToken, std::move(progress)));
     return id;
+}
+
+RequestId API::uploadFileOutcomeRequest(const std::string& url, const FileRecord& file,
+                                        const Headers& headers, OutcomeCallback callback,
+                                        UploadProgress progress) {
+    return sendUpload(url, file, "POST", headers, judging(std::move(callback)),
+                      std::move(progress));
 }
 
 RequestId API::uploadFileAPIRequest(const std::string& url, const FileRecord& file,

@@ -49,9 +49,34 @@ using DownloadCallback = std::function<void(const nlohmann::json& result, Reques
 using UploadProgress = std::function<void(std::int64_t sent, std::int64_t total)>;
 
 // The reply text as it came (a network failure as the connection-error record's text), for
-// callers that read a long reply their own way: the order lists (OrderBatch).
+// callers that read a long reply their own way: the order lists (OrderBatch). A caller that
+// keeps what it showed on a network failure gives noNetwork, which then runs instead.
 struct RawReply {
     std::function<void(const std::string& text, RequestId id)> callback;
+    std::function<void(RequestId id)> noNetwork;
+};
+
+// What became of a request, for callers that must tell a refusal by the server from a network
+// failure, and a failure that surely left nothing on the server from one that may not have
+// (the outbox). The request layer judges it from the transfer and the reply, never from texts:
+//   Success  a JSON envelope passing the success rule;
+//   Refused  any other answer: a failure envelope (the server's message), or an answer that is
+//            no JSON object (an error page, HTTP 500; "Unknown error");
+//   NotSent  no answer, and the request surely never reached the server (no connection);
+//   Unknown  no answer, and it may have reached it: a timeout, a reset, a reply cut short.
+struct ApiOutcome {
+    enum class Kind { Success, Refused, NotSent, Unknown };
+    Kind kind = Kind::NotSent;
+    // The decoded reply; the connection-error record after a transfer failure, the "Unknown
+    // error" envelope for an answer that is no JSON object.
+    nlohmann::json envelope;
+    bool ok() const { return kind == Kind::Success; }
+    bool networkFailure() const { return kind == Kind::NotSent || kind == Kind::Unknown; }
+};
+using OutcomeCallback = std::function<void(const ApiOutcome& outcome, RequestId id)>;
+// The last argument of an OrdersApi operation that asks for the outcome form.
+struct OutcomeReply {
+    OutcomeCallback callback;
 };
 
 // A file to upload: name, absolute directory and content type ("image/jpeg").
@@ -117,6 +142,18 @@ class API {
                                            const std::string& method = "POST",
                                            int kind = FINAL_REQUEST);
 
+    // The outcome form: the reply judged as ApiOutcome says (canned replies included).
+    RequestId makeOutcomeRequest(const std::string& url, const std::string& body,
+                                 const Headers& headers, OutcomeCallback callback,
+                                 const std::string& method = "POST");
+    RequestId uploadFileOutcomeRequest(const std::string& url, const FileRecord& file,
+                                       const Headers& headers, OutcomeCallback callback,
+                                       UploadProgress progress = nullptr);
+
+    // Hears of every reply that came from the server (any status, canned ones not), after its
+    // callback: the network is there again (the outbox sends what waits). One listener.
+    static void setAnsweredListener(std::function<void()> listener);
+
     // The form is chosen by the last argument: a callback gives the callback form and the id,
     // a kind (or nothing) gives an observable.
     RequestId makeDiffApiRequest(const std::string& url, const std::string& body,
@@ -165,7 +202,16 @@ class API {
     bool isDebug = false;
     bool isRspOnly = false;
 
+    // The reply text and what the transfer said of a failure (None for an answer).
+    using Completion =
+        std::function<void(const std::string& text, engine::net::Failure failure, RequestId id)>;
+    RequestId sendRequest(const std::string& url, const std::string& method,
+                          const std::string& body, const Headers& headers, Completion done);
+
   private:
+    RequestId sendUpload(const std::string& url, const FileRecord& file, const std::string& method,
+                         const Headers& headers, Completion done, UploadProgress progress);
+
     RequestId nextId() { return ++counter_; }
     // False (and the refusal logged) when the request would send a password or a bearer token
     // in the clear to a server that is not on loopback.
@@ -174,7 +220,7 @@ class API {
     // Hands the final event on; progress events go to progress (when given).
     // sentToken: the call carried a bearer token, so its refusal may be the token's.
     static std::function<void(const engine::net::Event&)> completion(
-        TextCallback callback, RequestId id, bool debug, bool responseOnly, bool sentToken,
+        Completion done, RequestId id, bool debug, bool responseOnly, bool sentToken,
         UploadProgress progress = nullptr);
 
     RequestId counter_ = 0;

@@ -52,8 +52,18 @@ RequestId OrdersApi::send(const char* path, const json& fields, ApiCallback call
 }
 
 RequestId OrdersApi::send(const char* path, const json& fields, RawReply reply) {
-    return api_.makeRequest(URL() + path, "POST", API::generateBody(fields), getDefaultHeaders(),
-                            std::move(reply.callback));
+    return api_.sendRequest(URL() + path, "POST", API::generateBody(fields), getDefaultHeaders(),
+                            [reply = std::move(reply)](const std::string& text,
+                                                       engine::net::Failure failure, RequestId id) {
+                                if (failure != engine::net::Failure::None && reply.noNetwork)
+                                    return reply.noNetwork(id);
+                                if (reply.callback) reply.callback(text, id);
+                            });
+}
+
+RequestId OrdersApi::send(const char* path, const json& fields, OutcomeReply reply) {
+    return api_.makeOutcomeRequest(URL() + path, API::generateBody(fields), getDefaultHeaders(),
+                                   std::move(reply.callback));
 }
 
 ApiObservable OrdersApi::send(const char* path, const json& fields, int kind) {

@@ -6,7 +6,8 @@
 // Each operation takes its own arguments and then an optional last one: a callback
 // (const nlohmann::json& envelope, RequestId) gives the callback form and returns the request
 // id; nothing, CHAIN_REQUEST or FINAL_REQUEST gives an observable that sends the request when
-// subscribed. A RawReply instead hands over the reply text undecoded (for the order lists).
+// subscribed. A RawReply instead hands over the reply text undecoded (for the order lists), an
+// OutcomeReply the reply judged as ApiOutcome (success, refusal, or which network failure).
 // Field values are nlohmann::json (null = left out) and plain text: the request
 // layer encodes them, so callers must not encode note texts, reasons or anything else.
 
@@ -196,6 +197,14 @@ class OrdersApi {
                                          getDefaultHeaders(), "POST", std::move(callback),
                                          std::move(progress));
     }
+    // Outcome form.
+    RequestId uploadFile(const FileRecord& file, const json& attachmentType,
+                         const json& attachmentRelated, OutcomeReply reply,
+                         UploadProgress progress = nullptr) {
+        return api_.uploadFileOutcomeRequest(uploadUrl(attachmentType, attachmentRelated), file,
+                                             getDefaultHeaders(), std::move(reply.callback),
+                                             std::move(progress));
+    }
     static std::string uploadUrl(const json& attachmentType, const json& attachmentRelated);
 
     // Catalogue, site, users and wallet. options: location_id, user_id, include_price.
@@ -303,6 +312,7 @@ class OrdersApi {
     RequestId send(const char* path, const json& fields, ApiCallback callback);
     ApiObservable send(const char* path, const json& fields, int kind);
     RequestId send(const char* path, const json& fields, RawReply reply);
+    RequestId send(const char* path, const json& fields, OutcomeReply reply);
 
     API api_;
 };

@@ -23,9 +23,11 @@
 #include "engine/storage/Paths.h"
 #include "models/AddressModel.h"
 #include "modules/auth/AuthModule.h"
+#include "modules/session/UserSession.h"
 #include "modules/system/Routes.h"
 #include "modules/system/SystemManager.h"
 #include "ui/common/PictureNames.h"
+#include "ui/common/SessionNotices.h"
 
 using engine::log::line;
 
@@ -102,7 +104,15 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     registerRoutes(*systemManager);
 
     // 13. The sign-in singleton is reachable. A call refused for a token the service no longer
-    // accepts leads back to sign-in once the sign-in state has confirmed it.
+    // accepts leads back to sign-in once the sign-in state has confirmed it. Each sign-in opens
+    // the provider's own session (outbox, last-known answers, the watch on new orders); sign-out
+    // closes it. Any answer from the server sends what waits.
+    AuthModule::setSessionListener([](const UserModel* user) {
+        if (!user) return session::UserSession::signedOut();
+        session::UserSession::signedIn(*user);
+        if (session::UserSession* s = session::UserSession::current()) ui::attachSessionNotices(*s);
+    });
+    API::setAnsweredListener(&session::UserSession::networkBack);
     AuthModule::getInstance();
     setTokenRefusedListener([] {
         AuthModule::getInstance().checkRefusedToken([] { gotoSceneAfterSessionEnd(kLoginScene); });
@@ -116,6 +126,9 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
 
 void stopQuillora() {
     setTokenRefusedListener(nullptr);
+    API::setAnsweredListener(nullptr);
+    AuthModule::setSessionListener(nullptr);
+    session::UserSession::end();
     resetNavigation();
     engine::net::setTimeoutCapMs(0);
     engine::net::setLimits({});

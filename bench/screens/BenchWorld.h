@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -30,7 +32,8 @@ namespace benchworld {
 namespace fs = std::filesystem;
 
 struct World {
-    World() {
+    // serverArgs: the backend's own (faults, extra orders).
+    explicit World(std::vector<std::string> serverArgs = {}) : server(std::move(serverArgs)) {
         static int argc = 1;
         static char n[] = "bench";
         static char* argv[] = {n, nullptr};
@@ -87,6 +90,13 @@ struct World {
 
 inline World& world() {
     static World w;
+    return w;
+}
+
+// The demo provider with 1,000 more orders, their list answered 300 ms late: a phone's round
+// trip.
+inline World& slowListsWorld() {
+    static World w({"--extra-orders", "1000", "--fault", "delay=300,only=orders/byprovider"});
     return w;
 }
 

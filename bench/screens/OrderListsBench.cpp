@@ -12,6 +12,7 @@
 #include "bench/screens/BenchWorld.h"
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
+#include "modules/session/UserSession.h"
 #include "ui/myOrders/ordersView.h"
 
 namespace {
@@ -85,6 +86,60 @@ BENCHMARK(BM_MyOrdersReplyToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// From the tap on My Orders to its first frame with rows, the list answered 300 ms late, without
+// and with the last answer kept (1,000 orders): what a provider waits for on a phone's network.
+// Real time, with the real network stack; the headless clock does not move meanwhile.
+void BM_MyOrdersTapToRows(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    World& w = benchworld::slowListsWorld();
+    w.start();
+    w.rt->settle();
+    gotoScene(kMyOrdersScene);  // once, so the list's answer is kept
+    w.rt->settle();
+    double rowsMs = 0, frameMs = 0, showMs = 0;
+    for (auto _ : state) {
+        gotoScene(kDashboardScene);
+        w.rt->settle();
+        session::UserSession* s = session::UserSession::current();
+        if (!s) {
+            state.SkipWithError("nobody is signed in");
+            break;
+        }
+        if (!kept) s->answers().clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        gotoScene(kMyOrdersScene);
+        showMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                      .count();
+        auto* screen = dynamic_cast<myOrders::ordersView*>(w.rt->composer().currentScene());
+        while (screen && screen->list().data().empty() &&
+               std::chrono::steady_clock::now() - t0 < std::chrono::seconds(10)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            w.rt->loop().runDue();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        frameMs += w.drawFrame();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        rowsMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        if (!screen || screen->list().data().empty()) state.SkipWithError("no rows");
+        w.rt->settle();  // the fresh answer, before the next tap
+    }
+    state.counters["tap_to_rows_ms"] = rowsMs / static_cast<double>(state.iterations());
+    // The screen's show (with the kept answer read and its rows built, when there is one).
+    state.counters["show_ms"] = showMs / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / static_cast<double>(state.iterations());
+    w.stop();
+}
+BENCHMARK(BM_MyOrdersTapToRows)
+    ->ArgName("kept")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // The search as the field's end applies it: the text, then the tab, then the list's rows.

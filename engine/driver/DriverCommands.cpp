@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "engine/access/Accessibility.h"
 #include "engine/runtime/DrivenRuntime.h"
@@ -178,6 +181,14 @@ struct DriverCommands {
         d.rt_.requestExit();
         return "";
     }
+    // As the system ends an app at any moment: SIGKILL, so nothing is saved and no exit event
+    // runs. What was printed so far is flushed first.
+    static std::string kill(Driver&, const Command&, const Words&, std::string&) {
+        std::cout << "killing the app" << std::endl;
+        std::fflush(nullptr);
+        ::raise(SIGKILL);
+        return "the app outlived SIGKILL";
+    }
     static std::string link(Driver& d, const Command&, const Words& w, std::string&) {
         d.rt_.openWithURL(w[1]);
         d.driven_.advance(10);
@@ -249,6 +260,7 @@ const std::vector<DriverCommands::Command>& DriverCommands::table() {
         {"suspend", 0, "", false, C::suspend},
         {"resume", 0, "", false, C::resume},
         {"exit", 0, "", false, C::exit},
+        {"kill", 0, "", false, C::kill},
         {"link", 1, "a URL", false, C::link},
         {"expect-scene", 1, "a NAME", false, C::expectScene},
         {"expect-text", 1, "a TEXT", false, C::expectText},

@@ -129,6 +129,12 @@ bool HeadlessRuntime::settle(double maxVirtualMs, double maxRealMs) {
     return false;
 }
 
+bool HeadlessRuntime::notify(const std::string& title, const std::string& text) {
+    log::line("Notification: " + title + ": " + text);
+    notifications_.push_back(title + ": " + text);
+    return true;
+}
+
 bool HeadlessRuntime::openURL(const std::string& url) {
     opened_.push_back(url);
     log::line("Open URL: " + url);

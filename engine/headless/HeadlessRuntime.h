@@ -39,6 +39,9 @@ class HeadlessRuntime final : public Runtime, public DrivenRuntime {
 
     bool openURL(const std::string& url) override;
     const std::vector<std::string>& openedURLs() const override { return opened_; }
+    // Notifications are kept as "TITLE: TEXT", in order (there is no system to show them).
+    bool notify(const std::string& title, const std::string& text) override;
+    const std::vector<std::string>& notifications() const { return notifications_; }
 
     // Renders the screen as a user sees it into a PNG file. Returns false when it cannot write.
     bool shot(const std::string& path) override;
@@ -48,6 +51,7 @@ class HeadlessRuntime final : public Runtime, public DrivenRuntime {
 
   private:
     std::vector<std::string> opened_;
+    std::vector<std::string> notifications_;
     std::vector<Overpaint> overpaints_;
     std::unique_ptr<render::FrameBuffer> frame_;  // frames timed for the frame log
 };

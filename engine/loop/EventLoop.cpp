@@ -27,7 +27,7 @@ TimerId EventLoop::schedule(double delayMs, double interval, int repeats,
     if (delayMs < 0) delayMs = 0;
     const TimerId id = nextId_++;
     const double due = now() + delayMs;
-    Timer t{id, due, due, interval, repeats, 0, frameTick, std::move(fn)};
+    Timer t{id, due, due, interval, repeats, 0, frameTick, false, std::move(fn)};
     const Key key{due, seq_++};
     const bool earliest = queue_.empty() || key < queue_.begin()->first;
     queue_.emplace(key, id);
@@ -40,6 +40,12 @@ TimerId EventLoop::schedule(double delayMs, double interval, int repeats,
 TimerId EventLoop::setTimeout(double delayMs, std::function<void()> fn) {
     return schedule(
         delayMs, 0, 1, [f = std::move(fn)](int) { f(); }, false);
+}
+
+TimerId EventLoop::setBackgroundTimeout(double delayMs, std::function<void()> fn) {
+    const TimerId id = setTimeout(delayMs, std::move(fn));
+    timers_.at(id).background = true;
+    return id;
 }
 
 TimerId EventLoop::setTimer(double delayMs, int repeats, std::function<void(int)> fn) {
@@ -206,7 +212,7 @@ void EventLoop::advance(double ms) {
 std::size_t EventLoop::pendingOneShots() const {
     std::size_t n = 0;
     for (auto& [id, t] : timers_)
-        if (!t.frameTick && t.repeats == 1) ++n;
+        if (!t.frameTick && !t.background && t.repeats == 1) ++n;
     return n;
 }
 

@@ -31,6 +31,10 @@ class EventLoop {
     // Runs fn once after delayMs. A timer made inside a callback never runs before that callback
     // returns, even with delay 0.
     TimerId setTimeout(double delayMs, std::function<void()> fn);
+    // Runs fn once after delayMs, as work in the background: a driver that waits until nothing
+    // is due (settle) does not wait for it, as it does not for repeating timers (a retry while
+    // the network is away, a periodic look).
+    TimerId setBackgroundTimeout(double delayMs, std::function<void()> fn);
     // Runs fn every delayMs, `repeats` times (0 = forever). fn receives the 1-based count.
     TimerId setTimer(double delayMs, int repeats, std::function<void(int count)> fn);
     bool cancel(TimerId id);
@@ -68,7 +72,8 @@ class EventLoop {
     void runDue();
     // Virtual clock only: moves time forward by ms, running events in time order.
     void advance(double ms);
-    // Count of one-shot timers and posted events still waiting (frame ticks excluded).
+    // Count of one-shot timers and posted events still waiting (frame ticks and background
+    // timers excluded).
     std::size_t pendingOneShots() const;
 
     // The runtime is told whenever an event is scheduled earlier than before, so that a real
@@ -84,6 +89,7 @@ class EventLoop {
         int repeats;  // 0 = forever
         int count = 0;
         bool frameTick = false;
+        bool background = false;
         std::function<void(int)> fn;
     };
     using Key = std::pair<double, std::uint64_t>;  // due time, sequence

@@ -119,4 +119,9 @@ bool showSMSPopup(const std::vector<std::string>& to, const std::string& body) {
     return openURL(url);
 }
 
+bool showNotification(const std::string& title, const std::string& text) {
+    if (!Runtime::exists()) return false;
+    return Runtime::current().notify(title, text);
+}
+
 }  // namespace engine::native

@@ -15,4 +15,8 @@ bool openURL(const std::string& url);
 // The SMS composer with its recipients and text.
 bool showSMSPopup(const std::vector<std::string>& to, const std::string& body);
 
+// A notification of the system's (outside the app's screen: the desktop's notification
+// service in the window). False, with a log line, where there is none to tell.
+bool showNotification(const std::string& title, const std::string& text);
+
 }  // namespace engine::native

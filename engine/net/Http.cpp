@@ -86,7 +86,7 @@ void respond(RequestId id, Sent sent, std::string filePath, detail::Bounds bound
                        size = static_cast<std::int64_t>(sent.body.size())] {
             if (!detail::isActive(id)) return;
             if (late) return detail::fail(id, url, detail::kTimedOut);
-            if (reply.networkError) return detail::fail(id, url, reply.errorText);
+            if (reply.networkError) return detail::fail(id, url, reply.errorText, reply.failure);
             if (static_cast<std::int64_t>(reply.body.size()) > bounds.maxBytes)
                 return detail::fail(id, url, detail::tooLargeReason(bounds.maxBytes));
             Event e = eventFor(id, url, Phase::Ended);
@@ -139,12 +139,25 @@ const char* phaseName(Phase phase) {
     return "ended";
 }
 
+const char* failureName(Failure failure) {
+    switch (failure) {
+        case Failure::NotSent:
+            return "not_sent";
+        case Failure::Unknown:
+            return "unknown";
+        case Failure::None:
+            break;
+    }
+    return "none";
+}
+
 nlohmann::json toJson(const Event& e) {
     nlohmann::json j = {{"name", "networkRequest"},
                         {"requestId", e.requestId},
                         {"url", e.url},
                         {"phase", phaseName(e.phase)},
                         {"isError", e.isError},
+                        {"failure", failureName(e.failure)},
                         {"status", e.status},
                         {"response", e.response},
                         {"responseHeaders", e.responseHeaders},
@@ -177,7 +190,7 @@ RequestId upload(Upload u, Listener listener) {
     if (responder) {
         storage::TextRead file = storage::readTextFile(u.filePath);
         if (!file.ok) {
-            detail::fail(id, u.url, file.error);
+            detail::fail(id, u.url, file.error, Failure::NotSent);
             return id;
         }
         respond(id, Sent{Sent::Kind::Upload, u.method, u.url, u.headers, std::move(file.text)}, {},
@@ -191,7 +204,8 @@ RequestId upload(Upload u, Listener listener) {
 RequestId download(Download d, Listener listener) {
     const RequestId id = start(std::move(listener));
     if (!storage::isSafeName(d.fileName) || d.directory.empty()) {
-        detail::fail(id, d.url, "Not a file name inside the directory: " + d.fileName);
+        detail::fail(id, d.url, "Not a file name inside the directory: " + d.fileName,
+                     Failure::NotSent);
         return id;
     }
     const std::string filePath = d.directory + "/" + d.fileName;
@@ -277,9 +291,10 @@ void deliver(RequestId id, Event event, bool final) {
     });
 }
 
-void fail(RequestId id, const std::string& url, const std::string& reason) {
+void fail(RequestId id, const std::string& url, const std::string& reason, Failure failure) {
     Event e = eventFor(id, url, Phase::Ended);
     e.isError = true;
+    e.failure = failure == Failure::None ? Failure::Unknown : failure;
     e.response = reason;
     deliver(id, std::move(e), true);
 }

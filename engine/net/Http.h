@@ -63,13 +63,21 @@ int effectiveTimeoutMs(int requestedMs);
 enum class Phase { Began, Progress, Ended };
 const char* phaseName(Phase phase);  // "began", "progress", "ended"
 
+// What a network failure tells of the request. NotSent: it surely never reached the server (no
+// connection could be made, the host is unknown, the address or the file was refused here).
+// Unknown: it may have (a timeout, a connection reset or a reply cut short once the request was
+// on its way), so a change may have been made on the server although no answer came.
+enum class Failure { None, NotSent, Unknown };
+const char* failureName(Failure failure);  // "none", "not_sent", "unknown"
+
 struct Event {
     RequestId requestId = 0;
     std::string url;
     Phase phase = Phase::Ended;
     bool isError = false;
-    int status = -1;       // HTTP status; -1 while none arrived
-    std::string response;  // reply text (requests, uploads); the reason when isError
+    Failure failure = Failure::None;  // set with isError
+    int status = -1;                  // HTTP status; -1 while none arrived
+    std::string response;             // reply text (requests, uploads); the reason when isError
     Headers responseHeaders;
     std::int64_t bytesTransferred = 0;
     std::int64_t bytesEstimated = -1;  // total expected, -1 when unknown
@@ -154,6 +162,7 @@ struct Reply {
     Headers headers;
     bool networkError = false;  // deliver a network failure instead of an answer
     std::string errorText = "Connection refused";
+    Failure failure = Failure::NotSent;  // what that failure tells
     double delayMs = 0;
 };
 using Responder = std::function<Reply(const Sent&)>;

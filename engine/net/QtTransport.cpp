@@ -114,6 +114,23 @@ bool isNetworkError(QNetworkReply* reply) {
     return statusOf(reply) < 0 || error < QNetworkReply::ContentAccessDenied;
 }
 
+// Whether the request surely never reached the server: no connection was made. Anything else
+// (a reset, a timeout, a failure the stack cannot place) may have come after it went out.
+Failure failureOf(QNetworkReply* reply) {
+    switch (reply->error()) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::SslHandshakeFailedError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProtocolUnknownError:
+        case QNetworkReply::ProtocolInvalidOperationError:
+            return Failure::NotSent;
+        default:
+            return Failure::Unknown;
+    }
+}
+
 std::string reasonOf(QNetworkReply* reply) {
     const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
@@ -163,26 +180,27 @@ class Transfer : public QObject {
     // Checks what can be checked before the first byte, then sends the first hop.
     void begin() {
         const QUrl url(QString::fromStdString(plan_.url), QUrl::StrictMode);
-        if (!fetchable(url)) return failWith("Unsupported URL: " + plan_.url);
+        if (!fetchable(url)) return failWith("Unsupported URL: " + plan_.url, Failure::NotSent);
         origin_ = url;
         if (plan_.kind == Kind::Upload) {
             auto file = std::make_unique<QFile>(QString::fromStdString(plan_.filePath));
-            if (!file->open(QIODevice::ReadOnly)) return failWith("Cannot read " + plan_.filePath);
+            if (!file->open(QIODevice::ReadOnly))
+                return failWith("Cannot read " + plan_.filePath, Failure::NotSent);
             upload_ = file.release();
             upload_->setParent(this);
         }
         if (plan_.kind == Kind::Download) {
             const QString path = QString::fromStdString(plan_.filePath);
             if (!storage::makePrivateFolders(QFileInfo(path).absolutePath().toStdString()))
-                return failWith("Cannot create the folder of " + plan_.filePath);
+                return failWith("Cannot create the folder of " + plan_.filePath, Failure::NotSent);
             out_ = new QSaveFile(path, this);  // an unfinished file is dropped with it
             if (!out_->open(QIODevice::WriteOnly) ||
                 !out_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-                return failWith("Cannot write " + plan_.filePath);
+                return failWith("Cannot write " + plan_.filePath, Failure::NotSent);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             plan_.bounds.deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return failWith(kTimedOut);
+        if (left.count() <= 0) return failWith(kTimedOut, Failure::NotSent);
         auto* deadline = new QTimer(this);
         deadline->setSingleShot(true);
         deadline->setTimerType(Qt::PreciseTimer);  // a coarse one may end a transfer 5 % early
@@ -291,7 +309,7 @@ class Transfer : public QObject {
 
     void onFinished() {
         if (done_) return;
-        if (isNetworkError(reply_)) return failWith(reasonOf(reply_));
+        if (isNetworkError(reply_)) return failWith(reasonOf(reply_), failureOf(reply_));
         if (!metaSeen_) {  // the headers had not been looked at: a redirect or a length over
             const QNetworkReply* before = reply_;
             onMetaData();
@@ -331,11 +349,12 @@ class Transfer : public QObject {
         deliver(id_, std::move(e), false);
     }
 
-    void failWith(const std::string& reason) {
+    // failure: what the failure tells of the request (Unknown unless it surely never left).
+    void failWith(const std::string& reason, Failure failure = Failure::Unknown) {
         if (done_) return;
         if (out_) out_->cancelWriting();
         finish();
-        if (isActive(id_)) fail(id_, plan_.url, reason);
+        if (isActive(id_)) fail(id_, plan_.url, reason, failure);
     }
 
     // Frees what was read and the connection of the transfer; this goes after the event.
@@ -373,7 +392,7 @@ class Transfer : public QObject {
 
 void start(RequestId id, Transfer::Plan plan) {
     QNetworkAccessManager* nam = manager();
-    if (!nam) return fail(id, plan.url, "The network is not available");
+    if (!nam) return fail(id, plan.url, "The network is not available", Failure::NotSent);
     QPointer<Transfer> transfer = new Transfer(nam, id, std::move(plan));
     setAbort(id, [transfer] {
         if (transfer) transfer->abortQuietly();

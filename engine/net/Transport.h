@@ -13,8 +13,9 @@ namespace engine::net::detail {
 
 // Posts the event to the loop. The final event ends the request.
 void deliver(RequestId id, Event event, bool final);
-// Posts a network failure as the final event.
-void fail(RequestId id, const std::string& url, const std::string& reason);
+// Posts a network failure as the final event. Unknown unless the request surely never left.
+void fail(RequestId id, const std::string& url, const std::string& reason,
+          Failure failure = Failure::Unknown);
 bool isActive(RequestId id);
 // What cancel() runs to stop the transfer of a request.
 void setAbort(RequestId id, std::function<void()> abort);

@@ -44,6 +44,9 @@ class QtRuntime final : public Runtime, public DrivenRuntime {
     // the frame, the native editors and web pages placed over it, and the alert above them.
     bool shot(const std::string& path) override;
     const std::vector<std::string>& openedURLs() const override { return opened_; }
+    // Through the desktop's notification service (org.freedesktop.Notifications on the session
+    // bus); without a session bus nothing is tried.
+    bool notify(const std::string& title, const std::string& text) override;
 
   private:
     // Draws the display tree's changes and places the native views; whether anything changed.

@@ -65,6 +65,8 @@ class Runtime {
 
     // Hands a URL to the system ("tel:", "sms:", "mailto:", http and https).
     virtual bool openURL(const std::string& url) = 0;
+    // A notification of the system's; false where there is no service to show it.
+    virtual bool notify(const std::string& title, const std::string& text) = 0;
 
     // With QUILLORA_FRAME_LOG=1 in the environment, every frame drawn prints "frame N SCENE" on
     // standard output at once (the start and idle benchmarks in bench/process watch for it).

@@ -135,6 +135,53 @@ TEST_F(ApiLayer, NetworkFailureIsTheConnectionErrorRecord) {
     EXPECT_TRUE(engine::log::capturedContains("Network error: Connection refused"));
 }
 
+// The outcome form tells a refusal from a network failure, and a failure that surely left
+// nothing on the server from one that may have; any server answer (not a failure) is heard.
+TEST_F(ApiLayer, OutcomeFormJudgesTheTransferAndTheReply) {
+    using Kind = ApiOutcome::Kind;
+    using engine::net::Failure;
+    struct Case {
+        const char* name;
+        engine::net::Reply reply;
+        Kind kind;
+        bool heard;
+    };
+    auto failing = [](Failure f) {
+        engine::net::Reply r;
+        r.networkError = true;
+        r.failure = f;
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"success", replyWith(R"({"status":"ok","result":1})"), Kind::Success, true},
+        {"refusal", replyWith(R"({"status":"error","message":"No"})"), Kind::Refused, true},
+        {"error page", replyWith("<html>Bad Gateway</html>"), Kind::Refused, true},
+        {"empty answer", replyWith(""), Kind::Refused, true},
+        {"never left", failing(Failure::NotSent), Kind::NotSent, false},
+        {"may have arrived", failing(Failure::Unknown), Kind::Unknown, false},
+    };
+    for (const Case& c : cases) {
+        answer = [&](const engine::net::Sent&) { return c.reply; };
+        int heard = 0;
+        API::setAnsweredListener([&] { ++heard; });
+        std::optional<ApiOutcome> got;
+        api.makeOutcomeRequest("http://127.0.0.1:9/api/v1/x", "", {},
+                               [&](const ApiOutcome& o, RequestId) { got = o; });
+        settle();
+        API::setAnsweredListener(nullptr);
+        ASSERT_TRUE(got) << c.name;
+        EXPECT_EQ(got->kind, c.kind) << c.name;
+        EXPECT_EQ(heard, c.heard ? 1 : 0) << c.name;
+        if (c.kind == Kind::Refused) {
+            EXPECT_EQ(envelopeFailureText(got->envelope),
+                      c.reply.body.rfind('{', 0) == 0 ? "No" : "Unknown error");
+        }
+        if (c.reply.networkError) {
+            EXPECT_EQ(got->envelope, connectionErrorRecord()) << c.name;
+        }
+    }
+}
+
 TEST_F(ApiLayer, ObservableSendsPerSubscriptionAndCompletesOnlyWhenFinal) {
     auto final = api.makeObservableApiRequest("http://127.0.0.1:9/x", "a=1", {});
     settle();

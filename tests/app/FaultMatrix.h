@@ -147,6 +147,9 @@ class FaultMatrix : public quillora::test::RunningApp,
 
     // What a row notes in one step for a later one (a toggle made before the failure, say).
     std::string remembered;
+    // The fault of the run, and how many of the row's calls the backend had answered before.
+    Fault fault = Fault::Drop;
+    std::size_t answeredBefore = 0;
 
     static inline int runs = 0, servers = 0;
     const std::string logPath =
@@ -164,6 +167,20 @@ class FaultMatrix : public quillora::test::RunningApp,
 inline std::string systemFailureText(Fault fault) {
     return fault == Fault::Drop || fault == Fault::Late ? "Connection Error" : "Unknown error";
 }
+
+// A change that got no answer (a dropped connection, a reply later than the timeout) is kept
+// on the phone and sent by itself once the network is back; an answer that is not the
+// backend's JSON is a failure like any refusal.
+inline bool keeps(Fault fault) {
+    return fault == Fault::Drop || fault == Fault::Late;
+}
+// The kept change's alert: the screen's words, then the way on.
+void expectKeptAlert(FaultMatrix& m, const std::string& title = "Error",
+                     const std::string& first = "Connection Error");
+// Ok on the alert, then the outbox's first retry: what waits goes.
+void letTheOutboxSend(FaultMatrix& m);
+// The row's change reached the backend once (a late one too: it is read back, not resent).
+void expectLandedOnce(FaultMatrix& m, const std::string& calls);
 
 std::string caseName(const ::testing::TestParamInfo<FaultMatrix::ParamType>& info);
 

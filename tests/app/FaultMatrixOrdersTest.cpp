@@ -88,8 +88,15 @@ Flow ticketChange() {
             EXPECT_EQ(m.run("tap edit.png\ntype 1 9\nsubmit 1\nalert Confirm\nsettle\n"), "");
         },
         // The alert over the changer; after it the ticket as it was, the item free for
-        // another try.
+        // another try. A change that got no answer waits on the phone, marked on its item.
         [](FaultMatrix& m, Fault fault) {
+            if (keeps(fault)) {
+                expectKeptAlert(m);
+                EXPECT_EQ(m.run("alert Ok\nexpect-scene " + kOrderScene +
+                                "\nexpect-text \"Waiting to be sent: Wash & Fold: 9.00\"\n"),
+                          "");
+                return;
+            }
             expectErrorAlert(m, fault);
             EXPECT_EQ(m.run("alert Ok\nexpect-scene " + kOrderScene +
                             "\nexpect-text \"8.50 x $1.75/lb\"\n"),
@@ -97,8 +104,9 @@ Flow ticketChange() {
             ASSERT_NE(ticketTab(m), nullptr) << m.current();
             EXPECT_FALSE(ticketTab(m)->itemRequestUnderWay());
         },
-        // The value typed comes back in the changer.
+        // The value typed comes back in the changer (a kept change goes by itself).
         [](FaultMatrix& m) {
+            if (keeps(m.fault)) return letTheOutboxSend(m);
             EXPECT_EQ(m.run("tap edit.png\n"), "");
             auto* changer = m.scene<ChangerView>();
             ASSERT_NE(changer, nullptr) << m.current();
@@ -109,6 +117,8 @@ Flow ticketChange() {
             EXPECT_EQ(m.alertTitle(), "");
             EXPECT_EQ(m.run("expect-scene " + kOrderScene + "\nexpect-text \"9.00 x $1.75/lb\"\n"),
                       "");
+            EXPECT_EQ(m.run("expect-no-text \"Waiting to be sent\"\n"), "");
+            if (keeps(m.fault)) expectLandedOnce(m, "orders/modifyitem");
         },
     };
 }
@@ -122,16 +132,26 @@ Flow statusStep() {
             openOrder(m, kNew, order::kStatusTab);
         },
         [](FaultMatrix& m) { EXPECT_EQ(m.run("tap \"Pick-up Complete\"\nsettle\n"), ""); },
-        // The status as it was, the same step offered again.
+        // The status as it was, the same step offered again. A step that got no answer waits
+        // on the phone: the tab shows it made, marked, and offers the next.
         [](FaultMatrix& m, Fault fault) {
             progress::ProgressTab* tab = progressTab(m);
             ASSERT_NE(tab, nullptr) << m.current();
+            if (keeps(fault)) {
+                expectKeptAlert(m);
+                EXPECT_FALSE(tab->requestUnderWay());
+                EXPECT_EQ(tab->statusLabel(), "Pickup Complete");
+                EXPECT_EQ(tab->pendingMark(), "Waiting to be sent: Pick-up Complete");
+                EXPECT_EQ(tab->statusButton(), std::string("Order In Progress"));
+                return;
+            }
             expectErrorAlert(m, fault);
             EXPECT_FALSE(tab->requestUnderWay());
             EXPECT_EQ(tab->statusLabel(), "New");
             EXPECT_EQ(tab->statusButton(), std::string("Pick-up Complete"));
         },
         [](FaultMatrix& m) {
+            if (keeps(m.fault)) return letTheOutboxSend(m);
             EXPECT_EQ(m.run("alert Ok\ntap \"Pick-up Complete\"\nsettle\n"), "");
         },
         [](FaultMatrix& m) {
@@ -139,6 +159,8 @@ Flow statusStep() {
             EXPECT_EQ(m.alertTitle(), "");
             EXPECT_EQ(progressTab(m)->statusLabel(), "Pickup Complete");
             EXPECT_EQ(progressTab(m)->statusButton(), std::string("Order In Progress"));
+            EXPECT_EQ(progressTab(m)->pendingMark(), "");
+            if (keeps(m.fault)) expectLandedOnce(m, "orders/update");
         },
     };
 }

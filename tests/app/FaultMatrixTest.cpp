@@ -8,8 +8,10 @@
 #include "engine/native/System.h"
 #include "engine/native/WebView.h"
 #include "modules/auth/AuthModule.h"
+#include "modules/outbox/Outbox.h"
 #include "ui/allOrders/ordersView.h"
 #include "ui/clients/ClientsView.h"
+#include "ui/common/KeptAlert.h"
 #include "ui/common/WebViewScene.h"
 #include "ui/dashboard/DashboardView.h"
 #include "ui/guide/ItemsList.h"
@@ -276,6 +278,8 @@ TEST_P(FaultMatrix, FailsTruthfullyThenSucceedsOnceTheFaultIsLifted) {
     flow.arrange(*this);
     if (HasFatalFailure()) return;
     const std::size_t before = answered(flow.calls);
+    this->fault = fault.fault;
+    answeredBefore = before;
     setFaults(fault.list + ",only=" + flow.calls);
     flow.act(*this);
     flow.expectFailed(*this, fault.fault);
@@ -293,6 +297,33 @@ INSTANTIATE_TEST_SUITE_P(Flows, FaultMatrix,
                          caseName);
 
 }  // namespace
+
+void expectKeptAlert(FaultMatrix& m, const std::string& title, const std::string& first) {
+    EXPECT_EQ(m.alertTitle(), title);
+    EXPECT_EQ(m.alertMessage(), first + "\n" + ui::kKeptLine);
+    EXPECT_FALSE(engine::native::activityIndicatorOn());
+}
+
+void letTheOutboxSend(FaultMatrix& m) {
+    if (!m.alertTitle().empty()) {
+        EXPECT_EQ(m.run("alert Ok\n"), "");
+    }
+    m.rt->advance(outbox::Outbox::kRetryMs[0]);
+    m.rt->settle();
+}
+
+void expectLandedOnce(FaultMatrix& m, const std::string& calls) {
+    // The calls the backend carried out (a dropped one it never did; a late one it did, and the
+    // app, having read the order back, did not send it again).
+    std::size_t done = 0, seen = 0;
+    std::ifstream in(m.logPath);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object() || j.value("path", "").find(calls) == std::string::npos) continue;
+        if (++seen > m.answeredBefore && !j.contains("fault")) ++done;
+    }
+    EXPECT_EQ(done, 1u) << calls;
+}
 
 std::string caseName(const ::testing::TestParamInfo<FaultMatrix::ParamType>& info) {
     std::string name = std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;

@@ -46,8 +46,14 @@ Flow availabilitySave() {
             m.scene<AvailabilityView>()->leave();
             ASSERT_TRUE(pressAlert(m, "Confirmation", 1)) << m.alertTitle();
         },
-        // The toggle stays, and so does the screen.
-        [](FaultMatrix& m, Fault) {
+        // The toggle stays, and so does the screen. A save that got no answer waits on the
+        // phone, and the provider goes on as after a save.
+        [](FaultMatrix& m, Fault fault) {
+            if (keeps(fault)) {
+                expectKeptAlert(m, "Server", "Times update failed.");
+                EXPECT_EQ(m.current(), kDashboardScene);
+                return;
+            }
             ASSERT_EQ(m.current(), kAvailabilityScene);
             EXPECT_EQ(m.alertTitle(), "Server");
             EXPECT_EQ(m.alertMessage(), "Times update failed. Try again.");
@@ -56,8 +62,10 @@ Flow availabilitySave() {
             ASSERT_NE(eveningSlot(m), nullptr);
             EXPECT_EQ(eveningSlot(m)->isChecked(), m.remembered == "on");
         },
-        // After the notice the screen stays as it was; leaving again asks again.
+        // After the notice the screen stays as it was; leaving again asks again (a kept save
+        // goes by itself).
         [](FaultMatrix& m) {
+            if (keeps(m.fault)) return letTheOutboxSend(m);
             ASSERT_TRUE(pressAlert(m, "Server", 1));
             EXPECT_EQ(m.alertTitle(), "");
             EXPECT_EQ(m.current(), kAvailabilityScene);
@@ -72,6 +80,7 @@ Flow availabilitySave() {
             ASSERT_NE(eveningSlot(m), nullptr) << m.current();
             EXPECT_EQ(eveningSlot(m)->isChecked(), m.remembered == "on");
             EXPECT_FALSE(m.scene<AvailabilityView>()->controller().isChanged());
+            if (keeps(m.fault)) expectLandedOnce(m, "users/times/update");
         },
     };
 }

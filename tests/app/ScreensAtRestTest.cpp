@@ -1,11 +1,14 @@
 // Every screen, once its loads have been answered and its entrance has ended, asks for nothing:
-// no frame listener that keeps frames running, no timer. A phone at rest sleeps; a screen
-// that keeps a listener alive wakes it 30 times a second with nothing to draw.
+// no frame listener that keeps frames running, no timer (but, for a signed-in provider, the look
+// at new orders, most of a minute away). A phone at rest sleeps; a screen that keeps a listener
+// alive wakes it 30 times a second with nothing to draw.
 #include <gtest/gtest.h>
 
 #include "Services/OrdersApi.h"
 #include "_support/RunningApp.h"
+#include "core/Globals.h"
 #include "core/SceneNames.h"
+#include "modules/neworders/NewOrdersWatch.h"
 #include "server/SeedIds.h"
 
 namespace quillora::test {
@@ -31,7 +34,12 @@ class ScreensAtRest : public RunningApp {
             rt->settle();
             rt->advance(1000);  // fades, scrolls and the scene's transition end
             EXPECT_EQ(rt->loop().activeFrameListenerCount(), 0u) << "frames keep running";
-            EXPECT_LT(rt->loop().nextDue(), 0) << "a timer is still scheduled";
+            const double due = rt->loop().nextDue();
+            if (!globalUserModel || due < 0)
+                EXPECT_LT(due, 0) << "a timer is still scheduled";
+            else
+                EXPECT_GE(due - rt->loop().now(), NewOrdersWatch::kPeriodMs / 2)
+                    << "a timer is due soon";
             while (engine::native::topAlert()) engine::native::pressAlertButton(1);
             rt->settle();
         }

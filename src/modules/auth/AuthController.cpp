@@ -51,10 +51,15 @@ void AuthController::loginUser(const std::string& email, const std::string& pass
             });
 }
 
-void AuthController::getUser(UserSuccess onSuccess, ErrorAction onError) {
-    OrdersApi::init().getUser().subscribe(
-        [onSuccess, onError](const ApiResponse& reply) {
-            const nlohmann::json* record = objectMember(reply.envelope, "result");
+void AuthController::getUser(UserSuccess onSuccess, ErrorAction onError, ErrorAction onNoNetwork) {
+    OrdersApi::init().getUser(
+        OutcomeReply{[onSuccess, onError, onNoNetwork](const ApiOutcome& outcome, RequestId) {
+            if (outcome.networkFailure() && onNoNetwork) return onNoNetwork("Connection Error");
+            if (!outcome.ok()) {
+                if (onError) onError(envelopeFailureText(outcome.envelope));
+                return;
+            }
+            const nlohmann::json* record = objectMember(outcome.envelope, "result");
             if (!record) {
                 if (onError) onError(kUnknownError);
                 return;
@@ -63,8 +68,5 @@ void AuthController::getUser(UserSuccess onSuccess, ErrorAction onError) {
             engine::loop().setTimeout(kSuccessDelayMs, [onSuccess, user] {
                 if (onSuccess) onSuccess(user);
             });
-        },
-        [onError](const std::string& message) {
-            if (onError) onError(message);
-        });
+        }});
 }

@@ -22,7 +22,9 @@ class AuthController {
 
     void loginUser(const std::string& email, const std::string& password, LoginSuccess onSuccess,
                    ErrorAction onError);
-    void getUser(UserSuccess onSuccess, ErrorAction onError);
+    // onNoNetwork, when given, hears of a network failure instead of onError (the service was
+    // out of reach, as opposed to refusing).
+    void getUser(UserSuccess onSuccess, ErrorAction onError, ErrorAction onNoNetwork = nullptr);
 
     // The first token whose site is the user's site, or nothing.
     static std::optional<TokenModel> getLatestToken(const UserModel& user,

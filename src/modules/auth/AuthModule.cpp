@@ -2,7 +2,10 @@
 
 #include "Services/API.h"
 #include "core/Globals.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/crypto/Crypto.h"
+#include "engine/crypto/Json.h"
 #include "engine/keystore/Keystore.h"
 #include "engine/storage/Files.h"
 
@@ -20,7 +23,20 @@ std::optional<std::string> textMember(const nlohmann::json& record, const char* 
     return it->get<std::string>();
 }
 
+AuthModule::SessionListener& sessionListener() {
+    static AuthModule::SessionListener listener;
+    return listener;
+}
+
+void tellSession(const UserModel* user) {
+    if (auto& fn = sessionListener()) fn(user);
+}
+
 }  // namespace
+
+void AuthModule::setSessionListener(SessionListener listener) {
+    sessionListener() = std::move(listener);
+}
 
 AuthModule& AuthModule::getInstance() {
     auto& slot = instanceSlot();
@@ -103,7 +119,7 @@ void AuthModule::autoLoginUser(AutoLoginActions actions) {
                   invalid};
     if (email_ && token_) {
         engine::log::line("Attempting Auto Login...");
-        fetchUser();
+        fetchUser(true);
         return;
     }
     Action fn = callbacks_.onInvalidData;
@@ -120,37 +136,87 @@ void AuthModule::refreshUser(RefreshActions actions) {
                   [fail] {
                       if (fail) fail(kWrongRoleText);
                   }};
-    fetchUser();
+    fetchUser(false, std::move(actions.onNoNetwork));
 }
 
-void AuthModule::fetchUser() {
+void AuthModule::fetchUser(bool allowOffline, Action noNetworkAction) {
+    auto failed = [this](const std::string& message) {
+        // A copy: the action may start another operation, which replaces the callbacks.
+        ErrorAction fn = callbacks_.onError;
+        if (fn) fn(message);
+    };
+    AuthController::ErrorAction noNetwork;
+    if (noNetworkAction) {
+        noNetwork = life_.whileAlive([noNetworkAction](const std::string&) { noNetworkAction(); });
+    } else if (allowOffline) {
+        noNetwork = life_.whileAlive([this, failed](const std::string& message) {
+            std::shared_ptr<UserModel> user = lastUser();
+            if (!user) return failed(message);
+            engine::log::line("Signed in offline from the last record");
+            // As the controller's success: an event of its own.
+            engine::loop().setTimeout(10, life_.whileAlive([this, user] {
+                succeed(user, std::nullopt);
+                offline_ = globalUserModel == user;
+            }));
+        });
+    }
     controller_.getUser(life_.whileAlive([this](std::shared_ptr<UserModel> user) {
         succeed(std::move(user), std::nullopt);
     }),
-                        life_.whileAlive([this](const std::string& message) {
-                            // A copy: the action may start another operation, which replaces the
-                            // callbacks.
-                            ErrorAction fn = callbacks_.onError;
-                            if (fn) fn(message);
-                        }));
+                        life_.whileAlive(failed), noNetwork);
+}
+
+void AuthModule::keepLastUser(const UserModel& user) {
+    if (!token_) return;
+    const nlohmann::json record = {{"token", engine::crypto::sha1Hex(*token_)},
+                                   {"user", user.toRecord()}};
+    const std::string text = engine::json::encode(record);
+    const std::string path = engine::storage::pathFor(kLastUserFile);
+    // Most sign-ins bring the same record: nothing to write then.
+    if (engine::storage::TextRead kept = engine::storage::readTextFile(path);
+        kept.ok && kept.text == text)
+        return;
+    if (!engine::storage::writeFileAtomically(path, text))
+        engine::log::line("Stored login: could not keep the last user record");
+}
+
+std::shared_ptr<UserModel> AuthModule::lastUser() const {
+    if (!token_) return nullptr;
+    engine::storage::JsonRead file = engine::storage::readJson(kLastUserFile);
+    if (!file.ok || !file.value.is_object()) return nullptr;
+    // Only the record that came with this very token.
+    if (file.value.value("token", std::string()) != engine::crypto::sha1Hex(*token_))
+        return nullptr;
+    const auto user = file.value.find("user");
+    if (user == file.value.end() || !user->is_object()) return nullptr;
+    auto model = std::make_shared<UserModel>(*user);
+    return model->is_guru() ? model : nullptr;
 }
 
 void AuthModule::succeed(std::shared_ptr<UserModel> user, std::optional<TokenModel> token) {
     if (user && user->is_guru()) {
+        offline_ = false;
         globalUserModel = std::move(user);
         if (token) saveStoredLogin(email_, token->token());
+        keepLastUser(*globalUserModel);
+        tellSession(globalUserModel.get());
         Action fn = callbacks_.onLogin;
         if (fn) fn();
         return;
     }
     saveStoredLogin(std::nullopt, std::nullopt);
+    engine::storage::removeFile(kLastUserFile);
     Action fn = callbacks_.onWrongRole;
     if (fn) fn();
 }
 
 void AuthModule::logoutUser() {
     globalUserModel.reset();
+    offline_ = false;
     saveStoredLogin(email_, std::nullopt);
+    // Nothing of this provider is kept for whoever signs in next.
+    engine::storage::removeFile(kLastUserFile);
+    tellSession(nullptr);
 }
 
 void AuthModule::checkRefusedToken(Action onEnded) {

@@ -4,6 +4,11 @@
 // "autoLogin.json" in the documents directory, the token only in the protected credential
 // storage), signs a provider in with e-mail and password or with the stored token, admits only
 // the provider role, and alone sets and clears globalUserModel. OrdersApi sends its token.
+//
+// Out of reach of the service, the automatic sign-in admits the provider of the stored login
+// from their last record (kept in "lastUser.json", readable by this user only, bound to the
+// token it came with), so that the provider sees what the phone keeps; a refusal of the token
+// never does. Signing out removes that record.
 
 #include <functional>
 #include <memory>
@@ -31,11 +36,19 @@ class AuthModule {
     struct RefreshActions {
         Action onSuccess;
         ErrorAction onFail;  // the failure text; a wrong role gives kWrongRoleText
+        // When given, a network failure runs it instead of onFail (the user stays as it was).
+        Action onNoNetwork;
     };
 
     static constexpr const char* kStoreFile = "autoLogin.json";
     static constexpr const char* kTokenKey = "autoLogin.token";
     static constexpr const char* kWrongRoleText = "You don't have permissions to login";
+    static constexpr const char* kLastUserFile = "lastUser.json";
+
+    // Hears every sign-in (the user) and sign-out (nullptr): the composition root opens and
+    // closes the user's session with it. It outlives the instance.
+    using SessionListener = std::function<void(const UserModel* user)>;
+    static void setSessionListener(SessionListener listener);
 
     // The single instance; the first call reads the stored login (and moves a token that an
     // older "autoLogin.json" still holds into the protected storage).
@@ -54,6 +67,9 @@ class AuthModule {
     void autoLoginUser(AutoLoginActions actions);
     void refreshUser(RefreshActions actions);
     void logoutUser();
+    // The provider was signed in from their last record, the service being out of reach (until
+    // the next sign-in or reload that reaches it).
+    bool signedInOffline() const { return offline_; }
 
     // After a call was refused because the service no longer accepts the token (expired or
     // revoked): asks the service about the token the way the start does, with the provider's own
@@ -78,11 +94,16 @@ class AuthModule {
     AuthModule();
     void readStoredLogin();
     void succeed(std::shared_ptr<UserModel> user, std::optional<TokenModel> token);
-    void fetchUser();
+    // allowOffline: a network failure signs in from the last record of the stored login;
+    // noNetwork (refresh) hears of a network failure instead.
+    void fetchUser(bool allowOffline, Action noNetwork = nullptr);
+    void keepLastUser(const UserModel& user);
+    std::shared_ptr<UserModel> lastUser() const;
 
     std::optional<std::string> email_;
     std::optional<std::string> token_;
     Callbacks callbacks_;
+    bool offline_ = false;
     AuthController controller_;
     bool checkingToken_ = false;
     // Cleared when the instance goes, so late replies of its requests are dropped.

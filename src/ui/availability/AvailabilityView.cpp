@@ -8,6 +8,7 @@
 #include "models/UserModel.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
+#include "ui/common/KeptAlert.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 
@@ -79,6 +80,12 @@ void AvailabilityView::save() {
             engine::native::showAlert(
                 "Server", "Times update failed. Try again.", {"Ok"},
                 shown_.bind([this](const engine::AlertEvent&) { asking_ = false; }));
+        },
+        [shown](std::uint64_t change, bool now) {
+            engine::native::setActivityIndicator(false);
+            // The save waits on the phone: the provider goes on as after a save.
+            if (shown.isCurrent()) gotoScene(kDashboardScene);
+            if (now) ui::showKeptAlert(change, nullptr, "Server", "Times update failed.");
         });
     if (!sent) engine::native::setActivityIndicator(false);
 }

@@ -119,5 +119,8 @@ void SpecificTab::toggled(int hour, bool on) {
 void SpecificTab::update() {
     if (!globalUserModel) return;
     const auto id = globalUserModel->id();
-    controller_.loadTimes(id ? nlohmann::json(*id) : nlohmann::json(), [this] { refreshGrid(); });
+    const nlohmann::json user = id ? nlohmann::json(*id) : nlohmann::json();
+    // What the phone last knew shows at once; the fresh answer replaces it.
+    if (controller_.showKeptTimes(user)) refreshGrid();
+    controller_.loadTimes(user, [this] { refreshGrid(); });
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,10 +34,16 @@ struct TimeTableUpdate {
 };
 TimeTableUpdate splitChanges(const std::vector<TimeChange>& log);
 
+// A save that failed for lack of network waits in the provider's outbox; until it is sent its
+// toggles count over the server's times (and under toggles made since), so the grid shows what
+// the provider asked for. The last good answer of the times is kept per provider and shown at
+// once while a fresh load runs.
 class TimeController {
   public:
     using Success = std::function<void()>;
     using Failure = std::function<void(const std::string& message)>;
+    // The save is kept in the outbox (its id; now: rather than queued behind an earlier save).
+    using Kept = std::function<void(std::uint64_t change, bool now)>;
 
     TimeController() = default;
     TimeController(const TimeController&) = delete;
@@ -61,16 +68,26 @@ class TimeController {
     // load sent before a later load or before a save that succeeded changes nothing. A failed
     // or malformed answer leaves the times as they were. loaded runs after an applied answer.
     void loadTimes(const nlohmann::json& userId, std::function<void()> loaded);
+    // The times the phone last knew, shown before the load answers (false: none kept).
+    bool showKeptTimes(const nlohmann::json& userId);
+    // When the kept times were the server's (Unix seconds), while they are what shows.
+    std::optional<double> keptTimesAt() const { return keptAt_; }
 
     // Sends every entry in one request. On "ok" the entries sent leave the log (toggles made
     // while the answer was out stay) and success runs; otherwise the log is kept and failure
     // gets the server's message. While a save is out a second one sends nothing and returns
     // false.
-    bool updateTimeTable(const nlohmann::json& userId, Success success, Failure failure);
+    bool updateTimeTable(const nlohmann::json& userId, Success success, Failure failure,
+                         Kept kept = nullptr);
     bool isSaving() const { return saving_; }
 
   private:
+    // A moment's state by the saves waiting in the outbox, latest first; nothing when none
+    // toggled it.
+    std::optional<bool> waitingState(std::int64_t moment) const;
+
     std::set<std::int64_t> serverTimes_;
+    std::optional<double> keptAt_;
     std::vector<TimeChange> log_;
     LatestOnly loads_;
     bool saving_ = false;

@@ -15,6 +15,7 @@
 #include "models/UserModel.h"
 #include "models/UserRules.h"
 #include "modules/auth/AuthModule.h"
+#include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
@@ -69,6 +70,8 @@ void DashboardView::create(const engine::SceneParams&) {
     view()->insert(scroll_);
 
     layoutTiles();
+    band_ = ui::OutboxBand::create(ui::OfflineBand::bottomTop());
+    view()->insert(band_);
 }
 
 void DashboardView::layoutTiles() {
@@ -104,12 +107,17 @@ void DashboardView::show(engine::Phase phase, const engine::SceneParams&) {
     if (globalUserModel)
         bar_->top_txt->setText(globalUserModel->firstname().value_or("") + " " +
                                globalUserModel->lastname().value_or(""));
+    band_->attach();
     requestNewOrders();
 }
 
 void DashboardView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
         guard_.end();
+        band_->detach();
+        session::UserSession* s = session::UserSession::current();
+        if (s && s->serial() == watchSession_) s->newOrders().removeListener(watchListener_);
+        watchListener_ = watchSession_ = 0;
         return;
     }
     endPress();
@@ -127,6 +135,17 @@ void DashboardView::endPress() {
 
 void DashboardView::requestNewOrders() {
     if (!globalUserModel) return;
+    // The session's watch keeps the count; the showing asks it to look now.
+    if (session::UserSession* s = session::UserSession::current()) {
+        if (!watchListener_) {
+            watchSession_ = s->serial();
+            watchListener_ = s->newOrders().addListener([this](const NewOrdersWatch::Look& look) {
+                setNewOrdersCount(static_cast<long>(look.batch->size()));
+            });
+        }
+        s->newOrders().lookNow();
+        return;
+    }
     const auto location = globalUserModel->location_id();
     OrdersApi::init()
         .getNewOrders(location ? json(*location) : json())
@@ -138,7 +157,10 @@ void DashboardView::requestNewOrders() {
 
 void DashboardView::onNewOrders(const json& envelope) {
     const json* list = listMember(envelope, "result");
-    const long count = list ? static_cast<long>(list->size()) : 0;
+    setNewOrdersCount(list ? static_cast<long>(list->size()) : 0);
+}
+
+void DashboardView::setNewOrdersCount(long count) {
     for (Tile& t : tiles_)
         if (t.tag == "New_Orders_ui") t.counter = count;
     layoutTiles();
@@ -165,11 +187,33 @@ void DashboardView::onTutorials(const std::vector<TutorialModel>& tutorials) {
 
 void DashboardView::confirmLogout() {
     engine::native::showAlert("Confirm Logout", "Would you like to logout?", {"Yes", "No"},
-                              [](const engine::AlertEvent& e) {
+                              guard_.whileAlive([this](const engine::AlertEvent& e) {
                                   if (e.action != "clicked" || e.index != 1) return;
+                                  session::UserSession* s = session::UserSession::current();
+                                  const std::size_t unsent =
+                                      s ? s->outbox().changes().size() + s->outbox().drafts() : 0;
+                                  if (unsent > 0) return askAboutUnsent(unsent);
                                   AuthModule::getInstance().logoutUser();
                                   gotoScene(kWelcomeScene);
-                              });
+                              }));
+}
+
+void DashboardView::askAboutUnsent(std::size_t unsent) {
+    const std::string what = unsent == 1
+                                 ? "1 change or note of yours is"
+                                 : std::to_string(unsent) + " changes or notes of yours are";
+    engine::native::showAlert(
+        kUnsentTitle,
+        what +
+            " not sent yet. Send later keeps them on this phone for your next sign-in; "
+            "Discard removes them.",
+        {"Send later", "Discard", "Cancel"}, [](const engine::AlertEvent& e) {
+            if (e.action != "clicked" || e.index == 3) return;
+            session::UserSession* s = session::UserSession::current();
+            if (e.index == 2 && s) s->outbox().discardAll();
+            AuthModule::getInstance().logoutUser();
+            gotoScene(kWelcomeScene);
+        });
 }
 
 bool DashboardView::onBarTouch(const engine::TouchEvent& e) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // The provider's home screen: a grid of tiles, one per area the user may use, with the live
-// count of new orders; sign-out; the forced move to the training guide; and a hidden
-// long-press on the top bar that shows the screen metrics.
+// count of new orders (the session's watch looks by itself while the app is in front); the band
+// of what waits to be sent; sign-out, which asks first when something of the provider's is not
+// sent; the forced move to the training guide; and a hidden long-press on the top bar that
+// shows the screen metrics.
 
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/loop/EventLoop.h"
 #include "engine/widget/ScrollView.h"
 #include "modules/guide/GuideController.h"
+#include "ui/common/OutboxBand.h"
 #include "ui/common/topbar.h"
 
 class DashboardView : public engine::Scene {
@@ -37,9 +40,14 @@ class DashboardView : public engine::Scene {
     void layoutTiles();
     // The New orders counter from a getNewOrders answer, then a new layout.
     void onNewOrders(const nlohmann::json& envelope);
+    void setNewOrdersCount(long count);
     // Moves to the guide when a required, active tutorial is not complete.
     void onTutorials(const std::vector<TutorialModel>& tutorials);
     void confirmLogout();
+    // Sign-out with changes, drafts or photos not sent: "Send later" keeps them for this
+    // provider's next sign-in, "Discard" drops them, "Cancel" stays.
+    void askAboutUnsent(std::size_t unsent);
+    inline static const std::string kUnsentTitle = "Unsent Changes";
     void showDebugInfo();
 
     static constexpr double kGestureMs = 2000;
@@ -64,6 +72,8 @@ class DashboardView : public engine::Scene {
     std::vector<engine::GroupRef> shown_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
     std::shared_ptr<ui::TopBar> bar_;
+    std::shared_ptr<ui::OutboxBand> band_;
+    std::uint64_t watchListener_ = 0, watchSession_ = 0;
     double barBottom_ = 0;
     engine::GroupRef debugLayer_;
     std::optional<double> pressTime_;

@@ -1,11 +1,14 @@
 #include "ui/myOrders/ordersView.h"
 
 #include "Services/OrdersApi.h"
+#include "core/DateText.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
+#include "engine/crypto/Json.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "models/UserRules.h"
+#include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
@@ -56,6 +59,27 @@ void ordersView::create(const engine::SceneParams&) {
     back_->setY(s.statusBarHeight + 50);
     view()->insert(back_);
     buildSearch();
+    band_ = ui::OfflineBand::create(ui::OfflineBand::bottomTop());
+    view()->insert(band_);
+}
+
+namespace {
+std::string listKey() {
+    const auto user = globalUserModel ? globalUserModel->id() : std::nullopt;
+    return LastKnown::key(OrdersApi::GETBYPROVIDER, {{"provider_id", user ? json(*user) : json()}});
+}
+}  // namespace
+
+bool ordersView::showKept() {
+    session::UserSession* s = session::UserSession::current();
+    if (!s) return false;
+    std::optional<LastKnown::Answer> kept = s->answers().recall(listKey());
+    if (!kept) return false;
+    const std::shared_ptr<OrderBatch> batch = OrderBatch::fromReply(kept->text);
+    if (!batch || !batch->isOk()) return false;
+    working_ = myOrders::workingList(batch->orders());
+    keptAt_ = kept->savedAt;
+    return true;
 }
 
 void ordersView::buildSearch() {
@@ -73,8 +97,13 @@ void ordersView::show(engine::Phase phase, const engine::SceneParams&) {
     tabBar_->setLabels(ListBar::labels());
     search_->onShow();
     working_.clear();
+    keptAt_.reset();
+    band_->setText("");
+    const bool kept = showKept();
     selectTab(rememberedTab());
     load();
+    // The kept rows stay in sight while the fresh load runs.
+    if (kept) list_->setVisible(true);
     list_->scrollToY(0, 0);
 }
 
@@ -97,7 +126,17 @@ void ordersView::load() {
     OrdersApi::init().getOrdersByProvider(
         user ? json(*user) : json(),
         RawReply{
-            shown_.bind([this, tag](const std::string& text, RequestId) { onAnswer(tag, text); })});
+            shown_.bind([this, tag](const std::string& text, RequestId) { onAnswer(tag, text); }),
+            shown_.bind([this, tag](RequestId) { onNoNetwork(tag); })});
+}
+
+void ordersView::onNoNetwork(LatestOnly::Tag tag) {
+    if (!loads_.isLatest(tag)) return;
+    if (!keptAt_) return onAnswer(tag, engine::json::encode(connectionErrorRecord()));
+    waiting_ = false;
+    engine::native::setActivityIndicator(false);
+    list_->setVisible(true);
+    band_->setText(ui::asOfText(*keptAt_, wallClockNow()));
 }
 
 void ordersView::receive(const std::string& replyText) {
@@ -110,8 +149,19 @@ void ordersView::onAnswer(LatestOnly::Tag tag, const std::string& text) {
     engine::native::setActivityIndicator(false);
     list_->setVisible(true);
     const std::shared_ptr<OrderBatch> batch = OrderBatch::fromReply(text);
-    if (batch && batch->isOk()) working_ = myOrders::workingList(batch->orders());
+    if (batch && batch->isOk()) {
+        working_ = myOrders::workingList(batch->orders());
+        keptAt_.reset();
+        band_->setText("");
+    } else {
+        // A refusal shows what the Part says: no rows.
+        working_.clear();
+        keptAt_.reset();
+    }
     selectTab(tabBar_->getTab());
+    if (batch && batch->isOk())
+        if (session::UserSession* s = session::UserSession::current())
+            s->answers().keep(listKey(), text);
 }
 
 void ordersView::selectTab(int tab) {

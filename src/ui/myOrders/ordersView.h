@@ -8,6 +8,9 @@
 // data_obj's myorders_tab for the run); only the latest request's answer is used. A refused or
 // failed load shows the tab empty. The search applies when the field's editing ends or its
 // return key is pressed; choosing a tab clears it.
+//
+// The last good answer (kept per provider) shows at once while the fresh load runs; a load that
+// fails for lack of network leaves it on screen under the band "Offline — as of 10:42".
 
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "core/SceneNames.h"
 #include "engine/widget/Button.h"
 #include "models/OrderBatch.h"
+#include "ui/common/OfflineBand.h"
 #include "ui/common/OrderRowsList.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/SearchField.h"
@@ -51,6 +55,9 @@ class ordersView : public ui::AppScene {
     void buildSearch();
     void load();
     void onAnswer(LatestOnly::Tag tag, const std::string& text);
+    void onNoNetwork(LatestOnly::Tag tag);
+    // The kept answer, drawn before the load's; false when there is none.
+    bool showKept();
     // The tab's action: the tab's orders of `source` (the working list, or the search's part).
     void showTab(int tab, const std::vector<BatchOrder>& source);
     void selectTab(int tab);
@@ -59,6 +66,8 @@ class ordersView : public ui::AppScene {
     std::shared_ptr<ui::TopBar> bar_;
     std::shared_ptr<ListBar> tabBar_;
     std::shared_ptr<ui::SearchField> search_;
+    std::shared_ptr<ui::OfflineBand> band_;
+    std::optional<double> keptAt_;  // the rows shown are the kept answer of that time
     std::shared_ptr<engine::widget::Button> back_;
     std::vector<BatchOrder> working_;
     // An answer to an earlier load, or to one the screen was left during, changes nothing.

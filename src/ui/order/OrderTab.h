@@ -57,6 +57,9 @@ class OrderTab : public engine::Group {
     // The back button and the back key: a tab holding unsent work asks first and returns true,
     // then answers whether the provider leaves.
     virtual bool confirmLeave(std::function<void(bool leave)> /*answer*/) { return false; }
+    // What waits in the outbox for the shown order changed (kept, sent, discarded): a tab that
+    // marks waiting changes draws them again.
+    virtual void outboxChanged() {}
 };
 
 // screen: the order screen's guard, begun with the order id at every show and ended when the

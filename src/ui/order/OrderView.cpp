@@ -1,16 +1,20 @@
 #include "ui/order/OrderView.h"
 
+#include "Services/OrdersApi.h"
+#include "core/DateText.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "core/NumberText.h"
 #include "core/Utils.h"
 #include "engine/core/Engine.h"
+#include "engine/crypto/Json.h"
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "engine/runtime/Runtime.h"
 #include "models/UserModel.h"
 #include "models/UserRules.h"
+#include "modules/session/UserSession.h"
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
@@ -62,6 +66,37 @@ void OrderView::create(const engine::SceneParams&) {
     scroll_->id = "orderScroll";
     view()->insert(scroll_);
     buildTabs();
+    band_ = ui::OutboxBand::create(ui::OfflineBand::bottomTop());
+    view()->insert(band_);
+}
+
+void OrderView::listenToOutbox(bool on) {
+    session::UserSession* s = session::UserSession::current();
+    if (s && s->serial() == outboxSession_ && outboxListener_)
+        s->outbox().removeListener(outboxListener_);
+    outboxListener_ = outboxSession_ = 0;
+    if (!on || !s) return;
+    outboxSession_ = s->serial();
+    outboxListener_ =
+        s->outbox().addListener([this](const outbox::Outbox::Notice& n) { onOutbox(n); });
+}
+
+void OrderView::onOutbox(const outbox::Outbox::Notice& n) {
+    if (!shown_.showing() || !model_ || !model_->id()) return;
+    if (n.event == outbox::Outbox::Event::Changed) {
+        if (order::OrderTab* t = tab(current_)) t->outboxChanged();
+        return;
+    }
+    // A change of this order that waited has landed (or was refused): the order as the server
+    // has it now.
+    if (n.change.order != *model_->id()) return;
+    // A load under way may have read the order before this change landed: one more after it.
+    if (loading_) {
+        loadAgain_ = true;
+        return;
+    }
+    requested_ = current_ ? current_ : requested_;
+    load(json(*model_->id()));
 }
 
 void OrderView::buildTabs() {
@@ -99,8 +134,15 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
     returnScene_ = scene && scene->is_string() ? scene->get<std::string>() : "";
     bar_->top_txt->setText(titleFor(params));
     requested_ = requestedTab(params);
+    cachedAt_.reset();
+    loadAgain_ = false;
+    band_->attach();
+    band_->setOwnText("");
+    listenToOutbox(true);
     scroll_->setContentPosition(0, 0);
 
+    model_.reset();
+    current_ = 0;
     if (model && model->is_object()) {
         model_ = std::make_shared<OrderModel>(*model);
         tabBar_->setTab(requested_);
@@ -112,6 +154,8 @@ void OrderView::show(engine::Phase phase, const engine::SceneParams& params) {
 void OrderView::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
         shown_.end();
+        band_->detach();
+        listenToOutbox(false);
         back_btn_callback = nullptr;
         data_obj.erase("order_container");
         // The next screen has its own requests: a load that is given up on stops showing.
@@ -148,13 +192,52 @@ void OrderView::selectTab(int number) {
 }
 
 void OrderView::load(const json& orderId) {
-    hideTabs();
-    model_.reset();
+    session::UserSession* s = session::UserSession::current();
+    const std::string key = LastKnown::key(OrdersApi::GET, {{"order_id", orderId}});
+    // What the phone last knew of the order shows at once; the fresh answer replaces it.
+    std::optional<LastKnown::Answer> kept;
+    if (s && !model_) kept = s->answers().recall(key);
+    if (!model_) hideTabs();
     loading_ = true;
     engine::native::setActivityIndicator(true);
-    controller_.getOrderData(
-        orderId, shown_.bind([this](const json& record) { onLoaded(record); }),
-        shown_.bind([this](const std::string& message) { onLoadFailed(message); }));
+    if (kept) {
+        engine::json::Decoded d = engine::json::decode(kept->text);
+        const json* record = d.ok ? member(d.value, "result") : nullptr;
+        if (record && record->is_object()) {
+            cachedAt_ = kept->savedAt;
+            onLoaded(*record);
+            loading_ = true;  // the fresh load is still under way
+            engine::native::setActivityIndicator(true);
+        }
+    }
+    const std::uint64_t serial = s ? s->serial() : 0;
+    OrdersApi::init().getOrder(
+        orderId, OutcomeReply{shown_.bind([this, key, serial](const ApiOutcome& o, RequestId) {
+            if (!o.ok()) {
+                if (o.networkFailure() && cachedAt_) {
+                    loading_ = false;
+                    engine::native::setActivityIndicator(false);
+                    band_->setOwnText(ui::asOfText(*cachedAt_, wallClockNow()));
+                    return;
+                }
+                return onLoadFailed(envelopeFailureText(o.envelope));
+            }
+            session::UserSession* now = session::UserSession::current();
+            if (now && now->serial() == serial)
+                now->answers().keep(key, engine::json::encode(o.envelope));
+            const json* result = member(o.envelope, "result");
+            const json record = result ? *result : json();
+            // As the controller's loads: the success action runs 10 ms after the answer.
+            engine::loop().setTimeout(OrderController::kSuccessDelayMs, shown_.bind([this, record] {
+                cachedAt_.reset();
+                band_->setOwnText("");
+                onLoaded(record);
+                if (loadAgain_ && model_ && model_->id() && shown_.showing()) {
+                    loadAgain_ = false;
+                    load(json(*model_->id()));
+                }
+            }));
+        })});
 }
 
 void OrderView::onLoaded(const json& record) {
@@ -163,7 +246,7 @@ void OrderView::onLoaded(const json& record) {
     model_ = std::make_shared<OrderModel>(record);
     switch (order::orderAccess(*model_, globalUserModel.get())) {
         case order::OrderAccess::Open:
-            tabBar_->setTab(requested_);
+            tabBar_->setTab(current_ ? current_ : requested_);
             break;
         case order::OrderAccess::TakenByAnother:
             showUnavailable();

@@ -14,6 +14,10 @@
 // The screen's guard (shownGuard) is begun with the order id at every show and ended when the
 // screen is hidden; the tabs send their changes through it, so an answer reaches only the order
 // it was sent for.
+//
+// The last good answer of the order (kept per provider) shows at once while the fresh load
+// runs; a load that fails for lack of network leaves it, with the band "Offline — as of 10:42".
+// The band shows what waits in the outbox first; a change of this order sent later reloads it.
 
 #include <array>
 #include <memory>
@@ -25,7 +29,9 @@
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
 #include "modules/order/OrderController.h"
+#include "modules/outbox/Outbox.h"
 #include "modules/system/Routes.h"
+#include "ui/common/OutboxBand.h"
 #include "ui/common/OverlayHooks.h"
 #include "ui/common/topbar.h"
 #include "ui/order/OrderBar.h"
@@ -79,6 +85,8 @@ class OrderView : public ui::AppScene {
     void onLoaded(const nlohmann::json& record);
     void onLoadFailed(const std::string& message);
     void showUnavailable();
+    void onOutbox(const outbox::Outbox::Notice& notice);
+    void listenToOutbox(bool on);
 
     order::OrderTabs factories_;
     OrderController controller_;
@@ -86,6 +94,11 @@ class OrderView : public ui::AppScene {
     std::shared_ptr<engine::widget::Button> back_;
     std::shared_ptr<order::OrderBar> tabBar_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;
+    std::shared_ptr<ui::OutboxBand> band_;
+    std::uint64_t outboxListener_ = 0, outboxSession_ = 0;
+    // The shown model is the last-known answer; the fresh load has not come yet.
+    std::optional<double> cachedAt_;
+    bool loadAgain_ = false;  // a change landed while a load was under way
     std::array<std::shared_ptr<order::OrderTab>, 3> tabs_;
     order::OrderRef model_;
     int current_ = 0;

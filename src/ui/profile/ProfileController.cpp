@@ -5,14 +5,15 @@
 #include "models/UserModel.h"
 #include "modules/auth/AuthModule.h"
 
-void ProfileController::updateUser(Action success, Failure failure) {
+void ProfileController::updateUser(Action success, Failure failure, Action noNetwork) {
     AuthModule::getInstance().refreshUser(
         {life_.whileAlive([success = std::move(success)] {
              if (success) success();
          }),
          life_.whileAlive([failure = std::move(failure)](const std::string& message) {
              if (failure) failure(message);
-         })});
+         }),
+         noNetwork ? Action(life_.whileAlive([noNetwork] { noNetwork(); })) : Action()});
 }
 
 void ProfileController::updateUserColumn(const std::string& column, const nlohmann::json& value,

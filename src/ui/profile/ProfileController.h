@@ -22,7 +22,8 @@ class ProfileController {
     ProfileController& operator=(const ProfileController&) = delete;
 
     // On success the signed-in user has been replaced by the server's current record.
-    void updateUser(Action success, Failure failure);
+    // noNetwork (optional) runs instead of failure when the service was out of reach.
+    void updateUser(Action success, Failure failure, Action noNetwork = nullptr);
     // done runs after the reload that follows the change, whether either succeeded.
     void updateUserColumn(const std::string& column, const nlohmann::json& value, Action done);
 

@@ -1,4 +1,8 @@
 #include "ui/profile/ProfileView.h"
+#include "Services/OrdersApi.h"
+#include "core/DateText.h"
+#include "engine/crypto/Json.h"
+#include "modules/session/UserSession.h"
 
 #include "core/Globals.h"
 #include "core/Navigation.h"
@@ -52,6 +56,7 @@ void ProfileView::create(const engine::SceneParams&) {
 
 void ProfileView::buildBar() {
     const ui::ScreenMetrics s = ui::screen();
+    band_ = ui::OfflineBand::create(ui::OfflineBand::bottomTop());
     bar_ = ui::topbar::create(view(), kTitle);
     back_ = ui::CElements::getBackButton([] { gotoScene(kDashboardScene); });
     back_->setY(s.statusBarHeight + 50);
@@ -110,11 +115,16 @@ void ProfileView::wireAddressField() {
         engine::native::setActivityIndicator(false);
         engine::native::showAlert("Error", message, {"Ok"});
     }});
+    view()->insert(band_);
 }
 
 void ProfileView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
     shown_.begin();
+    band_->setText("");
+    // The provider as the phone last knew them shows at once, while the reload runs.
+    if (session::UserSession* s = session::UserSession::current())
+        if (s->answers().recall(profileKey())) showUser();
     reload();
     if (globalUserModel) addresses_.refresh(*globalUserModel);
 }
@@ -129,13 +139,35 @@ void ProfileView::reload() {
     controller_.updateUser(shown_.bind([this] {
         engine::native::setActivityIndicator(false);
         showUser();
+        if (session::UserSession* s = session::UserSession::current(); s && globalUserModel)
+            s->answers().keep(profileKey(), engine::json::encode(globalUserModel->toRecord()));
     }),
                            shown_.bind([](const std::string& message) {
                                engine::native::setActivityIndicator(false);
                                engine::native::showAlert(
                                    "Error", message, {"Ok"},
                                    [](const engine::AlertEvent&) { gotoScene(kDashboardScene); });
+                           }),
+                           shown_.bind([this] {
+                               engine::native::setActivityIndicator(false);
+                               session::UserSession* s = session::UserSession::current();
+                               std::optional<LastKnown::Answer> kept =
+                                   s ? s->answers().recall(profileKey()) : std::nullopt;
+                               if (!kept) {
+                                   // Nothing kept to show: as any failure.
+                                   engine::native::showAlert("Error", "Connection Error", {"Ok"},
+                                                             [](const engine::AlertEvent&) {
+                                                                 gotoScene(kDashboardScene);
+                                                             });
+                                   return;
+                               }
+                               showUser();
+                               band_->setText(ui::asOfText(kept->savedAt, wallClockNow()));
                            }));
+}
+
+std::string ProfileView::profileKey() {
+    return LastKnown::key(OrdersApi::USERME, nlohmann::json::object());
 }
 
 void ProfileView::showUser() {

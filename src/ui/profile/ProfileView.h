@@ -13,6 +13,7 @@
 #include "engine/widget/Button.h"
 #include "engine/widget/ScrollView.h"
 #include "modules/address/AddressModule.h"
+#include "ui/common/OfflineBand.h"
 #include "ui/common/topbar.h"
 #include "ui/profile/FieldsContainer.h"
 #include "ui/profile/InputField.h"
@@ -48,6 +49,9 @@ class ProfileView : public engine::Scene {
     ProfileController controller_;
     AddressModule addresses_;
     std::shared_ptr<ui::TopBar> bar_;
+    std::shared_ptr<ui::OfflineBand> band_;
+    // The key of the provider's record among the last-known answers.
+    static std::string profileKey();
     std::shared_ptr<engine::widget::Button> back_;
     std::shared_ptr<engine::Text> rating_;
     std::shared_ptr<engine::widget::ScrollView> scroll_;

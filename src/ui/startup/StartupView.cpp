@@ -98,10 +98,12 @@ void StartupView::fetchGlobals() {
 
 void StartupView::onGlobalsSuccess(const nlohmann::json& record) {
     globals = record;
-    if (versionAccepted(record, localVersion))
+    if (versionAccepted(record, localVersion)) {
+        keepAcceptedGlobals(record);
         onVersionMatched();
-    else
+    } else {
         onVersionNotMatched();
+    }
 }
 
 void StartupView::onVersionMatched() {
@@ -129,6 +131,16 @@ void StartupView::onVersionNotMatched() {
 }
 
 void StartupView::onGlobalsFail(const nlohmann::json& event) {
+    // Out of reach of the service: the gate this build passed last time holds, and the phone
+    // shows what it keeps.
+    if (isNetworkFailure(event)) {
+        if (std::optional<nlohmann::json> kept = lastAcceptedGlobals(localVersion)) {
+            line("Globals unreachable; the last accepted record is used");
+            globals = *kept;
+            onVersionMatched();
+            return;
+        }
+    }
     auto text = [](const nlohmann::json& v) -> std::string {
         if (v.is_string()) return v.get<std::string>();
         if (v.is_number()) return numberToText(v.get<double>());

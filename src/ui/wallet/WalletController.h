@@ -6,6 +6,7 @@
 // screen can tell which of its requests answered.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,9 @@ class WalletController {
 
     // The user's wallet, built from the answer's result.
     RequestId getWalletData(const UserModel& user, WalletSuccess success, Failure failure);
+    // The same; a network failure runs noNetwork instead of failure.
+    RequestId getWalletData(const UserModel& user, WalletSuccess success, Failure failure,
+                            std::function<void(RequestId id)> noNetwork);
     // Moves the available balance out; the server decides the amount. The success action gets
     // the answer's result.
     RequestId cashout(const UserModel& user, ResultSuccess success, Failure failure);
@@ -32,4 +36,6 @@ class WalletController {
 
   private:
     PendingCalls calls_;
+    // Answers of the outcome form after this controller is gone run nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

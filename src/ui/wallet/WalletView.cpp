@@ -1,4 +1,8 @@
 #include "ui/wallet/WalletView.h"
+#include "Services/OrdersApi.h"
+#include "core/DateText.h"
+#include "engine/crypto/Json.h"
+#include "modules/session/UserSession.h"
 
 #include "core/Globals.h"
 #include "core/MoneyText.h"
@@ -47,6 +51,13 @@ void WalletView::create(const engine::SceneParams&) {
     refresh_ = ui::CElements::getRefreshButton([this] { load(); });
     refresh_->setPosition(s.screenRight - 60, s.statusBarHeight + 50);
     view()->insert(refresh_);
+    band_ = ui::OfflineBand::create(ui::OfflineBand::bottomTop());
+    view()->insert(band_);
+}
+
+std::string WalletView::walletKey() {
+    const auto id = globalUserModel ? globalUserModel->id() : std::nullopt;
+    return LastKnown::key(OrdersApi::TRANSACTIONS, {{"provider_id", id ? json(*id) : json()}});
 }
 
 void WalletView::buildBalanceBox(double top) {
@@ -93,6 +104,18 @@ void WalletView::buildList(double top) {
 void WalletView::show(engine::Phase phase, const engine::SceneParams&) {
     if (phase != engine::Phase::Will) return;
     shown_.begin();
+    band_->setText("");
+    keptAt_.reset();
+    // The wallet as the phone last knew it, while the fresh load runs.
+    if (session::UserSession* s = session::UserSession::current(); s && !wallet_)
+        if (auto kept = s->answers().recall(walletKey())) {
+            engine::json::Decoded d = engine::json::decode(kept->text);
+            if (std::optional<json> result =
+                    d.ok ? PendingCalls::okResult(d.value) : std::nullopt) {
+                apply(WalletModel(*result));
+                keptAt_ = kept->savedAt;
+            }
+        }
     load();
 }
 
@@ -113,16 +136,31 @@ void WalletView::load() {
             if (!current()) return;
             engine::native::setActivityIndicator(false);
             apply(wallet);
+            keptAt_.reset();
+            band_->setText("");
+            if (session::UserSession* s = session::UserSession::current())
+                s->answers().keep(
+                    walletKey(),
+                    engine::json::encode({{"status", "ok"}, {"result", wallet.toRecord()}}));
         },
         [this, current](const std::string& message, RequestId) {
             if (!current()) return;
             engine::native::setActivityIndicator(false);
             if (shown_.showing()) engine::native::showAlert("Error", message, {"OK"});
+        },
+        [this, current](RequestId) {
+            if (!current()) return;
+            engine::native::setActivityIndicator(false);
+            // What shows stays, marked with its time; the alert is told as for any failure.
+            if (keptAt_ || wallet_)
+                band_->setText(ui::asOfText(keptAt_.value_or(lastLoaded_), wallClockNow()));
+            if (shown_.showing()) engine::native::showAlert("Error", "Connection Error", {"OK"});
         });
 }
 
 void WalletView::apply(const WalletModel& wallet) {
     wallet_ = wallet;
+    lastLoaded_ = wallClockNow();
     json items = json::array();
     for (const TransactionModel& t : wallet.transactions()) items.push_back(t.fields());
     list_->setData(items);

@@ -15,6 +15,7 @@
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
 #include "models/WalletModel.h"
+#include "ui/common/OfflineBand.h"
 #include "ui/common/SimpleList.h"
 #include "ui/common/topbar.h"
 #include "ui/wallet/WalletController.h"
@@ -41,6 +42,10 @@ class WalletView : public engine::Scene {
     bool cashingOut() const { return cashingOut_; }
 
   private:
+    static std::string walletKey();
+    std::shared_ptr<ui::OfflineBand> band_;
+    std::optional<double> keptAt_;
+    double lastLoaded_ = 0;
     void buildBalanceBox(double top);
     void buildList(double top);
     void apply(const WalletModel& wallet);

@@ -70,6 +70,20 @@ TEST(EventLoop, AOneTimeCallbackIsRunWithoutCopyingWhatItHolds) {
     EXPECT_EQ(copies - made, 2);  // the repeating timer's first two runs, not the last
 }
 
+// What a driver waits for: one-shot timers and posted events, not background work.
+TEST(EventLoop, BackgroundTimersRunButAreNotWaitedFor) {
+    EventLoop loop(true);
+    int ran = 0;
+    loop.setBackgroundTimeout(100, [&] { ++ran; });
+    loop.setTimer(100, 0, [](int) {});
+    EXPECT_EQ(loop.pendingOneShots(), 0u);
+    loop.setTimeout(50, [] {});
+    EXPECT_EQ(loop.pendingOneShots(), 1u);
+    loop.advance(100);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(loop.pendingOneShots(), 0u);
+}
+
 TEST(EventLoop, CancelledTimerNeverRunsAndTimerCanCancelItself) {
     EventLoop loop(true);
     bool ran = false;

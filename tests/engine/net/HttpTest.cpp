@@ -185,31 +185,37 @@ TEST_F(Http, ErrorStatusIsAnAnswerNotANetworkError) {
     EXPECT_EQ(e.response, "{\"status\":\"error\"}");
 }
 
+// Each failure also says whether the request may have reached the server: only a request that
+// surely never left is NotSent.
 TEST_F(Http, NetworkFailuresAreErrors) {
     struct Case {
         const char* name;
         std::string url;
         int timeoutMs;
         std::string reason;  // empty: any text
+        net::Failure failure;
     };
     const std::vector<Case> cases = {
         {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", 5000,
-         "Connection refused"},
-        {"timeout", server.url("/slow"), 300, "Request timed out"},
-        {"unsupported address", "file:///etc/passwd", 5000, ""},
-        {"not an address", "::nonsense", 5000, ""},
+         "Connection refused", net::Failure::NotSent},
+        {"timeout", server.url("/slow"), 300, "Request timed out", net::Failure::Unknown},
+        {"reply cut short", server.url("/drop"), 5000, "", net::Failure::Unknown},
+        {"unsupported address", "file:///etc/passwd", 5000, "", net::Failure::NotSent},
+        {"not an address", "::nonsense", 5000, "", net::Failure::NotSent},
     };
     for (const auto& c : cases) {
         net::Request r;
         r.url = c.url;
         r.timeoutMs = c.timeoutMs;
         auto events = run([&](net::Listener l) { net::request(r, l); }, 2500);
-        ASSERT_EQ(events.size(), 1u) << c.name;
-        EXPECT_TRUE(events[0].isError) << c.name;
-        EXPECT_EQ(events[0].phase, Phase::Ended) << c.name;
-        EXPECT_FALSE(events[0].response.empty()) << c.name;
+        ASSERT_FALSE(events.empty()) << c.name;
+        const Event& e = events.back();
+        EXPECT_TRUE(e.isError) << c.name;
+        EXPECT_EQ(e.phase, Phase::Ended) << c.name;
+        EXPECT_FALSE(e.response.empty()) << c.name;
+        EXPECT_EQ(e.failure, c.failure) << c.name;
         if (!c.reason.empty()) {
-            EXPECT_EQ(events[0].response, c.reason) << c.name;
+            EXPECT_EQ(e.response, c.reason) << c.name;
         }
     }
 }

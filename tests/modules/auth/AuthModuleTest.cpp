@@ -323,3 +323,53 @@ TEST_F(Auth, CleartextServerNeverSeesThePassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Out of reach of the service, the stored login signs in from the last record of that very
+// token; a refusal never does, another token never does, and signing out forgets the record.
+TEST_F(Auth, OfflineTheStoredLoginSignsInFromItsLastRecordOnly) {
+    replyAlways({{"status", "ok"},
+                 {"result", {{"user", user(7)}, {"tokens", {{{"site_id", 7}, {"token", "t7"}}}}}}});
+    auth().loginUser("g@x", "pw", outcomes.login());
+    settle(20);
+    ASSERT_TRUE(globalUserModel);
+    const auto dropped = [](const engine::net::Sent&) {
+        engine::net::Reply r;
+        r.networkError = true;
+        r.failure = engine::net::Failure::Unknown;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        bool sameToken;
+        bool refused;
+        bool signsIn;
+    };
+    for (const Case& c : std::vector<Case>{{"no network", true, false, true},
+                                           {"refused", true, true, false},
+                                           {"another token", false, false, false}}) {
+        AuthModule::resetInstance();
+        globalUserModel.reset();
+        if (!c.sameToken) engine::keystore::set(AuthModule::kTokenKey, "other");
+        answer = c.refused ? std::function<engine::net::Reply(const engine::net::Sent&)>(
+                                 [](const engine::net::Sent&) {
+                                     return replyWith(R"({"status":"error","message":"expired"})");
+                                 })
+                           : dropped;
+        Outcomes seen;
+        auth().autoLoginUser(seen.autoLogin());
+        settle(20);
+        EXPECT_EQ(seen.seen, std::vector<std::string>{c.signsIn ? "login" : "invalid"}) << c.name;
+        EXPECT_EQ(auth().signedInOffline(), c.signsIn) << c.name;
+        if (c.signsIn) {
+            ASSERT_TRUE(globalUserModel) << c.name;
+            EXPECT_EQ(globalUserModel->firstname(), "Gale");
+        }
+        engine::keystore::set(AuthModule::kTokenKey, "t7");
+    }
+    auth().logoutUser();
+    EXPECT_FALSE(engine::storage::fileExists(AuthModule::kLastUserFile));
+}
+
+}  // namespace

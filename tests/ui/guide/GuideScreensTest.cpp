@@ -3,6 +3,7 @@
 #include "core/SceneNames.h"
 #include "engine/native/System.h"
 #include "engine/native/WebView.h"
+#include "modules/neworders/NewOrdersWatch.h"
 #include "ui/guide/GuideView.h"
 #include "ui/guide/TutorialView.h"
 
@@ -162,7 +163,8 @@ TEST_F(GuideScreens, APageThatFailsShowsErrorAndStaysForRefresh) {
     EXPECT_EQ(rt->loop().frameListenerCount(), 0u);
 }
 
-// A screen at rest schedules nothing: no frame, no timer (a phone sleeps while nothing moves).
+// A screen at rest schedules nothing: no frame, no timer (a phone sleeps while nothing moves),
+// but the look at new orders of a signed-in provider, most of a minute away.
 TEST_F(GuideScreens, WelcomeDashboardAndGuideScheduleNothingAtRest) {
     DevServer server;
     start(server.baseUrl());
@@ -170,7 +172,12 @@ TEST_F(GuideScreens, WelcomeDashboardAndGuideScheduleNothingAtRest) {
         rt->advance(1000);  // the screen's own fades and scrolls end
         EXPECT_EQ(current(), scene);
         EXPECT_EQ(rt->loop().frameListenerCount(), 0u) << scene;
-        EXPECT_LT(rt->loop().nextDue(), 0) << scene << ": something is still scheduled";
+        const double due = rt->loop().nextDue();
+        const bool signedIn = globalUserModel != nullptr;
+        if (!signedIn || due < 0)
+            EXPECT_LT(due, 0) << scene << ": something is still scheduled";
+        else
+            EXPECT_GE(due - rt->loop().now(), NewOrdersWatch::kPeriodMs / 2) << scene;
     };
     expectAtRest(kWelcomeScene);
     ASSERT_TRUE(signIn("guru@demo.quillora"));

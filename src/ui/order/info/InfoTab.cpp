@@ -11,9 +11,11 @@
 #include "models/UserModel.h"
 #include "models/UserRules.h"
 #include "modules/order/OrderController.h"
+#include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DateTimePopupView.h"
 #include "ui/common/InputPopup.h"
+#include "ui/common/KeptAlert.h"
 #include "ui/common/Screen.h"
 #include "ui/order/info/ImagePopupView.h"
 #include "ui/order/info/InfoContent.h"
@@ -145,11 +147,40 @@ void InfoTab::drawContacts(double top) {
     map_->setAlpha(directions ? 1 : 0.35);
 }
 
+OrderModel InfoTab::withWaitingTimes(std::vector<std::string>* waitingRows) const {
+    OrderModel shown = *order_;
+    session::UserSession* s = session::UserSession::current();
+    if (!s || !order_->id()) return shown;
+    for (const outbox::Change& c : s->outbox().waitingFor(*order_->id())) {
+        if (c.kind != outbox::Kind::Time) continue;
+        for (const char* field : {"pickup_time", "dropoff_time"}) {
+            if (!c.fields.contains(field) || !c.fields[field].is_number()) continue;
+            const bool pickup = std::string(field) == "pickup_time";
+            const double start = pickup ? order_->pickup_time() : order_->dropoff_time();
+            const std::optional<double> end =
+                pickup ? order_->pickup_time_end() : order_->dropoff_time_end();
+            const double to = c.fields[field].get<double>();
+            shown.setField(field, to);
+            // The window keeps its length, as the server moves it.
+            if (end)
+                shown.setField(pickup ? "pickup_time_end" : "dropoff_time_end",
+                               *end + (to - start));
+            if (waitingRows) waitingRows->push_back(pickup ? "pickup" : "delivery");
+        }
+    }
+    return shown;
+}
+
 void InfoTab::drawRows(double top) {
     rowsTop_ = top;
     rows_->setY(top);
     rows_->clearAll();
-    for (const InfoRow& row : infoRows(*order_, SiteWords::current())) {
+    std::vector<std::string> waiting;
+    const OrderModel shown = withWaitingTimes(&waiting);
+    timesDrawn_ = waiting;
+    for (InfoRow row : infoRows(shown, SiteWords::current())) {
+        if (std::find(waiting.begin(), waiting.end(), row.tag) != waiting.end())
+            row.text += "\n(waiting to be sent)";
         auto item = TextItem::create();
         std::function<void()> edit;
         if (row.editable) {
@@ -178,6 +209,7 @@ void InfoTab::addNotesRow() {
     notes_->setOnRetry([this](std::uint64_t id) { outbox_->retry(id); });
     notes_->setOnDiscard([this](std::uint64_t id) { outbox_->discard(id); });
     if (order_->id()) notes_->setPending(outbox_->photos(*order_->id()));
+    showWaiting();
     rows_->addItem("notes_list", "Notes", notes_, notes_->getHeight() + kRowGap);
     notes_->setOnUpdateCallback([this] {
         rows_->onItemHeightChanged("notes_list", notes_->getHeight() + kRowGap);
@@ -228,8 +260,33 @@ TimeChange::Steps InfoTab::timeSteps() {
     s.warn = [] { engine::native::showAlert(kWarningTitle, kWarningMessage, {"Okay"}); };
     s.busy = [](bool on) { engine::native::setActivityIndicator(on); };
     s.update = [this](const json& fields, std::function<void(const json&)> ok,
-                      TimeChange::Failure no) {
-        controller_.updateOrderData(order_, fields, std::move(ok), std::move(no));
+                      TimeChange::Failure no, std::function<void(std::uint64_t, bool)> kept) {
+        session::UserSession* session = session::UserSession::current();
+        if (!session || !order_->id() || !fields.is_object() || fields.empty())
+            return controller_.updateOrderData(order_, fields, std::move(ok), std::move(no));
+        // Through the outbox: kept when the network is away.
+        const std::string field = fields.begin().key();
+        const double time = fields.begin().value().get<double>();
+        const std::string label = (field == "pickup_time" ? getLanguageText("TIME1")
+                                                          : std::string(kDeliveryPickerTitle)) +
+                                  ": " + toDate(time);
+        const order::OrderRef order = order_;
+        session->outbox().submit(outbox::timeChange(*order_->id(), field, time, label),
+                                 [order, fields, ok, no, kept](const outbox::Outcome& o) {
+                                     using Kind = outbox::Outcome::Kind;
+                                     if (o.kind == Kind::Applied) {
+                                         order->update_from_response(fields, o.result);
+                                         ok(o.result);
+                                     } else if (o.kind == Kind::Refused) {
+                                         no(o.message);
+                                     } else {
+                                         kept(o.change, o.kind == Kind::Kept);
+                                     }
+                                 });
+    };
+    s.kept = [this](std::uint64_t change, bool now) {
+        if (here(drawings_.latest())) show(order_, scroll_, setModel_);
+        if (now) ui::showKeptAlert(change, [this](bool) { outboxChanged(); });
     };
     s.reload = [this](std::function<void(const json&)> ok, TimeChange::Failure no) {
         controller_.getOrderData(orderIdOf(*order_), std::move(ok), std::move(no));
@@ -290,6 +347,18 @@ void InfoTab::openNoteEditor() {
 
 void InfoTab::sendText(NoteOutbox::OrderId order, const std::string& text, NoteOutbox::Done done) {
     if (!globalUserModel) return done(false, "You are signed out.");
+    if (session::UserSession* s = session::UserSession::current(); s && globalUserModel->id()) {
+        // Through the outbox: kept on this phone when the network is away.
+        s->outbox().submit(outbox::note(order, *globalUserModel->id(), text),
+                           [done](const outbox::Outcome& o) {
+                               using Kind = outbox::Outcome::Kind;
+                               if (o.kind == Kind::Applied) return done(true, "");
+                               if (o.kind == Kind::Refused) return done(false, o.message);
+                               if (done.kept) done.kept();
+                               if (o.kind == Kind::Kept) ui::showKeptAlert(o.change);
+                           });
+        return;
+    }
     controller_.newNote(
         OrderModel(json{{"order_id", order}}), *globalUserModel, text,
         [done](const json&) { done(true, ""); },
@@ -298,6 +367,28 @@ void InfoTab::sendText(NoteOutbox::OrderId order, const std::string& text, NoteO
 
 void InfoTab::sendPhoto(NoteOutbox::OrderId order, const FileRecord& file,
                         NoteOutbox::Progress progress, NoteOutbox::Done done) {
+    if (session::UserSession* s = session::UserSession::current()) {
+        // The images the order has now: one of them is not this photo.
+        json before = json::array();
+        if (order_ && order_->id() == order)
+            for (const json& image : order_->images())
+                if (const json* id = member(image, "id")) before.push_back(*id);
+        auto sent = s->outbox().submitPhoto(
+            order, file.dir + "/" + file.path, before,
+            [done](const outbox::Outcome& o) {
+                using Kind = outbox::Outcome::Kind;
+                if (o.kind == Kind::Applied) return done(true, "");
+                if (o.kind == Kind::Refused) return done(false, o.message);
+                if (done.kept) done.kept();
+                if (o.kind == Kind::Kept) ui::showKeptAlert(o.change);
+            },
+            [progress](std::int64_t sentBytes, std::int64_t total) {
+                if (total > 0)
+                    progress(static_cast<double>(sentBytes) / static_cast<double>(total));
+            });
+        if (!sent) done(false, "The photo could not be kept on this phone.");
+        return;
+    }
     controller_.addImageNote(
         OrderModel(json{{"order_id", order}}), file,
         [progress](std::int64_t sent, std::int64_t total) {
@@ -309,13 +400,22 @@ void InfoTab::sendPhoto(NoteOutbox::OrderId order, const FileRecord& file,
 
 void InfoTab::onOutbox(const NoteOutbox::Event& e) {
     using Change = NoteOutbox::Change;
-    if (e.change == Change::TextSent || e.change == Change::TextFailed)
+    if (e.change == Change::TextSent || e.change == Change::TextFailed ||
+        e.change == Change::TextKept)
         engine::native::setActivityIndicator(false);
     // Another order, or another screen: its state is kept for when the provider is back, and
     // a failure is said all the same.
     if (!showingOrder(e.order)) return tellFailedElsewhere(e);
     const std::string key = std::to_string(e.order);
     switch (e.change) {
+        case Change::TextKept:
+            if (auto* editor = openEditor(key)) editor->textSent();
+            showWaiting();
+            break;
+        case Change::PhotoKept:
+            notes_->setPending(outbox_->photos(e.order));
+            showWaiting();
+            break;
         case Change::TextSent:
             if (auto* editor = openEditor(key)) editor->textSent();
             loadNotes();
@@ -357,6 +457,33 @@ void InfoTab::openPhoto(const PhotoPlace& place) {
                 {"scale", place.scale}},
                {},
                ImagePopupView::kDim});
+}
+
+void InfoTab::showWaiting() {
+    if (!notes_ || !order_ || !order_->id()) return;
+    std::vector<NotesList::Waiting> waiting;
+    session::UserSession* s = session::UserSession::current();
+    bool offline = false;
+    if (s) {
+        offline = s->outbox().offline();
+        for (const outbox::Change& c : s->outbox().waitingFor(*order_->id())) {
+            if (c.kind == outbox::Kind::Note)
+                waiting.push_back({c.id, false, c.fields.value("note", std::string()), ""});
+            else if (c.kind == outbox::Kind::Photo)
+                waiting.push_back({c.id, true, "", s->outbox().photoPath(c)});
+        }
+    }
+    notes_->setWaiting(waiting, offline ? NotesList::kWaitingForConnection : "Waiting to be sent");
+}
+
+void InfoTab::outboxChanged() {
+    if (!order_ || !here(drawings_.latest())) return;
+    std::vector<std::string> waitingTimes;
+    withWaitingTimes(&waitingTimes);
+    // A window waiting to be sent (or no longer) changes the rows above the notes; not while
+    // a change is under way (showing again would forget its answer).
+    if (waitingTimes != timesDrawn_ && !timeChange_.busy()) return show(order_, scroll_, setModel_);
+    showWaiting();
 }
 
 bool InfoTab::confirmLeave(std::function<void(bool leave)> answer) {

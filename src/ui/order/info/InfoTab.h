@@ -49,6 +49,7 @@ class InfoTab : public order::OrderTab {
               const std::shared_ptr<engine::widget::ScrollView>& scroll,
               const order::ModelSetter& setModel) override;
     bool confirmLeave(std::function<void(bool leave)> answer) override;
+    void outboxChanged() override;
 
     // The edit actions of the two windows.
     void changeTime(const std::string& field);
@@ -73,6 +74,9 @@ class InfoTab : public order::OrderTab {
     void sendPhoto(NoteOutbox::OrderId order, const FileRecord& file, NoteOutbox::Progress progress,
                    NoteOutbox::Done done);
     void onOutbox(const NoteOutbox::Event& event);
+    // The notes, photos and windows of the shown order waiting in the provider's outbox.
+    void showWaiting();
+    OrderModel withWaitingTimes(std::vector<std::string>* waitingRows) const;
     void openPhoto(const PhotoPlace& place);
     // Still on this order's info tab, as it was drawn (the drawing's tag).
     bool here(LatestOnly::Tag drawing) const;
@@ -88,6 +92,7 @@ class InfoTab : public order::OrderTab {
     order::ModelSetter setModel_;
     LatestOnly drawings_;
     double rowsTop_ = 0;
+    std::vector<std::string> timesDrawn_;  // the rows drawn with a window waiting to be sent
 
     std::shared_ptr<HeadBar> head_;
     engine::GroupRef contacts_;

@@ -37,7 +37,8 @@ bool NoteOutbox::sendText(OrderId order, const std::string& text) {
     if (sendingText(order)) return false;
     sendingText_.insert(order);
     std::weak_ptr<NoteOutbox*> weak = self_;
-    sendText_(order, text, [weak, order, text](bool ok, const std::string& message) {
+    Done done;
+    done.finish = [weak, order, text](bool ok, const std::string& message) {
         auto self = weak.lock();
         if (!self) return;
         NoteOutbox& box = **self;
@@ -45,7 +46,16 @@ bool NoteOutbox::sendText(OrderId order, const std::string& text) {
         // A text typed meanwhile is a new note and stays unsent.
         if (ok && unsentNote(key(order)) == text) clearUnsentNote(key(order));
         box.notify({ok ? Change::TextSent : Change::TextFailed, order, ok ? "" : message, 0});
-    });
+    };
+    done.kept = [weak, order, text] {
+        auto self = weak.lock();
+        if (!self) return;
+        NoteOutbox& box = **self;
+        box.sendingText_.erase(order);
+        if (unsentNote(key(order)) == text) clearUnsentNote(key(order));
+        box.notify({Change::TextKept, order, "", 0});
+    };
+    sendText_(order, text, std::move(done));
     return true;
 }
 
@@ -76,7 +86,19 @@ void NoteOutbox::startPhoto(std::uint64_t id) {
         it->second.progress = std::clamp(fraction, 0.0, 1.0);
         box.notify({Change::PhotoProgress, it->second.order, "", id});
     };
-    auto done = [weak, id](bool ok, const std::string& message) {
+    Done done;
+    done.kept = [weak, id] {
+        auto self = weak.lock();
+        if (!self) return;
+        NoteOutbox& box = **self;
+        auto it = box.photos_.find(id);
+        if (it == box.photos_.end() || it->second.state != State::Sending) return;
+        const OrderId order = it->second.order;
+        removeFile(it->second.file);
+        box.photos_.erase(it);
+        box.notify({Change::PhotoKept, order, "", id});
+    };
+    done.finish = [weak, id](bool ok, const std::string& message) {
         auto self = weak.lock();
         if (!self) return;
         NoteOutbox& box = **self;
@@ -94,7 +116,7 @@ void NoteOutbox::startPhoto(std::uint64_t id) {
         engine::log::line("Photo upload failed: " + message);
         box.notify({Change::PhotoFailed, order, message, id});
     };
-    sendPhoto_(photo.order, photo.file, progress, done);
+    sendPhoto_(photo.order, photo.file, progress, std::move(done));
 }
 
 bool NoteOutbox::retry(std::uint64_t id) {

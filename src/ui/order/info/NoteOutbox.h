@@ -11,6 +11,10 @@
 // may be under way side by side. Answers arrive through the senders' completions; the listener
 // hears of every change with the order it belongs to, so a screen that now shows another order
 // can ignore it.
+//
+// A sender that hands the note or photo to the provider's outbox (a network failure: it will be
+// sent later from there) says so with done.kept(): the text is then no longer unsent here, and
+// the photo's file here is deleted (the outbox keeps its own copy).
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +31,13 @@ namespace ui::info {
 class NoteOutbox {
   public:
     using OrderId = std::int64_t;
-    using Done = std::function<void(bool ok, const std::string& message)>;
+    struct Done {
+        std::function<void(bool ok, const std::string& message)> finish;
+        std::function<void()> kept;
+        void operator()(bool ok, const std::string& message) const {
+            if (finish) finish(ok, message);
+        }
+    };
     using Progress = std::function<void(double fraction)>;  // 0 to 1
     using TextSender = std::function<void(OrderId, const std::string& text, Done)>;
     using PhotoSender = std::function<void(OrderId, const FileRecord& file, Progress, Done)>;
@@ -50,7 +60,9 @@ class NoteOutbox {
         PhotoSent,
         PhotoFailed,
         PhotoRetried,  // a failed photo is being sent again
-        PhotoDiscarded
+        PhotoDiscarded,
+        TextKept,  // handed to the provider's outbox
+        PhotoKept
     };
     struct Event {
         Change change;

@@ -1,12 +1,27 @@
 #include "ui/order/info/NoteRules.h"
 
 #include "core/Globals.h"
+#include "modules/session/UserSession.h"
 
 namespace ui::info {
 
 namespace {
 constexpr const char* kUnsentKey = "note_text";
+
+// The session's outbox, and the order as its number; nothing without either.
+outbox::Outbox* draftsOf(const std::string& orderId, std::int64_t& order) {
+    session::UserSession* s = session::UserSession::current();
+    if (!s || orderId.empty()) return nullptr;
+    try {
+        std::size_t used = 0;
+        order = std::stoll(orderId, &used);
+        if (used != orderId.size()) return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return &s->outbox();
 }
+}  // namespace
 
 std::size_t characterCount(std::string_view text) {
     std::size_t n = 0;
@@ -28,6 +43,8 @@ std::string noteTooLongMessage(std::string_view text) {
 }
 
 std::string unsentNote(const std::string& orderId) {
+    std::int64_t order = 0;
+    if (outbox::Outbox* box = draftsOf(orderId, order)) return box->draft(order);
     const auto table = data_obj.find(kUnsentKey);
     if (table == data_obj.end() || !table->is_object()) return "";
     const auto it = table->find(orderId);
@@ -36,6 +53,8 @@ std::string unsentNote(const std::string& orderId) {
 
 void storeUnsentNote(const std::string& orderId, const std::string& text) {
     if (text.empty()) return clearUnsentNote(orderId);
+    std::int64_t order = 0;
+    if (outbox::Outbox* box = draftsOf(orderId, order)) return box->setDraft(order, text);
     if (!data_obj.is_object()) data_obj = nlohmann::json::object();
     nlohmann::json& table = data_obj[kUnsentKey];
     if (!table.is_object()) table = nlohmann::json::object();
@@ -43,6 +62,8 @@ void storeUnsentNote(const std::string& orderId, const std::string& text) {
 }
 
 void clearUnsentNote(const std::string& orderId) {
+    std::int64_t order = 0;
+    if (outbox::Outbox* box = draftsOf(orderId, order)) return box->setDraft(order, "");
     if (!data_obj.is_object()) return;
     const auto table = data_obj.find(kUnsentKey);
     if (table != data_obj.end() && table->is_object()) table->erase(orderId);

@@ -27,8 +27,9 @@ NoteCheck checkNote(std::string_view text);
 // "A note can hold at most 2000 characters. This one has 2001."
 std::string noteTooLongMessage(std::string_view text);
 
-// The text typed for an order and not sent yet ("note_text" of data_obj, keyed by the order id
-// as text). It lasts for the run; an empty text removes it.
+// The text typed for an order and not sent yet: in the signed-in provider's outbox (on disk, for
+// them alone), else in "note_text" of data_obj for the run (keyed by the order id as text). An
+// empty text removes it.
 std::string unsentNote(const std::string& orderId);
 void storeUnsentNote(const std::string& orderId, const std::string& text);
 void clearUnsentNote(const std::string& orderId);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/Image.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
 
@@ -40,8 +41,10 @@ std::shared_ptr<NotesList> NotesList::create(double width, ImageDownloader downl
     list->width_ = width;
     list->downloader_ = std::move(downloader);
     list->pending_ = engine::Group::create();
+    list->waiting_ = engine::Group::create();
     list->notes_ = engine::Group::create();
     list->insert(list->pending_);
+    list->insert(list->waiting_);
     list->insert(list->notes_);
     NotesList* self = list.get();
     list->plus_ = CElements::getNotePlusButton([self] {
@@ -164,16 +167,63 @@ void NotesList::setPendingProgress(std::uint64_t photo, double fraction) {
         if (item->photoId() == photo) item->setProgress(fraction);
 }
 
+void NotesList::setWaiting(const std::vector<Waiting>& items, const std::string& state) {
+    waiting_->removeChildren();
+    double y = 0;
+    const engine::Color text = hexColor("#444444"), amber = hexColor("#B26A00");
+    for (const Waiting& w : items) {
+        auto item = engine::Group::create();
+        item->name = w.photo ? "photo waiting" : "note waiting";
+        double bottom = 0;
+        if (w.photo) {
+            const std::size_t slash = w.path.rfind('/');
+            engine::display::forgetCachedImage(w.path);
+            auto image =
+                engine::display::newImage(w.path.substr(slash + 1), w.path.substr(0, slash));
+            if (image) {
+                image->setAnchor(0, 0);
+                const double iw = std::max(1.0, image->width()),
+                             ih = std::max(1.0, image->height());
+                image->setScale(std::min((width_ - 70) / iw, ImageItem::kHeight / ih));
+                item->insert(image);
+            } else {
+                item->insert(photoPlaceholder(width_ - 70));
+            }
+            bottom = ImageItem::kHeight;
+        } else {
+            auto note = engine::display::newText(w.text, {"system", 30}, width_ - 130);
+            note->setColor(text.r, text.g, text.b, text.a);
+            note->setAnchor(0, 0);
+            trimToHeight(*note, kMaxNoteHeight);
+            item->insert(note);
+            bottom = note->contentHeight();
+        }
+        auto mark = engine::display::newText(state, {"system", 25});
+        mark->setColor(amber.r, amber.g, amber.b, amber.a);
+        mark->setAnchor(0, 0);
+        mark->setPosition(0, bottom + 20);
+        item->insert(mark);
+        // A photo first clears the plus button, as in the list of notes.
+        if (y == 0 && w.photo && pendingHeight_ == 0) y = kFirstPhotoTop;
+        item->setPosition(0, y);
+        waiting_->insert(item);
+        y += bottom + 100;
+    }
+    waitingHeight_ = y;
+    layout();
+}
+
 void NotesList::layout() {
+    waiting_->setY(pendingHeight_);
+    const double above = pendingHeight_ + waitingHeight_;
     // Below the photos on their way the first note needs no room for the plus button.
-    const double shift =
-        pendingHeight_ > 0 ? pendingHeight_ - (firstIsPhoto_ ? kFirstPhotoTop : 0) : 0;
+    const double shift = above > 0 ? above - (firstIsPhoto_ ? kFirstPhotoTop : 0) : 0;
     notes_->setY(shift);
     changed();
 }
 
 double NotesList::getHeight() const {
-    return std::max({40.0, pendingHeight_, notes_->y() + notesHeight_});
+    return std::max({40.0, pendingHeight_ + waitingHeight_, notes_->y() + notesHeight_});
 }
 
 void NotesList::changed() {

@@ -38,6 +38,17 @@ class NotesList : public engine::Group {
     void setPending(const std::vector<NoteOutbox::Photo>& photos);
     void setPendingProgress(std::uint64_t photo, double fraction);
 
+    // Notes and photos kept in the outbox, waiting to be sent (drawn under the photos on their
+    // way), each marked with `state` ("Waiting for connection").
+    struct Waiting {
+        std::uint64_t id = 0;
+        bool photo = false;
+        std::string text;  // a note's
+        std::string path;  // a photo's file
+    };
+    void setWaiting(const std::vector<Waiting>& items, const std::string& state);
+    inline static const std::string kWaitingForConnection = "Waiting for connection";
+
     void setAddNoteCallback(std::function<void()> action) { onAdd_ = std::move(action); }
     void setOnUpdateCallback(std::function<void()> action) { onUpdate_ = std::move(action); }
     void setOnOpenPhoto(std::function<void(const PhotoPlace&)> open) { onOpen_ = std::move(open); }
@@ -63,11 +74,11 @@ class NotesList : public engine::Group {
     double width_ = 0;
     ImageDownloader downloader_;
     std::shared_ptr<engine::widget::Button> plus_;
-    engine::GroupRef pending_, notes_;
+    engine::GroupRef pending_, waiting_, notes_;
     std::vector<std::shared_ptr<UploadItem>> uploadItems_;
     std::vector<NoteModel> items_;
     std::vector<std::shared_ptr<ImageItem>> photoItems_;
-    double pendingHeight_ = 0, notesHeight_ = 0;
+    double pendingHeight_ = 0, waitingHeight_ = 0, notesHeight_ = 0;
     bool firstIsPhoto_ = false;
     std::function<void()> onAdd_, onUpdate_;
     std::function<void(const PhotoPlace&)> onOpen_;

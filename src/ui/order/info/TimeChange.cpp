@@ -64,7 +64,11 @@ void TimeChange::send(const std::string& field, double time) {
                                         fail(message, answered);
                                     }));
                   }),
-                  current([fail](const std::string& message) { fail(message, std::nullopt); }));
+                  current([fail](const std::string& message) { fail(message, std::nullopt); }),
+                  current([this](std::uint64_t change, bool now) {
+                      finish();
+                      if (steps_.kept) steps_.kept(change, now);
+                  }));
 }
 
 void TimeChange::finish() {

@@ -17,6 +17,7 @@
 // While a change is under way a second one is refused (the pencils are busy). forget() makes
 // answers still to come change nothing (the tab was shown again or left).
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,11 +38,15 @@ class TimeChange {
         std::function<void(std::function<void(bool yes)>)> askClient;
         std::function<void()> warn;  // after "No"
         std::function<void(bool on)> busy;
-        std::function<void(const json& fields, std::function<void(const json& result)>, Failure)>
+        // kept: the change failed for lack of network and waits in the outbox (its id, and
+        // whether it was kept now rather than queued behind earlier changes).
+        std::function<void(const json& fields, std::function<void(const json& result)>, Failure,
+                           std::function<void(std::uint64_t change, bool now)> kept)>
             update;
         std::function<void(std::function<void(const json& record)>, Failure)> reload;
         std::function<void(const json& record)> changed;
         std::function<void(const std::string& message, const std::optional<json>& record)> failed;
+        std::function<void(std::uint64_t change, bool now)> kept;
     };
 
     explicit TimeChange(Steps steps) : steps_(std::move(steps)) {}

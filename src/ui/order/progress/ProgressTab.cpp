@@ -8,9 +8,11 @@
 #include "engine/native/System.h"
 #include "engine/runtime/Runtime.h"
 #include "models/UserRules.h"
+#include "modules/session/UserSession.h"
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/InputPopup.h"
+#include "ui/common/KeptAlert.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/order/progress/CancelationPopup.h"
@@ -22,7 +24,9 @@ namespace {
 using json = nlohmann::json;
 namespace CE = ui::CElements;
 
-constexpr double kButtonGap = 110, kCancelGap = 260;
+constexpr double kButtonGap = 110, kCancelGap = 260, kPendingGap = 40;
+
+const std::string kWaitingToBeSent = "Waiting to be sent: ";
 
 void errorAlert(const std::string& message) {
     engine::native::showAlert("Error", message, {"Ok"});
@@ -74,9 +78,41 @@ void ProgressTab::show(const order::OrderRef& order,
     scroll_->scrollToPosition(top);
 }
 
+OrderModel ProgressTab::withPendingSteps(std::string* mark) const {
+    OrderModel shown = *order_;
+    session::UserSession* s = session::UserSession::current();
+    if (!s || !order_->id()) return shown;
+    for (const outbox::Change& c : s->outbox().waitingFor(*order_->id())) {
+        const bool finalize = c.kind == outbox::Kind::Finalize;
+        if (!finalize && c.kind != outbox::Kind::Status) continue;
+        const std::string name = finalize ? *OrderModel::statusName(OrderModel::max_status_num)
+                                          : c.fields.value("status", std::string());
+        if (finalize) shown.setField("status", name);
+        shown.setField("order_status", {{"name", name}, {"allow_cancelation", false}});
+        if (mark) *mark = kWaitingToBeSent + c.label;
+    }
+    return shown;
+}
+
 void ProgressTab::draw() {
-    const std::optional<int> n = order_->get_status_num();
-    drawPicture(n);
+    std::string mark;
+    shown_ = withPendingSteps(&mark);
+    const std::optional<int> n = shown_.get_status_num();
+    drawPicture(n, shown_.order_status_name().value_or(""));
+
+    if (pending_) pending_->removeSelf();
+    pending_.reset();
+    double below = pictureBottom_;
+    if (!mark.empty()) {
+        pending_ = engine::display::newText(mark, {"system", 30}, ui::screen().screenWidth - 200, 0,
+                                            "center");
+        const engine::Color amber = ui::hexColor("#B26A00");
+        pending_->setColor(amber.r, amber.g, amber.b);
+        pending_->name = "pendingStep";
+        pending_->setPosition(0, pictureBottom_ + kPendingGap);
+        insert(pending_);
+        below += kPendingGap + pending_->height();
+    }
 
     if (statusButton_) statusButton_->removeSelf();
     statusButton_.reset();
@@ -84,21 +120,29 @@ void ProgressTab::draw() {
     if (statusButtonLabel_) {
         statusButton_ =
             CE::getStatusButton(scroll_, *statusButtonLabel_, [this] { onStatusButton(); });
-        statusButton_->setPosition(0, pictureBottom_ + kButtonGap);
+        statusButton_->setPosition(0, below + kButtonGap);
         insert(statusButton_);
     }
 
     if (cancelButton_) cancelButton_->removeSelf();
     cancelButton_.reset();
-    if (order_->allow_cancelation()) {
+    if (shown_.allow_cancelation()) {
         cancelButton_ = CE::getCancelOrderButton([this] { onCancelButton(); });
         const engine::Rect b = cancelButton_->localBounds();
-        cancelButton_->setPosition(-(b.x + b.w / 2), pictureBottom_ + kCancelGap);
+        cancelButton_->setPosition(-(b.x + b.w / 2), below + kCancelGap);
         insert(cancelButton_);
     }
 }
 
-void ProgressTab::drawPicture(std::optional<int> number) {
+std::string ProgressTab::pendingMark() const {
+    return pending_ ? pending_->text() : "";
+}
+
+void ProgressTab::outboxChanged() {
+    if (order_ && !requestUnderWay()) draw();
+}
+
+void ProgressTab::drawPicture(std::optional<int> number, const std::string& name) {
     while (!picture_->children().empty()) picture_->children().back()->removeSelf();
     const double width = ui::screen().screenWidth - 200;
     double bottom = kPictureTop + kLabelHeight;
@@ -118,8 +162,8 @@ void ProgressTab::drawPicture(std::optional<int> number) {
     band->setPosition(0, bottom);
     band->setFill(engine::Paint::solid(ui::hexColor("#eaeaea")));
     picture_->insert(band);
-    // The name exactly as the server sent it.
-    label_ = engine::display::newText(order_->order_status_name().value_or(""), {"system", 40});
+    // The name exactly as the server sent it (or as a step waiting to be sent will send it).
+    label_ = engine::display::newText(name, {"system", 40});
     label_->setColor(0.3, 0.3, 0.3);
     label_->setPosition(0, bottom - kLabelHeight / 2);
     picture_->insert(label_);
@@ -154,7 +198,7 @@ std::string ProgressTab::lastReason() const {
 
 void ProgressTab::onStatusButton() {
     if (!order_ || requestUnderWay()) return;
-    const Step next = nextStep(*order_, serviceRequest());
+    const Step next = nextStep(shown_, serviceRequest());
     switch (next.kind) {
         case Step::Kind::None:
             return;
@@ -181,10 +225,44 @@ void ProgressTab::step(const Step& next) {
         engine::native::setActivityIndicator(false);
         if (sent.subjectShown()) errorAlert(message);
     };
+    session::UserSession* s = session::UserSession::current();
+    if (s && order->id()) {
+        // Through the outbox: kept when the network is away, sent in order behind the steps
+        // that wait already.
+        const std::string label = statusButtonLabel_.value_or(next.name);
+        outbox::Change change = next.kind == Step::Kind::Finalize
+                                    ? outbox::finalizeStep(*order->id(), label)
+                                    : outbox::statusStep(*order->id(), next.name, next.next, label);
+        s->outbox().submit(std::move(change), [this, sent = *sent, order, next, done,
+                                               failed](const outbox::Outcome& o) {
+            using Kind = outbox::Outcome::Kind;
+            if (o.kind == Kind::Applied) {
+                if (next.kind == Step::Kind::Update && sent.alive())
+                    order->update_from_response({{"status", next.name}}, o.result);
+                done(o.result);
+            } else if (o.kind == Kind::Refused) {
+                failed(o.message);
+            } else if (sent.answered()) {
+                stepKept(sent, order, o.change, o.kind == Kind::Kept);
+            }
+        });
+        return;
+    }
     if (next.kind == Step::Kind::Finalize)
         controller_.finalizeOrder(*order, done, failed);
     else
         controller_.updateOrderData(order, {{"status", next.name}}, done, failed);
+}
+
+void ProgressTab::stepKept(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
+                           std::uint64_t change, bool alert) {
+    engine::native::setActivityIndicator(false);
+    const bool here = sent.subjectShown() && order_ && order_->id() == order->id();
+    if (here) draw();
+    if (!alert) return;
+    ui::showKeptAlert(change, [this, sent, order](bool discarded) {
+        if (discarded && sent.subjectShown() && order_ && order_->id() == order->id()) draw();
+    });
 }
 
 void ProgressTab::stepDone(const AnswerGuard::Ticket& sent, const order::OrderRef& order,

@@ -10,6 +10,10 @@
 // (the next tap tries the same step). An answer changes the screen only while its order is
 // shown; a cancellation that lands after the provider left the order leaves them where they
 // are.
+//
+// A step that fails for lack of network is kept in the outbox: the tab then shows the order at
+// the step waiting to be sent, marked so ("Waiting to be sent: Pick-up Complete"), and offers
+// the step after it, which waits behind it. Cancelling is not offered while a step waits.
 
 #include <cstdint>
 #include <map>
@@ -56,13 +60,21 @@ class ProgressTab : public order::OrderTab {
     bool requestUnderWay() const;
     // The reason of the last cancellation of the order shown that failed (marked in the popup).
     std::string lastReason() const;
+    // The mark of a step waiting in the outbox; "" when none waits.
+    std::string pendingMark() const;
+    void outboxChanged() override;
 
     static constexpr double kPictureTop = 60, kLabelHeight = 90;
 
   private:
     void build();
     void draw();
-    void drawPicture(std::optional<int> number);
+    void drawPicture(std::optional<int> number, const std::string& name);
+    // The order as it stands with the steps waiting in the outbox (the order itself when none).
+    OrderModel withPendingSteps(std::string* mark) const;
+    // A step kept in the outbox (alert: kept now, rather than queued behind earlier ones).
+    void stepKept(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
+                  std::uint64_t change, bool alert);
     void step(const Step& step);
     void stepDone(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
                   const std::string& name);
@@ -76,6 +88,9 @@ class ProgressTab : public order::OrderTab {
 
     engine::GroupRef picture_;
     std::shared_ptr<engine::Text> label_;
+    std::shared_ptr<engine::Text> pending_;
+    // What the status button and the picture go by: the order with its waiting steps.
+    OrderModel shown_{nlohmann::json::object()};
     std::shared_ptr<engine::widget::Button> statusButton_;
     std::optional<std::string> statusButtonLabel_;
     engine::GroupRef cancelButton_;

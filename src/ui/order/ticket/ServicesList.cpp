@@ -14,11 +14,14 @@ std::shared_ptr<ServicesList> ServicesList::create(double width) {
     return list;
 }
 
-void ServicesList::setData(std::vector<ListEntry> entries, bool finalized, bool rush) {
+void ServicesList::setData(std::vector<ListEntry> entries, bool finalized, bool rush,
+                           const std::map<std::int64_t, std::string>& marks,
+                           const std::vector<std::string>& footer) {
     entries_ = std::move(entries);
     Utils::clearGroup(*this);
     rows_.clear();
-    if (entries_.empty()) {
+    footerHeight_ = 0;
+    if (entries_.empty() && footer.empty()) {
         auto first = engine::display::newText("No services added yet.", {"system", 32});
         first->setColor(0.3, 0.3, 0.3);
         first->setAnchor(0.5, 0);
@@ -34,19 +37,34 @@ void ServicesList::setData(std::vector<ListEntry> entries, bool finalized, bool 
     }
     double y = 0;
     for (const ListEntry& entry : entries_) {
-        auto row = ServicesListItem::create(entry, finalized, rush, width_,
-                                            [this](const ListEntry& e) { tapped(e); });
+        std::string mark;
+        if (const auto* item = std::get_if<ServiceModel>(&entry); item && item->id())
+            if (auto it = marks.find(*item->id()); it != marks.end()) mark = it->second;
+        auto row = ServicesListItem::create(
+            entry, finalized, rush, width_, [this](const ListEntry& e) { tapped(e); }, mark);
         row->setPosition(0, y);
         insert(row);
         rows_.push_back(row);
         y += row->content_height();
     }
+    const double top = y;
+    for (const std::string& line : footer) {
+        auto t = engine::display::newText(line, {"system", 28}, width_ - 100, 0, "left");
+        t->setColor(0.7, 0.42, 0);
+        t->setAnchor(0, 0);
+        t->setPosition(-width_ / 2 + 50, y + 20);
+        t->name = "waitingChange";
+        insert(t);
+        y += t->height() + 20;
+    }
+    footerHeight_ = footer.empty() ? 0 : y - top + 20;
 }
 
 double ServicesList::getHeight() const {
     double total = 0;
     for (const auto& row : rows_) total += row->content_height();
     if (!rows_.empty()) total += rows_.front()->content_height() / 2;
+    total += footerHeight_;
     return std::max(total, kMinHeight);
 }
 

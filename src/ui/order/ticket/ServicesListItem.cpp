@@ -15,11 +15,12 @@ constexpr double kPadding = 24, kGap = 8, kMargin = 40;
 
 std::shared_ptr<ServicesListItem> ServicesListItem::create(const ListEntry& entry, bool finalized,
                                                            bool rush, double width,
-                                                           EntryAction onTap) {
+                                                           EntryAction onTap,
+                                                           const std::string& mark) {
     std::shared_ptr<ServicesListItem> row(new ServicesListItem(entry));
     row->name = std::holds_alternative<ServiceModel>(entry) ? "ServicesListItem:item"
                                                             : "ServicesListItem:service";
-    row->build(finalized, rush, width, std::move(onTap));
+    row->build(finalized, rush, width, std::move(onTap), mark);
     return row;
 }
 
@@ -34,7 +35,8 @@ double ServicesListItem::addLine(const std::string& text, double size, const eng
     return top + t->height() + kGap;
 }
 
-void ServicesListItem::build(bool finalized, bool rush, double width, EntryAction onTap) {
+void ServicesListItem::build(bool finalized, bool rush, double width, EntryAction onTap,
+                             const std::string& mark) {
     auto line = engine::display::newRect(width - 2 * kMargin, 2);
     line->setAnchor(0.5, 0);
     line->setFillColor(0.8, 0.8, 0.8);
@@ -56,6 +58,7 @@ void ServicesListItem::build(bool finalized, bool rush, double width, EntryActio
     if (item)
         y = addLine(item->get_provider_pay_description(), 32, ui::hexColor("#2E9E4F"), y, left,
                     wrap);
+    y = addLine(mark, 28, ui::hexColor("#B26A00"), y, left, wrap);
     height_ = y - kGap + kPadding;
 
     if (finalized) return;

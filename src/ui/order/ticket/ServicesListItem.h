@@ -20,8 +20,10 @@ using EntryAction = std::function<void(const ListEntry& entry)>;
 class ServicesListItem : public engine::Group {
   public:
     // width: the row's width; the group's origin is the row's top centre.
+    // mark: a line under the texts, for an item whose change waits to be sent ("" for none).
     static std::shared_ptr<ServicesListItem> create(const ListEntry& entry, bool finalized,
-                                                    bool rush, double width, EntryAction onTap);
+                                                    bool rush, double width, EntryAction onTap,
+                                                    const std::string& mark = "");
 
     // The height its texts and their gaps take.
     double content_height() const { return height_; }
@@ -31,7 +33,7 @@ class ServicesListItem : public engine::Group {
 
   private:
     explicit ServicesListItem(ListEntry entry) : entry_(std::move(entry)) {}
-    void build(bool finalized, bool rush, double width, EntryAction onTap);
+    void build(bool finalized, bool rush, double width, EntryAction onTap, const std::string& mark);
     double addLine(const std::string& text, double size, const engine::Color& color, double top,
                    double left, double wrap);
     ListEntry entry_;

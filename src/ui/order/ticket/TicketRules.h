@@ -31,6 +31,11 @@ struct RushLine {
 RushLine rushLine(const OrderModel& order);
 inline const std::string kWaivedText =
     "Rush pricing: off\n(You have waived rush pricing for this order.)";
+// The rush line while the waiver waits in the outbox.
+inline const std::string kWaiverWaitingText =
+    "Rush pricing: off\n(Your waiver is waiting to be sent.)";
+// The line of an item change waiting to be sent ("Waiting to be sent: Wash & Fold: 5").
+inline const std::string kWaitingPrefix = "Waiting to be sent: ";
 
 // "Client Tip: $5.00"; nothing without a tip above 0.
 std::optional<std::string> tipText(const OrderModel& order);

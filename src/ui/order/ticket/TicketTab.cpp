@@ -10,9 +10,11 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/widget/Turning.h"
 #include "models/UserModel.h"
+#include "modules/session/UserSession.h"
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/ChangerRequest.h"
+#include "ui/common/KeptAlert.h"
 #include "ui/common/Paints.h"
 #include "ui/common/Screen.h"
 #include "ui/order/ticket/TicketRules.h"
@@ -108,16 +110,31 @@ void TicketTab::show(const order::OrderRef& order,
 
 void TicketTab::draw() {
     drawTip();
+    // What waits in the outbox for this order.
+    std::map<std::int64_t, std::string> marks;
+    std::vector<std::string> footer;
+    bool waiverWaits = false;
+    if (session::UserSession* s = session::UserSession::current(); s && order_->id()) {
+        for (const outbox::Change& c : s->outbox().waitingFor(*order_->id())) {
+            const std::int64_t item = c.fields.value("orderitem_id", std::int64_t{0});
+            if (c.kind == outbox::Kind::ItemChange || c.kind == outbox::Kind::ItemRemove)
+                marks[item] = kWaitingPrefix + c.label;
+            else if (c.kind == outbox::Kind::ItemAdd)
+                footer.push_back(kWaitingPrefix + c.label);
+            else if (c.kind == outbox::Kind::RushWaiver)
+                waiverWaits = true;
+        }
+    }
     const RushLine line = ticket::rushLine(*order_);
-    rush_->setText(line.text);
-    if (line.waiveButton)
+    rush_->setText(waiverWaits ? kWaiverWaitingText : line.text);
+    if (line.waiveButton && !waiverWaits)
         rush_->showButton();
     else
         rush_->hideButton();
 
     const bool closed = isClosed(*order_);
     std::vector<ListEntry> entries(order_->orderitems().begin(), order_->orderitems().end());
-    items_->setData(std::move(entries), closed);
+    items_->setData(std::move(entries), closed, false, marks, footer);
     itemsTop_ = tip_->isVisible() ? kTipY + 70 : kTipY;
     items_->setPosition(0, itemsTop_);
     placePlusMinus(itemsTop_ + items_->getHeight());
@@ -308,11 +325,49 @@ void TicketTab::itemFailed(const AnswerGuard::Ticket& sent, const ItemSend& send
     });
 }
 
+void TicketTab::outboxChanged() {
+    if (order_ && !itemRequestUnderWay() && !waiverUnderWay()) draw();
+}
+
+bool TicketTab::submit(const AnswerGuard::Ticket& sent, const ItemSend& send, outbox::Change change,
+                       std::function<void(const json&)> applied) {
+    session::UserSession* s = session::UserSession::current();
+    if (!s || !send.order->id()) return false;
+    s->outbox().submit(std::move(change), [this, sent, send, applied](const outbox::Outcome& o) {
+        if (!sent.answered()) return;
+        using Kind = outbox::Outcome::Kind;
+        if (o.kind == Kind::Applied) return applied(o.result);
+        if (o.kind == Kind::Refused) return itemFailed(sent, send, o.message);
+        itemKept(sent, send, o.change, o.kind == Kind::Kept);
+    });
+    return true;
+}
+
+void TicketTab::itemKept(const AnswerGuard::Ticket& sent, const ItemSend& send,
+                         std::uint64_t change, bool now) {
+    engine::native::setActivityIndicator(false);
+    if (!send.draftKey.empty()) drafts_.erase(send.draftKey);
+    // Back to the order screen, the change shown waiting.
+    if (stillShown(sent, send.changer)) order::reenterOrderScreen(order::kTicketTab, *send.order);
+    if (now) ui::showKeptAlert(change);
+}
+
 void TicketTab::sendAdd(ItemSend send, const ServiceOriginModel& service, double amount) {
     const std::optional<AnswerGuard::Ticket> sent = screen_.send(send.order->id(), kItemChange);
     if (!sent) return;
     engine::native::setActivityIndicator(true);
     const order::OrderRef order = send.order;
+    const bool custom = service.custom_pricing();
+    outbox::Change add = outbox::itemAdd(order->id().value_or(0), service.id().value_or(0),
+                                         custom ? "price" : "quantity", amount,
+                                         service.name().value_or("") + ": " + send.written);
+    if (custom) add.fields["quantity"] = 1;
+    if (submit(*sent, send, std::move(add), [this, sent = *sent, send](const json& result) {
+            if (const json* fresh = member(result, "order"); fresh && fresh->is_object())
+                send.order->reload_from_response(*fresh);
+            itemDone(sent, send);
+        }))
+        return;
     controller_.addService(
         *order, service, amount,
         [this, sent = *sent, send](const json& result) {
@@ -331,6 +386,17 @@ void TicketTab::sendChange(ItemSend send, const ServiceModel& item, double numbe
     if (!sent) return;
     engine::native::setActivityIndicator(true);
     const order::OrderRef order = send.order;
+    const json fields = changeFields(item, number);
+    if (submit(
+            *sent, send,
+            outbox::itemChange(order->id().value_or(0), item.id().value_or(0), fields.begin().key(),
+                               number, item.name().value_or("") + ": " + send.written),
+            [this, sent = *sent, send](const json& result) {
+                if (const json* fresh = member(result, "order"); fresh && fresh->is_object())
+                    send.order->reload_from_response(*fresh);
+                itemDone(sent, send);
+            }))
+        return;
     // The controller reloads the order from the answer before success runs.
     controller_.modifyOrderItem(
         order, item, changeFields(item, number),
@@ -360,6 +426,21 @@ void TicketTab::sendRemove(ItemSend send, const ServiceModel& item) {
     if (!sent) return;
     engine::native::setActivityIndicator(true);
     const order::OrderRef order = send.order;
+    if (submit(*sent, send,
+               outbox::itemRemove(order->id().value_or(0), item.id().value_or(0),
+                                  "Remove " + item.name().value_or("")),
+               [this, sent = *sent, send, item](const json& result) {
+                   if (const json* fresh = member(result, "order"); fresh && fresh->is_object()) {
+                       send.order->reload_from_response(*fresh);
+                   } else {
+                       auto& items = send.order->orderitems();
+                       std::erase_if(items,
+                                     [&](const ServiceModel& i) { return i.id() == item.id(); });
+                   }
+                   drafts_.erase(draftKey(*send.order, "item", item.id()));
+                   itemDone(sent, send);
+               }))
+        return;
     controller_.removeService(
         *order, item,
         [this, sent = *sent, send](const ServiceModel& removed, const json& record) {
@@ -393,6 +474,37 @@ void TicketTab::sendWaive() {
     const std::optional<AnswerGuard::Ticket> sent = screen_.send(order_->id(), kWaiver);
     if (!sent) return;
     const order::OrderRef order = order_;
+    auto waived = [this, sent = *sent, order](const json& result) {
+        if (!sent.subjectShown()) return;
+        // The order on screen now is this one (perhaps opened again): the server's record
+        // becomes the screen's, and the tab is drawn from it when it is the one shown.
+        const bool drawn = isVisible() && order_ && order_->id() == order->id();
+        if (drawn) {
+            rush_->setText(kWaivedText);
+            rush_->hideButton();
+        }
+        if (!result.is_object()) return;
+        auto fresh = std::make_shared<OrderModel>(result);
+        if (setModel_) setModel_(fresh);
+        if (drawn) show(fresh, scroll_, setModel_);
+    };
+    if (session::UserSession* s = session::UserSession::current();
+        s && order->id() && globalUserModel->id()) {
+        s->outbox().submit(outbox::rushWaiver(*order->id(), *globalUserModel->id()),
+                           [this, sent = *sent, order, waived](const outbox::Outcome& o) {
+                               if (!sent.answered()) return;
+                               using Kind = outbox::Outcome::Kind;
+                               if (o.kind == Kind::Applied) return waived(o.result);
+                               if (o.kind == Kind::Refused) {
+                                   if (sent.subjectShown()) errorAlert(o.message);
+                                   return;
+                               }
+                               if (sent.subjectShown() && order_ && order_->id() == order->id())
+                                   draw();
+                               if (o.kind == Kind::Kept) ui::showKeptAlert(o.change);
+                           });
+        return;
+    }
     controller_.onWaive(
         *globalUserModel, *order,
         [this, sent = *sent, order](const json& result) {

@@ -12,6 +12,9 @@
 // order is on screen: on the changer it was sent from, or on the order screen showing that
 // order. A refused change leaves the order as the server last confirmed it, and the changer
 // offers the typed value again.
+//
+// A change that fails for lack of network waits in the outbox: its item shows the value waiting
+// to be sent, an added service or a removal a line under the items, a waiver the rush line.
 
 #include <map>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "engine/display/Text.h"
 #include "engine/widget/Button.h"
 #include "modules/order/OrderController.h"
+#include "modules/outbox/Change.h"
 #include "ui/order/OrderTab.h"
 #include "ui/order/ticket/PriceFrame.h"
 #include "ui/order/ticket/RushButton.h"
@@ -71,6 +75,7 @@ class TicketTab : public order::OrderTab {
     bool itemRequestUnderWay() const { return order_ && screen_.busy(order_->id(), kItemChange); }
     bool waiverUnderWay() const { return order_ && screen_.busy(order_->id(), kWaiver); }
     bool spinnerShown() const { return spinner_ != nullptr; }
+    void outboxChanged() override;
 
     static constexpr double kTop = 30, kItemsGap = 50, kButtonMinY = 600, kCatalogueGap = 200;
 
@@ -100,6 +105,13 @@ class TicketTab : public order::OrderTab {
     void itemDone(const AnswerGuard::Ticket& sent, const ItemSend& send);
     void itemFailed(const AnswerGuard::Ticket& sent, const ItemSend& send,
                     const std::string& message);
+    // Kept in the outbox (now: rather than queued behind an earlier change of the order).
+    void itemKept(const AnswerGuard::Ticket& sent, const ItemSend& send, std::uint64_t change,
+                  bool now);
+    // The change through the provider's outbox; false without a session (sent as before).
+    // applied gets the server's result.
+    bool submit(const AnswerGuard::Ticket& sent, const ItemSend& send, outbox::Change change,
+                std::function<void(const nlohmann::json& result)> applied);
     void sendWaive();
     std::string draftKey(const OrderModel& order, const char* kind,
                          std::optional<std::int64_t> id) const;

@@ -9,8 +9,10 @@
 #include "engine/native/NativeField.h"
 #include "engine/net/Http.h"
 #include "engine/widget/PickerWheel.h"
+#include "modules/session/UserSession.h"
 #include "ui/common/DateTimePopupView.h"
 #include "ui/common/InputPopup.h"
+#include "ui/common/KeptAlert.h"
 #include "ui/order/OrderView.h"
 #include "ui/order/info/InfoTab.h"
 #include "ui/order/info/NotePopupView.h"
@@ -126,7 +128,8 @@ TEST_F(InfoTabs, ANoteOfTheServersLongestLengthArrivesWholeAndALongerOneIsRefuse
 
 TEST_F(InfoTabs, AFailedNoteKeepsItsTextAndCanBeSentAgain) {
     openOnFaultyBackend(kGuruPromoted);
-    setFaults("drop=1,only=notes/new");
+    // An answer that is no envelope fails like a refusal: the editor keeps the text.
+    setFaults("garbage=1,only=notes/new");
     const std::string text = "Buzzer is broken, knock";
     openEditorAndType(text);
     editor()->tick();
@@ -146,11 +149,36 @@ TEST_F(InfoTabs, AFailedNoteKeepsItsTextAndCanBeSentAgain) {
     EXPECT_TRUE(listShows(text));
 }
 
+// A note that gets no answer is kept on the phone, shown waiting, and lands by itself once the
+// network is back; the editor's text is no longer unsent.
+TEST_F(InfoTabs, ANoteWithoutNetworkWaitsOnThePhoneAndLandsByItself) {
+    openOnFaultyBackend(kGuruPromoted);
+    setFaults("drop=1,only=notes/new");
+    const std::string text = "Dog in the yard, ring first";
+    openEditorAndType(text);
+    editor()->tick();
+    rt->settle();
+    EXPECT_EQ(alertTitle(), "Error");
+    EXPECT_EQ(engine::native::topAlert()->message, "Connection Error\n" + ui::kKeptLine);
+    engine::native::pressAlertButton(1);
+    rt->settle();
+    EXPECT_EQ(ui::currentPopupView(), nullptr);
+    EXPECT_EQ(ui::info::unsentNote(std::to_string(kGuruPromoted)), "");
+    EXPECT_EQ(run("expect-object \"note waiting\"\nexpect-text \"" + text + "\"\n"), "");
+    EXPECT_EQ(run("shot note-waiting\n"), "");
+    setFaults("");
+    rt->advance(outbox::Outbox::kRetryMs[0]);
+    rt->settle();
+    EXPECT_EQ(run("expect-no-object \"note waiting\"\n"), "");
+    EXPECT_TRUE(listShows(text));
+}
+
 TEST_F(InfoTabs, AnswersArrivingAfterTheProviderLeftChangeNothing) {
     openOnFaultyBackend(kGuruRush);
     // A failure that arrives on the dashboard: the provider stays there and is told which
-    // order's note did not go; the text is kept for later.
-    setFaults("drop=1,delay=300,only=notes/new");
+    // order's note did not go; the text is kept for later. (A note that gets no answer at all is
+    // kept in the outbox instead: ANoteWithoutNetworkWaitsOnThePhoneAndLandsByItself.)
+    setFaults("garbage=1,delay=300,only=notes/new");
     openEditorAndType("Front desk has the key");
     editor()->tick();
     rt->advance(50);
@@ -319,9 +347,13 @@ TEST_F(InfoTabs, TwoPhotosUnderWayAtOnceArriveAsTwoPhotos) {
         editor()->tick();
         rt->advance(300);
     }
-    ASSERT_EQ(tab()->outbox().photos(kGuruOutbound).size(), 2u);  // both still under way
+    // The first on its way, the second behind it: one order's changes go in turn.
+    session::UserSession* session = session::UserSession::current();
+    ASSERT_NE(session, nullptr);
+    ASSERT_EQ(session->outbox().waitingFor(kGuruOutbound).size(), 2u);
     rt->settle();
     EXPECT_TRUE(tab()->outbox().photos(kGuruOutbound).empty());
+    EXPECT_TRUE(session->outbox().waitingFor(kGuruOutbound).empty());
     const auto& photos = tab()->notesList()->photos();
     ASSERT_EQ(photos.size(), before + 2);
     // The two newest photos, as the backend serves them, are two different pictures.

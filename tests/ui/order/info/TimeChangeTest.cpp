@@ -25,7 +25,8 @@ struct Flow : ::testing::Test {
             answer = std::move(a);
         },
         [this] { log.push_back("warn"); }, [this](bool on) { log.push_back(on ? "busy" : "idle"); },
-        [this](const json& fields, std::function<void(const json&)> ok, TimeChange::Failure no) {
+        [this](const json& fields, std::function<void(const json&)> ok, TimeChange::Failure no,
+               std::function<void(std::uint64_t, bool)>) {
             log.push_back("update " + fields.dump());
             updated = std::move(ok);
             updateFailed = std::move(no);
