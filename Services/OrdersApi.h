@@ -52,6 +52,7 @@ class OrdersApi {
     static constexpr const char* CLIENTSLIST = "users/recentclients";
     static constexpr const char* USERLOGIN = "users/login";
     static constexpr const char* USERME = "users/me";
+    static constexpr const char* USERLOGOUT = "users/logout";
     static constexpr const char* SERVICES = "services/list";
     static constexpr const char* SITESLOGO = "sites/logo";
     static constexpr const char* TUTORIALS = "training/list";
@@ -245,6 +246,11 @@ class OrdersApi {
     template <class Last = int>
     auto getUser(Last last = FINAL_REQUEST) {
         return send(USERME, json::object(), std::move(last));
+    }
+    // Ends, at the service, every token of the sign-in the bearer token belongs to.
+    template <class Last = int>
+    auto logoutUser(Last last = FINAL_REQUEST) {
+        return send(USERLOGOUT, json::object(), std::move(last));
     }
     template <class Last = int>
     auto getProviderTimes(const json& userId, Last last = FINAL_REQUEST) {

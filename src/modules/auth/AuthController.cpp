@@ -2,6 +2,7 @@
 
 #include "Services/OrdersApi.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ void AuthController::loginUser(const std::string& email, const std::string& pass
             [onError](const std::string& message) {
                 if (onError) onError(message);
             });
+}
+
+void AuthController::logoutUser() {
+    OrdersApi::init().logoutUser(ApiCallback{[](const nlohmann::json& envelope, RequestId) {
+        engine::log::line(isSuccessEnvelope(envelope) ? "Signed out at the service"
+                                                      : "The service did not confirm the sign-out");
+    }});
 }
 
 void AuthController::getUser(UserSuccess onSuccess, ErrorAction onError, ErrorAction onNoNetwork) {

@@ -25,6 +25,10 @@ class AuthController {
     // onNoNetwork, when given, hears of a network failure instead of onError (the service was
     // out of reach, as opposed to refusing).
     void getUser(UserSuccess onSuccess, ErrorAction onError, ErrorAction onNoNetwork = nullptr);
+    // Asks the service to end the signed-in token's sign-in. Nothing waits for the answer: the
+    // token is dropped on the phone whatever it is, and one the service never heard of ends by
+    // its own expiry.
+    void logoutUser();
 
     // The first token whose site is the user's site, or nothing.
     static std::optional<TokenModel> getLatestToken(const UserModel& user,

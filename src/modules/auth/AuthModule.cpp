@@ -211,6 +211,11 @@ void AuthModule::succeed(std::shared_ptr<UserModel> user, std::optional<TokenMod
 }
 
 void AuthModule::logoutUser() {
+    if (globalUserModel && token_) controller_.logoutUser();
+    endSession();
+}
+
+void AuthModule::endSession() {
     globalUserModel.reset();
     offline_ = false;
     saveStoredLogin(email_, std::nullopt);
@@ -230,7 +235,7 @@ void AuthModule::checkRefusedToken(Action onEnded) {
             // A sign-in meanwhile brought a token of its own.
             if (message != kTokenRefusedText || token_ != checked || !globalUserModel) return;
             engine::log::line("Signed out: the service no longer accepts the token");
-            logoutUser();
+            endSession();
             if (onEnded) onEnded();
         }));
 }

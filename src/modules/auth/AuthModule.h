@@ -66,6 +66,8 @@ class AuthModule {
     // Without a stored e-mail and token, onInvalidData runs before this returns.
     void autoLoginUser(AutoLoginActions actions);
     void refreshUser(RefreshActions actions);
+    // The provider signs out: the service is asked to end the sign-in's tokens (without waiting:
+    // offline the token still leaves the phone), then the session ends here.
     void logoutUser();
     // The provider was signed in from their last record, the service being out of reach (until
     // the next sign-in or reload that reaches it).
@@ -92,6 +94,8 @@ class AuthModule {
     };
 
     AuthModule();
+    // Ends the session on the phone: the e-mail kept for the login screen, the token dropped.
+    void endSession();
     void readStoredLogin();
     void succeed(std::shared_ptr<UserModel> user, std::optional<TokenModel> token);
     // allowOffline: a network failure signs in from the last record of the stored login;

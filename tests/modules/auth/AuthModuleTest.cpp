@@ -262,6 +262,7 @@ TEST_F(Auth, ARefusedTokenEndsTheSessionOnlyWhenTheCheckRefusesItToo) {
     }
     // Signed out, nothing is asked.
     auth().logoutUser();
+    settle(10);
     sent.clear();
     auth().checkRefusedToken([] {});
     settle(10);
@@ -282,8 +283,21 @@ TEST_F(Auth, LogoutKeepsTheEmailAndDropsTheToken) {
     auth().refreshUser(outcomes.refresh());
     settle(10);
     ASSERT_TRUE(globalUserModel);
+    sent.clear();
     auth().logoutUser();
     EXPECT_FALSE(globalUserModel);
+    settle(10);
+    // The service is asked to end the sign-in, with the token it ends.
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].url.find("users/logout"), std::string::npos);
+    bool bearer = false;
+    for (const auto& [name, value] : sent[0].headers) bearer |= value == "Bearer tok";
+    EXPECT_TRUE(bearer);
+    // Signed out already, a second sign-out asks nothing.
+    sent.clear();
+    auth().logoutUser();
+    settle(10);
+    EXPECT_TRUE(sent.empty());
     AuthModule::resetInstance();
     EXPECT_EQ(auth().email(), "g@x");
     EXPECT_FALSE(auth().token());
