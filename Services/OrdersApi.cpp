@@ -1,9 +1,9 @@
 #include "Services/OrdersApi.h"
 
+#include "Services/TokenSource.h"
 #include "config.h"
 #include "core/Consts.h"
 #include "engine/crypto/Json.h"
-#include "modules/auth/AuthModule.h"
 
 std::unique_ptr<OrdersApi> ordersApi;
 
@@ -13,7 +13,6 @@ OrdersApi& OrdersApi::init() {
 }
 
 OrdersApi::OrdersApi() {
-    AuthModule::getInstance();
     api_.enableDebug(DEBUG.ORDERS_API_LOGS);
     api_.printResponseOnly(true);
 }
@@ -25,7 +24,7 @@ std::string OrdersApi::URL() {
 Headers OrdersApi::getDefaultHeaders() {
     Headers headers = {{"X-QV-App", "Quillora v" + std::to_string(localVersion)}};
     headers = API::getHeaders(std::move(headers));
-    API::addBearerAuth(headers, AuthModule::getInstance().token());
+    API::addBearerAuth(headers, currentToken());
     return headers;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The client of the API under "api/v1/": every operation is a POST to URL + its path with form
-// fields and the default headers (the bearer token of AuthModule when it holds one).
+// fields and the default headers (the bearer token of the token source when it gives one).
 //
 // Each operation takes its own arguments and then an optional last one: a callback
 // (const nlohmann::json& envelope, RequestId) gives the callback form and returns the request
@@ -65,7 +65,7 @@ class OrdersApi {
 
     // The service's base address + "api/v1/" (read from the settings at each call).
     static std::string URL();
-    // "X-QV-App", the form headers and "Authorization" when AuthModule holds a token.
+    // "X-QV-App", the form headers and "Authorization" when the token source gives a token.
     static Headers getDefaultHeaders();
 
     API& api() { return api_; }

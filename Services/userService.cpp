@@ -1,12 +1,12 @@
 #include "Services/userService.h"
 
 #include "Services/API.h"
+#include "Services/TokenSource.h"
 #include "config.h"
 #include "core/NumberText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/native/Alerts.h"
-#include "modules/auth/AuthModule.h"
 
 namespace userService {
 namespace {
@@ -40,7 +40,7 @@ void updateUser(const nlohmann::json& userId, Callback callback, const std::stri
     engine::net::Request request;
     request.method = "GET";
     request.url = updateUserUrl(userId, column, newValue);
-    API::addBearerAuth(request.headers, AuthModule::getInstance().token());
+    API::addBearerAuth(request.headers, currentToken());
     if (request.headers.count("Authorization") && !config::secureEnough(request.url)) {
         engine::log::line("Refused to send a token in the clear to " + request.url +
                           ": the address is plain http and not loopback (set allow_cleartext to "

@@ -14,7 +14,7 @@ namespace userService {
 using Callback = std::function<void(std::optional<double> result)>;
 
 // GET base + "api/user/updateUser.php?user=..&column=..&new=.." with every query value
-// form-encoded (plain text in). Sends the bearer token of AuthModule, since the service changes
+// form-encoded (plain text in). Sends the token of the token source, since the service changes
 // only the token holder's own record. One callback slot: the reply goes to the latest call's
 // callback. Without a callback it shows the "Syntax Error" alert and sends nothing.
 void updateUser(const nlohmann::json& userId, Callback callback, const std::string& column,

@@ -4,6 +4,7 @@
 
 #include "Services/ImageApi.h"
 #include "Services/OrdersApi.h"
+#include "Services/TokenSource.h"
 #include "Services/UserApi.h"
 #include "app/AppScenes.h"
 #include "config.h"
@@ -67,8 +68,10 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     setDirectionsBaseAddress(config::settings().directionsAddress);
     DEBUG = reshapeDebugFlags(DEBUG);
 
-    // 3. The API clients; the orders client makes the sign-in singleton, which reads the
-    // stored login at once.
+    // 3. The API clients; the sign-in singleton reads the stored login at once, and the
+    // request layer sends its token.
+    setTokenSource(&AuthModule::tokenSource());
+    AuthModule::getInstance();
     OrdersApi::init();
     UserApi::init();
     ImageApi::init();
@@ -130,6 +133,7 @@ void stopQuillora() {
     AuthModule::setSessionListener(nullptr);
     session::UserSession::end();
     resetNavigation();
+    setTokenSource(nullptr);
     engine::net::setTimeoutCapMs(0);
     engine::net::setLimits({});
     systemManager = nullptr;

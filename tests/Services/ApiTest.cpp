@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Services/TokenSource.h"
+#include "Services/userService.h"
 #include "_support/ServicesFixture.h"
 
 using nlohmann::json;
@@ -74,6 +76,39 @@ TEST(ApiBody, HeadersAndBearer) {
     API::addBearerAuth(h, std::string("t0k"));
     EXPECT_EQ(h.at("Authorization"), "Bearer t0k");
     EXPECT_EQ(API::encodeURL("a b-c"), "a%20b%2Dc");
+}
+
+// Both clients that send a bearer token ask the source handed to the request layer at each
+// call: the token of the moment, and none without a source or while it gives none.
+TEST_F(ApiLayer, ClientsSendTheTokenOfTheSourceAtEachCall) {
+    struct Held final : TokenSource {
+        std::optional<std::string> value;
+        std::optional<std::string> token() const override { return value; }
+    } held;
+    auto authorizationOfBoth = [&] {
+        sent.clear();
+        OrdersApi::init().getUser([](const json&, RequestId) {});
+        userService::updateUser(
+            7, [](std::optional<double>) {}, "ServiceRadius", 20);
+        settle();
+        std::vector<std::string> seen;
+        for (const auto& s : sent) {
+            auto it = s.headers.find("Authorization");
+            seen.push_back(it == s.headers.end() ? "-" : it->second);
+        }
+        return seen;
+    };
+    using Seen = std::vector<std::string>;
+    setTokenSource(nullptr);
+    held.value = "first";
+    EXPECT_EQ(authorizationOfBoth(), (Seen{"-", "-"}));
+    setTokenSource(&held);
+    EXPECT_EQ(authorizationOfBoth(), (Seen{"Bearer first", "Bearer first"}));
+    held.value = "second";
+    EXPECT_EQ(authorizationOfBoth(), (Seen{"Bearer second", "Bearer second"}));
+    held.value.reset();
+    EXPECT_EQ(authorizationOfBoth(), (Seen{"-", "-"}));
+    setTokenSource(nullptr);
 }
 
 TEST(ApiEnvelope, SuccessRuleAndFailureText) {

@@ -14,6 +14,7 @@
 
 #include "Services/ImageApi.h"
 #include "Services/OrdersApi.h"
+#include "Services/TokenSource.h"
 #include "Services/UserApi.h"
 #include "config.h"
 #include "core/Globals.h"
@@ -37,6 +38,7 @@ class ServiceState {
         options.forceFileFallback = true;
         engine::keystore::configure(options);
         resetServices();
+        setTokenSource(&AuthModule::tokenSource());
         config::mutableSettings().server = server;
         engine::log::setQuiet(true);
         engine::log::startCapture();
@@ -44,6 +46,7 @@ class ServiceState {
     ~ServiceState() {
         engine::net::cancelAll();
         resetServices();
+        setTokenSource(nullptr);
         config::mutableSettings() = saved_;
         engine::log::stopCapture();
     }

@@ -48,6 +48,14 @@ void AuthModule::resetInstance() {
     instanceSlot().reset();
 }
 
+const TokenSource& AuthModule::tokenSource() {
+    struct SignedIn final : TokenSource {
+        std::optional<std::string> token() const override { return getInstance().token(); }
+    };
+    static const SignedIn source;
+    return source;
+}
+
 AuthModule::AuthModule() {
     readStoredLogin();
 }

@@ -3,7 +3,8 @@
 // The app's sign-in state. It keeps the stored login between runs (the e-mail in
 // "autoLogin.json" in the documents directory, the token only in the protected credential
 // storage), signs a provider in with e-mail and password or with the stored token, admits only
-// the provider role, and alone sets and clears globalUserModel. OrdersApi sends its token.
+// the provider role, and alone sets and clears globalUserModel. Its token reaches the request
+// layer through tokenSource(), which the composition root hands to Services at start.
 //
 // Out of reach of the service, the automatic sign-in admits the provider of the stored login
 // from their last record (kept in "lastUser.json", readable by this user only, bound to the
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "Services/TokenSource.h"
 #include "core/AnswerGuard.h"
 #include "modules/auth/AuthController.h"
 
@@ -55,6 +57,9 @@ class AuthModule {
     static AuthModule& getInstance();
     // Drops the instance so that the next getInstance reads the stored login again (tests).
     static void resetInstance();
+    // The token of whichever instance is current at the time of each request (none reads the
+    // stored login first), for setTokenSource.
+    static const TokenSource& tokenSource();
     ~AuthModule();
     AuthModule(const AuthModule&) = delete;
     AuthModule& operator=(const AuthModule&) = delete;
