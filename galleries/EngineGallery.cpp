@@ -185,10 +185,10 @@ class Gallery : public Scene {
         view()->insert(ball);
         ball->addTouchListener([ball](const TouchEvent& e) {
             auto& touches = Runtime::current().touches();
-            if (e.phase == "began") {
+            if (e.phase == engine::TouchPhase::Began) {
                 touches.setFocus(ball.get(), e.id);
                 ball->setScale(1.2);
-            } else if (e.phase == "moved") {
+            } else if (e.phase == engine::TouchPhase::Moved) {
                 ball->setPosition(e.x, e.y);
             } else {
                 touches.setFocus(nullptr, e.id);
@@ -266,7 +266,7 @@ class Gallery : public Scene {
         name_->fontSize = 30;
         view()->insert(name_);
         name_->addInputListener([this](const InputEvent& e) {
-            if (e.phase == "submitted") greet();
+            if (e.phase == engine::InputPhase::Submitted) greet();
         });
         auto hello = display::newRoundedRect(220, 70, 35);
         hello->setPosition(620, y + 35);
@@ -285,9 +285,9 @@ class Gallery : public Scene {
         const std::string who = name_->text().empty() ? "there" : name_->text();
         native::showAlert(
             "Hello", "Hello, " + who + "!", {"Ok", "Again"}, [this](const AlertEvent& e) {
-                const std::string answer = e.action == "cancelled" ? "Alert cancelled"
-                                                                   : "Alert answered with button " +
-                                                                         std::to_string(e.index);
+                const std::string answer =
+                    !e.answered() ? "Alert cancelled"
+                                  : "Alert answered with button " + std::to_string(e.index);
                 greeting_->setText(answer);
                 log::line("Gallery: " + answer);
             });

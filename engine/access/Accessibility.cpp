@@ -426,8 +426,8 @@ bool press(Runtime& rt, const Node& node) {
     static int touchId = 9000;
     const int id = ++touchId;
     const Point p = pressPoint(node);
-    rt.touch("began", p.x, p.y, id);
-    rt.touch("ended", p.x, p.y, id);
+    rt.touch(TouchPhase::Began, p.x, p.y, id);
+    rt.touch(TouchPhase::Ended, p.x, p.y, id);
     return true;
 }
 

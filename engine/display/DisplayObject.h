@@ -18,8 +18,12 @@ class Group;
 using ObjectRef = std::shared_ptr<DisplayObject>;
 using GroupRef = std::shared_ptr<Group>;
 
+// Where a touch is in its life: it began, moved, ended with the finger lifted, or was taken away
+// (an alert opened, a scroll took over).
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 struct TouchEvent {
-    std::string phase;              // "began", "moved", "ended", "cancelled"
+    TouchPhase phase = TouchPhase::Began;
     double x = 0, y = 0;            // content coordinates
     double xStart = 0, yStart = 0;  // where the touch began
     int id = 0;                     // touch id (multi-touch)

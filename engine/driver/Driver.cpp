@@ -170,9 +170,9 @@ bool Driver::anyObjectNamed(const std::string& name) const {
 
 void Driver::tapAt(double x, double y) {
     const int id = ++touchId_;
-    driven_.userTouch("began", x, y, id);
+    driven_.userTouch(TouchPhase::Began, x, y, id);
     driven_.advance(50);
-    driven_.userTouch("ended", x, y, id);
+    driven_.userTouch(TouchPhase::Ended, x, y, id);
     driven_.advance(50);
 }
 

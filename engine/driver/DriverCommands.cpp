@@ -122,14 +122,14 @@ struct DriverCommands {
             return self.usage();
         if (w.size() > 5 && !number(w[5], ms)) return "drag: MS must be a number";
         const int id = ++d.touchId_;
-        d.driven_.userTouch("began", x1, y1, id);
+        d.driven_.userTouch(TouchPhase::Began, x1, y1, id);
         const int steps = std::max(2, static_cast<int>(ms / EventLoop::kFrameIntervalMs));
         for (int i = 1; i <= steps; ++i) {
             d.driven_.advance(ms / steps);
             const double t = static_cast<double>(i) / steps;
-            d.driven_.userTouch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
+            d.driven_.userTouch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
         }
-        d.driven_.userTouch("ended", x2, y2, id);
+        d.driven_.userTouch(TouchPhase::Ended, x2, y2, id);
         d.driven_.advance(50);
         return "";
     }
@@ -159,7 +159,7 @@ struct DriverCommands {
                (t.empty() ? "no alert is shown" : "the alert is \"" + t + "\"");
     }
     static std::string back(Driver& d, const Command&, const Words&, std::string& info) {
-        const bool consumed = d.rt_.key("back", "down") | d.rt_.key("back", "up");
+        const bool consumed = d.rt_.key("back", KeyPhase::Down) | d.rt_.key("back", KeyPhase::Up);
         d.driven_.advance(50);
         if (d.rt_.exitRequested())
             info = "the app was left";

@@ -33,7 +33,7 @@ class HeadlessRuntime final : public Runtime, public DrivenRuntime {
     // Delivers real I/O (network completions) and runs what is due now.
     void pump();
     // Straight to the touches, as the platform delivers them.
-    void userTouch(const std::string& phase, double x, double y, int id) override {
+    void userTouch(TouchPhase phase, double x, double y, int id) override {
         touch(phase, x, y, id);
     }
 

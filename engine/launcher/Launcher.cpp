@@ -171,7 +171,7 @@ int launch(int argc, char** argv,
         const auto fontsFilling = fonts.appReady();
         HeadlessRuntime rt(cfg);
         start(rt, o);
-        rt.system().dispatchSystem({"applicationStart", ""});
+        rt.system().dispatchSystem({LifeCycle::Start, ""});
         rt.advance(0);
         if (o.script.empty()) {
             // Nothing to drive: let the start settle and leave.
@@ -186,7 +186,7 @@ int launch(int argc, char** argv,
     QtRuntime rt(cfg);
     start(rt, o);
     rt.showWindow();
-    rt.system().dispatchSystem({"applicationStart", ""});
+    rt.system().dispatchSystem({LifeCycle::Start, ""});
     if (o.script.empty()) return rt.exec();
     // The script drives the window in real time: its waits run Qt's events.
     log::line("Driver: " + o.script + " in the window, in real time");

@@ -55,7 +55,7 @@ void cancelAlert(AlertId id) {
         const bool wasTop = it == s.queue.begin();
         auto fn = std::move(it->onComplete);
         s.queue.erase(it);
-        complete(std::move(fn), {"cancelled", 0});
+        complete(std::move(fn), {AlertAction::Cancelled, 0});
         if (wasTop) changed();
         return;
     }
@@ -77,7 +77,7 @@ bool pressAlertButton(int index) {
     if (index < 1 || index > static_cast<int>(a.buttons.size())) return false;
     auto fn = std::move(a.onComplete);
     s.queue.pop_front();
-    complete(std::move(fn), {"clicked", index});
+    complete(std::move(fn), {AlertAction::Clicked, index});
     changed();
     return true;
 }

@@ -7,10 +7,18 @@
 
 namespace engine {
 
-// How an alert ended: action "clicked" with the 1-based index of the button, or "cancelled".
+// How an alert ended: one of its buttons pressed (index 1-based), or taken away unanswered
+// (index 0).
+//   AlertEvent{AlertAction::Clicked, 2}.pressed(2)  -> true
+//   AlertEvent{AlertAction::Clicked, 1}.pressed(2)  -> false
+//   AlertEvent{AlertAction::Cancelled}.pressed(1)   -> false, answered() -> false
+enum class AlertAction { Clicked, Cancelled };
 struct AlertEvent {
-    std::string action;
+    AlertAction action = AlertAction::Cancelled;
     int index = 0;
+
+    bool answered() const { return action == AlertAction::Clicked; }
+    bool pressed(int button) const { return answered() && index == button; }
 };
 
 namespace native {
@@ -30,7 +38,7 @@ struct Alert {
 AlertId showAlert(const std::string& title, const std::string& message,
                   std::vector<std::string> buttons,
                   std::function<void(const AlertEvent&)> onComplete = nullptr);
-// Removes the alert (on screen or waiting); its completion gets "cancelled".
+// Removes the alert (on screen or waiting); its completion gets AlertAction::Cancelled.
 void cancelAlert(AlertId id);
 // The alert on screen, or nullptr.
 const Alert* topAlert();

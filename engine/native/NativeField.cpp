@@ -42,7 +42,7 @@ void NativeField::removeInputListener(std::uint64_t id) {
     std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
 }
 
-void NativeField::fire(const std::string& phase) {
+void NativeField::fire(InputPhase phase) {
     // Delivered as a later event; the field may be gone by then.
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     auto deliver = [weak, phase, text = text_] {
@@ -67,11 +67,11 @@ void NativeField::userType(const std::string& newText) {
     if (focused != this) native::setKeyboardFocus(this);
     text_ = newText;
     markDisplayDirty();
-    fire("editing");
+    fire(InputPhase::Editing);
 }
 
 void NativeField::userSubmit() {
-    fire("submitted");
+    fire(InputPhase::Submitted);
 }
 
 void NativeField::userEndEditing() {
@@ -107,8 +107,8 @@ void setKeyboardFocus(NativeField* field) {
     if (field == focused) return;
     NativeField* old = focused;
     focused = field;
-    if (old && !old->isRemoved()) old->fire("ended");
-    if (field) field->fire("began");
+    if (old && !old->isRemoved()) old->fire(InputPhase::Ended);
+    if (field) field->fire(InputPhase::Began);
     markDisplayDirty();
 }
 

@@ -15,10 +15,13 @@ namespace native {
 void setKeyboardFocus(NativeField* field);
 }
 
-// An input event of a native field: phase "began" (got the keyboard), "editing" (the text
-// changed), "submitted" (the return key) or "ended" (lost the keyboard), with the text then.
+// What happened to a native field: it got the keyboard (Began), its text changed (Editing),
+// the return key was pressed (Submitted) or it lost the keyboard (Ended).
+enum class InputPhase { Began, Editing, Submitted, Ended };
+
+// An input event of a native field, with the text then.
 struct InputEvent {
-    std::string phase;
+    InputPhase phase = InputPhase::Began;
     std::string text;
     NativeField* target = nullptr;
 };
@@ -61,7 +64,7 @@ class NativeField : public DisplayObject {
 
   private:
     friend void native::setKeyboardFocus(NativeField*);
-    void fire(const std::string& phase);
+    void fire(InputPhase phase);
     bool multiline_;
     std::string text_;
     std::uint64_t serial_;
@@ -75,7 +78,7 @@ std::shared_ptr<NativeField> newTextBox(double x, double y, double w, double h);
 // Every field still alive, oldest first.
 std::vector<NativeField*> liveFields();
 // The field that has the keyboard (nullptr: the keyboard is down). Moving the focus sends
-// "ended" to the field that had it and "began" to the new one.
+// Ended to the field that had it and Began to the new one.
 void setKeyboardFocus(NativeField* field);
 NativeField* keyboardFocus();
 }  // namespace native

@@ -149,7 +149,7 @@ void PhoneWindow::touchEvent(QTouchEvent* e) {
     if (e->type() == QEvent::TouchCancel) {
         for (const auto& [qtId, f] : fingers_) {
             const QPointF c = toContent(f.at);
-            rt_.touch("cancelled", c.x(), c.y(), f.id);
+            rt_.touch(TouchPhase::Cancelled, c.x(), c.y(), f.id);
         }
         fingers_.clear();
         return;
@@ -159,17 +159,17 @@ void PhoneWindow::touchEvent(QTouchEvent* e) {
         if (p.state() == QEventPoint::Pressed) {
             const int id = nextFinger_++;
             fingers_[p.id()] = {id, p.position()};
-            rt_.touch("began", c.x(), c.y(), id);
+            rt_.touch(TouchPhase::Began, c.x(), c.y(), id);
             continue;
         }
         const auto it = fingers_.find(p.id());
         if (it == fingers_.end()) continue;  // began before this window saw it
         if (p.state() == QEventPoint::Released) {
-            rt_.touch("ended", c.x(), c.y(), it->second.id);
+            rt_.touch(TouchPhase::Ended, c.x(), c.y(), it->second.id);
             fingers_.erase(it);
         } else if (p.state() == QEventPoint::Updated && p.position() != it->second.at) {
             it->second.at = p.position();
-            rt_.touch("moved", c.x(), c.y(), it->second.id);
+            rt_.touch(TouchPhase::Moved, c.x(), c.y(), it->second.id);
         }
     }
 }
@@ -185,20 +185,20 @@ void PhoneWindow::mousePressEvent(QMouseEvent* e) {
     if (fromTouch(e)) return;
     pressed_ = true;
     const QPointF c = toContent(e->position());
-    rt_.touch("began", c.x(), c.y(), 0);
+    rt_.touch(TouchPhase::Began, c.x(), c.y(), 0);
 }
 
 void PhoneWindow::mouseMoveEvent(QMouseEvent* e) {
     if (!pressed_ || fromTouch(e)) return;
     const QPointF c = toContent(e->position());
-    rt_.touch("moved", c.x(), c.y(), 0);
+    rt_.touch(TouchPhase::Moved, c.x(), c.y(), 0);
 }
 
 void PhoneWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (!pressed_ || fromTouch(e)) return;
     pressed_ = false;
     const QPointF c = toContent(e->position());
-    rt_.touch("ended", c.x(), c.y(), 0);
+    rt_.touch(TouchPhase::Ended, c.x(), c.y(), 0);
 }
 
 namespace {
@@ -240,7 +240,7 @@ void PhoneWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->isAutoRepeat()) return;
-    rt_.key(keyName(e), "down");
+    rt_.key(keyName(e), KeyPhase::Down);
 }
 
 void PhoneWindow::keyReleaseEvent(QKeyEvent* e) {
@@ -251,7 +251,7 @@ void PhoneWindow::keyReleaseEvent(QKeyEvent* e) {
     }
     // A key pressed or let go under an alert is not the app's.
     if (keysUnderAlert_.erase(e->key()) > 0 || native::topAlert()) return;
-    rt_.key(keyName(e), "up");
+    rt_.key(keyName(e), KeyPhase::Up);
 }
 
 bool PhoneWindow::focusNextPrevChild(bool next) {

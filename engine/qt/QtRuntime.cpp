@@ -153,10 +153,10 @@ bool QtRuntime::settle(double maxAppMs, double maxRealMs) {
     return atRest();
 }
 
-void QtRuntime::userTouch(const std::string& phase, double x, double y, int) {
-    const QEvent::Type type = phase == "began"   ? QEvent::MouseButtonPress
-                              : phase == "moved" ? QEvent::MouseMove
-                                                 : QEvent::MouseButtonRelease;
+void QtRuntime::userTouch(TouchPhase phase, double x, double y, int) {
+    const QEvent::Type type = phase == TouchPhase::Began   ? QEvent::MouseButtonPress
+                              : phase == TouchPhase::Moved ? QEvent::MouseMove
+                                                           : QEvent::MouseButtonRelease;
     const QPointF at = window_->contentToWindow({x, y});
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

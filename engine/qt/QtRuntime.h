@@ -39,7 +39,7 @@ class QtRuntime final : public Runtime, public DrivenRuntime {
     void advance(double ms) override;
     bool settle(double maxAppMs = 60000, double maxRealMs = 20000) override;
     // The window's mouse at that point of the phone screen (one finger, whatever the id).
-    void userTouch(const std::string& phase, double x, double y, int id) override;
+    void userTouch(TouchPhase phase, double x, double y, int id) override;
     // The phone screen's part of the window at the window's size, drawn by Qt as it shows it:
     // the frame, the native editors and web pages placed over it, and the alert above them.
     bool shot(const std::string& path) override;

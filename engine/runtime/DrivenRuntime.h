@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/DisplayObject.h"
+
 namespace engine {
 
 class Runtime;
@@ -22,8 +24,8 @@ class DrivenRuntime {
     // runs, bounded by maxAppMs of app time and maxRealMs of wall time (in the window the two
     // are one clock: the smaller bounds it). Returns whether it settled.
     virtual bool settle(double maxAppMs = 60000, double maxRealMs = 20000) = 0;
-    // A finger at content coordinates, as a user's comes: phase "began", "moved", "ended".
-    virtual void userTouch(const std::string& phase, double x, double y, int id) = 0;
+    // A finger at content coordinates, as a user's comes: it began, moved or ended there.
+    virtual void userTouch(TouchPhase phase, double x, double y, int id) = 0;
     // Writes a PNG of the phone screen as a user sees it (native views and alerts included).
     // Returns false when it cannot.
     virtual bool shot(const std::string& path) = 0;

@@ -63,30 +63,30 @@ bool Runtime::exists() {
     return currentRuntime != nullptr;
 }
 
-void Runtime::touch(const std::string& phase, double x, double y, int id) {
+void Runtime::touch(TouchPhase phase, double x, double y, int id) {
     touches_->touch(phase, x, y, id, loop_.now());
 }
 
-bool Runtime::key(const std::string& name, const std::string& phase) {
+bool Runtime::key(const std::string& name, KeyPhase phase) {
     const bool consumed = system_.dispatchKey({name, phase});
-    if (!consumed && name == "back" && phase == "up") requestExit();
+    if (!consumed && name == "back" && phase == KeyPhase::Up) requestExit();
     return consumed;
 }
 
 void Runtime::suspend() {
-    system_.dispatchSystem({"applicationSuspend", ""});
+    system_.dispatchSystem({LifeCycle::Suspend, ""});
 }
 void Runtime::resume() {
-    system_.dispatchSystem({"applicationResume", ""});
+    system_.dispatchSystem({LifeCycle::Resume, ""});
 }
 void Runtime::openWithURL(const std::string& url) {
-    system_.dispatchSystem({"applicationOpen", url});
+    system_.dispatchSystem({LifeCycle::Open, url});
 }
 
 void Runtime::requestExit() {
     if (exitDispatched_) return;
     exitDispatched_ = true;
-    system_.dispatchSystem({"applicationExit", ""});
+    system_.dispatchSystem({LifeCycle::Exit, ""});
     exitRequested_ = true;
 }
 

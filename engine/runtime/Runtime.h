@@ -53,9 +53,9 @@ class Runtime {
     const RuntimeConfig& config() const { return config_; }
 
     // Input, as the platform delivers it; each runs as an event of the loop.
-    void touch(const std::string& phase, double x, double y, int id = 0);
-    // Returns whether the key was consumed. An unconsumed "back" "up" leaves the app.
-    bool key(const std::string& name, const std::string& phase);
+    void touch(TouchPhase phase, double x, double y, int id = 0);
+    // Returns whether the key was consumed. An unconsumed "back" let go leaves the app.
+    bool key(const std::string& name, KeyPhase phase);
     void suspend();
     void resume();
     void openWithURL(const std::string& url);

@@ -7,17 +7,19 @@
 
 namespace engine {
 
-// Life-cycle events: "applicationStart", "applicationSuspend", "applicationResume",
-// "applicationExit", "applicationOpen" (with url).
+// Life-cycle events: the app started, went to the background, came back, is leaving, or was
+// opened with a link (url).
+enum class LifeCycle { Start, Suspend, Resume, Exit, Open };
 struct SystemEvent {
-    std::string type;
+    LifeCycle type = LifeCycle::Start;
     std::string url;
 };
 
-// Key events: keyName such as "back", "a", "enter"; phase "down" or "up".
+// Key events: keyName such as "back", "a", "enter" (the platform's names), pressed or let go.
+enum class KeyPhase { Down, Up };
 struct KeyEvent {
     std::string keyName;
-    std::string phase;
+    KeyPhase phase = KeyPhase::Down;
 };
 
 // Listeners for the app's life-cycle and keys. A key listener returns true when it consumed the

@@ -94,7 +94,7 @@ void TouchDispatcher::cancelUnderCover(double x, double y, int id, double now) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
     TouchEvent e;
-    e.phase = "cancelled";
+    e.phase = TouchPhase::Cancelled;
     e.x = x;
     e.y = y;
     e.id = id;
@@ -106,9 +106,9 @@ void TouchDispatcher::cancelUnderCover(double x, double y, int id, double now) {
     focus_.erase(id);
 }
 
-void TouchDispatcher::touch(const std::string& phase, double x, double y, int id, double now) {
+void TouchDispatcher::touch(TouchPhase phase, double x, double y, int id, double now) {
     if (blocked_) {
-        if (phase == "ended" || phase == "cancelled") active_.erase(id);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) active_.erase(id);
         return;
     }
     if (covered()) {
@@ -121,7 +121,7 @@ void TouchDispatcher::touch(const std::string& phase, double x, double y, int id
     e.y = y;
     e.id = id;
     e.time = now;
-    if (phase == "began") {
+    if (phase == TouchPhase::Began) {
         active_[id] = {x, y, now};
         focus_.erase(id);
     }
@@ -129,11 +129,12 @@ void TouchDispatcher::touch(const std::string& phase, double x, double y, int id
     if (it == active_.end()) return;  // no began seen for this touch
     e.xStart = it->second.xStart;
     e.yStart = it->second.yStart;
-    if (phase == "moved" && std::hypot(x - it->second.xStart, y - it->second.yStart) > kTapSlop)
+    if (phase == TouchPhase::Moved &&
+        std::hypot(x - it->second.xStart, y - it->second.yStart) > kTapSlop)
         it->second.moved = true;
     deliver(e);
-    if (phase == "ended" || phase == "cancelled") {
-        const bool tap = phase == "ended" && !it->second.moved &&
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        const bool tap = phase == TouchPhase::Ended && !it->second.moved &&
                          std::hypot(x - it->second.xStart, y - it->second.yStart) <= kTapSlop;
         active_.erase(id);
         focus_.erase(id);

@@ -17,7 +17,7 @@ class TouchDispatcher {
     explicit TouchDispatcher(GroupRef root) : root_(std::move(root)) {}
 
     // Raw input from the runtime, in content coordinates.
-    void touch(const std::string& phase, double x, double y, int id, double timeMs);
+    void touch(TouchPhase phase, double x, double y, int id, double timeMs);
 
     // Touch focus: every further event of touch `id` goes to obj (nullptr releases it).
     void setFocus(DisplayObject* obj, int id);

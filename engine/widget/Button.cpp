@@ -140,7 +140,7 @@ bool Button::handle(const TouchEvent& in) {
     TouchEvent e = in;
     e.target = this;
     auto keep = ref();  // a handler may remove the button
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         pressed_ = true;
         touchId_ = e.id;
         if (auto* t = touches()) t->setFocus(this, e.id);
@@ -150,15 +150,15 @@ bool Button::handle(const TouchEvent& in) {
         return true;
     }
     if (!pressed_ || e.id != touchId_) return false;
-    if (e.phase == "moved") {
+    if (e.phase == TouchPhase::Moved) {
         showOver(isOver(e.x, e.y));
         if (onEvent) onEvent(e);
-    } else if (e.phase == "ended") {
+    } else if (e.phase == TouchPhase::Ended) {
         const bool over = isOver(e.x, e.y);
         cancelPress();
         if (over && onRelease) onRelease(e);
         if (onEvent) onEvent(e);
-    } else if (e.phase == "cancelled") {
+    } else if (e.phase == TouchPhase::Cancelled) {
         cancelPress();
         if (onEvent) onEvent(e);
     }

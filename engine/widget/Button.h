@@ -37,8 +37,8 @@ struct Placement {
 };
 
 struct ButtonHandlers {
-    ButtonHandler onPress;    // "began"
-    ButtonHandler onRelease;  // "ended" with the finger on the button
+    ButtonHandler onPress;    // the touch began
+    ButtonHandler onRelease;  // it ended with the finger on the button
     ButtonHandler onEvent;    // every phase
 };
 

@@ -142,7 +142,7 @@ void PickerWheel::settle(std::size_t ci, std::size_t index, bool animated, bool 
 
 bool PickerWheel::handle(std::size_t ci, const TouchEvent& e) {
     Column& c = columns_[ci];
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         transition::cancel(c.tween);
         c.tween = 0;
         c.dragging = true;
@@ -156,7 +156,7 @@ bool PickerWheel::handle(std::size_t ci, const TouchEvent& e) {
     }
     if (!c.dragging || e.id != c.touchId) return false;
     const double lowest = c.labels.empty() ? 0 : stripYFor(c.labels.size() - 1);
-    if (e.phase == "moved") {
+    if (e.phase == TouchPhase::Moved) {
         c.strip->setY(std::clamp(c.stripY0 + e.y - c.touchY0, lowest, 0.0));
         c.prevY = c.lastY;
         c.prevT = c.lastT;
@@ -165,7 +165,7 @@ bool PickerWheel::handle(std::size_t ci, const TouchEvent& e) {
         return true;
     }
     c.dragging = false;
-    if (e.phase == "cancelled") {
+    if (e.phase == TouchPhase::Cancelled) {
         settle(ci, c.selected, true, false);
         return true;
     }

@@ -212,7 +212,7 @@ void ScrollView::springBackOrStop() {
     scrollToPosition(back);
 }
 
-void ScrollView::notify(const std::string& phase, const TouchEvent& e) {
+void ScrollView::notify(ScrollPhase phase, const TouchEvent& e) {
     if (!listener) return;
     ScrollEvent s;
     s.phase = phase;
@@ -221,9 +221,9 @@ void ScrollView::notify(const std::string& phase, const TouchEvent& e) {
     s.xStart = e.xStart;
     s.yStart = e.yStart;
     if (std::abs(lastDy_) >= std::abs(lastDx_) && lastDy_ != 0)
-        s.direction = lastDy_ < 0 ? "up" : "down";
+        s.direction = lastDy_ < 0 ? Direction::Up : Direction::Down;
     else if (lastDx_ != 0)
-        s.direction = lastDx_ < 0 ? "left" : "right";
+        s.direction = lastDx_ < 0 ? Direction::Left : Direction::Right;
     const double x = content_->x(), y = content_->y();
     s.limitReached = (!verticalOff_ && (y >= 0 || y <= minContentY())) ||
                      (!horizontalOff_ && (x >= 0 || x <= minContentX()));
@@ -269,7 +269,7 @@ void ScrollView::dragTo(const TouchEvent& e) {
 void ScrollView::endDrag(const TouchEvent& e) {
     dragging_ = false;
     vx_ = vy_ = 0;
-    if (e.phase == "ended" && !samples_.empty()) {
+    if (e.phase == TouchPhase::Ended && !samples_.empty()) {
         const Sample& first = samples_.front();
         const double span = e.time - first.t;
         // A finger that rested before lifting gives no flick.
@@ -294,28 +294,28 @@ void ScrollView::takeFocus(const TouchEvent& e) {
         DisplayObject* holder = t->focus(e.id);
         if (holder && holder != this) {
             TouchEvent c = e;
-            c.phase = "cancelled";
+            c.phase = TouchPhase::Cancelled;
             holder->dispatchTouch(c);
         }
     }
     beginDrag(e);
-    notify("began", e);
+    notify(ScrollPhase::Began, e);
 }
 
 bool ScrollView::handleTouch(const TouchEvent& e) {
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         if (locked_) return false;
         beginDrag(e);
-        notify("began", e);
+        notify(ScrollPhase::Began, e);
         return true;
     }
     if (!dragging_ || e.id != dragId_) return false;
-    if (e.phase == "moved") {
+    if (e.phase == TouchPhase::Moved) {
         dragTo(e);
-        notify("moved", e);
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
+        notify(ScrollPhase::Moved, e);
+    } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
         endDrag(e);
-        notify("ended", e);
+        notify(ScrollPhase::Ended, e);
     }
     return true;
 }

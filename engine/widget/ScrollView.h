@@ -15,10 +15,15 @@ namespace engine::widget {
 
 class ScrollView;
 
+// A drag of the content: it began, moved, or ended (the finger lifted or the touch was taken).
+enum class ScrollPhase { Began, Moved, Ended };
+// The way the content last moved, or a row was swiped.
+enum class Direction { None, Up, Down, Left, Right };
+
 struct ScrollEvent {
-    std::string phase;  // "began", "moved", "ended"
+    ScrollPhase phase = ScrollPhase::Began;
     double x = 0, y = 0, xStart = 0, yStart = 0;
-    std::string direction;  // of the last movement: "up", "down", "left", "right"
+    Direction direction = Direction::None;  // of the last movement
     bool limitReached = false;
     ScrollView* target = nullptr;
 };
@@ -80,7 +85,7 @@ class ScrollView : public Container {
     void setVerticalScrollDisabled(bool d) { verticalOff_ = d; }
     void setBounceEnabled(bool b) { bounce_ = b; }
 
-    // A child that began a touch hands it over: the child is sent "cancelled", the view takes
+    // A child that began a touch hands it over: the child is sent Cancelled, the view takes
     // the touch's focus and drags from the touch's current point.
     void takeFocus(const TouchEvent& e);
     // Whether the content coasts or animates now.
@@ -101,7 +106,7 @@ class ScrollView : public Container {
     void beginDrag(const TouchEvent& e);
     void dragTo(const TouchEvent& e);
     void endDrag(const TouchEvent& e);
-    void notify(const std::string& phase, const TouchEvent& e);
+    void notify(ScrollPhase phase, const TouchEvent& e);
     void didRemove() override;
 
     GroupRef content_;

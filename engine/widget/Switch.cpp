@@ -66,20 +66,20 @@ void OnOffSwitch::setState(bool on, bool animated) {
 bool OnOffSwitch::handle(const TouchEvent& e) {
     if (!enabled_) return false;
     auto& touches = Runtime::current().touches();
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         pressed_ = true;
         touches.setFocus(this, e.id);
         return true;
     }
     if (!pressed_) return false;
-    if (e.phase == "ended") {
+    if (e.phase == TouchPhase::Ended) {
         pressed_ = false;
         const Point p = contentToLocal({e.x, e.y});
         if (!track_->localBounds().contains(p)) return true;
         auto keep = ref();
         setState(!on_, true);
         if (onPress) onPress({on_, this});
-    } else if (e.phase == "cancelled") {
+    } else if (e.phase == TouchPhase::Cancelled) {
         pressed_ = false;
     }
     return true;

@@ -220,7 +220,8 @@ void TableView::drawRow(std::size_t index) {
     drawn_.insert(index);
     content_->insert(g);
     if (onRowRender) {
-        RowEvent e{"render", g, index, &r.params, width_, r.height, r.isCategory, "", this};
+        RowEvent e{RowPhase::Render, g,   index, &r.params, width_, r.height, r.isCategory,
+                   Direction::None,  this};
         onRowRender(e);
     }
 }
@@ -245,8 +246,8 @@ void TableView::updatePinned(double top) {
             pinnedGroup_->insert(g);
             Row& r = rows_[*current];
             if (onRowRender) {
-                RowEvent e{"render", g,    *current, &r.params, width_,
-                           r.height, true, "",       this,      true};
+                RowEvent e{RowPhase::Render, g,    *current,        &r.params, width_,
+                           r.height,         true, Direction::None, this,      true};
                 onRowRender(e);
             }
         }
@@ -279,7 +280,7 @@ void TableView::setRowLook(std::size_t index, bool over) {
     }
 }
 
-void TableView::sendRow(const std::string& phase, std::size_t index, const std::string& dir) {
+void TableView::sendRow(RowPhase phase, std::size_t index, Direction dir) {
     if (!onRowTouch || index >= rows_.size()) return;
     Row& r = rows_[index];
     RowEvent e{phase, r.group, index, &r.params, width_, r.height, r.isCategory, dir, this};
@@ -291,7 +292,7 @@ void TableView::pressPending() {
     if (!pending_ || pending_->pressed || pending_->swiping) return;
     pending_->pressed = true;
     setRowLook(pending_->index, true);
-    sendRow("press", pending_->index);
+    sendRow(RowPhase::Press, pending_->index);
 }
 
 void TableView::clearPending(bool sendCancel) {
@@ -301,13 +302,13 @@ void TableView::clearPending(bool sendCancel) {
     pending_.reset();
     if (p.pressed) {
         setRowLook(p.index, false);
-        if (sendCancel) sendRow("cancelled", p.index);
+        if (sendCancel) sendRow(RowPhase::Cancelled, p.index);
     }
 }
 
 bool TableView::handleTouch(const TouchEvent& e) {
     if (isDragging()) return ScrollView::handleTouch(e);
-    if (e.phase == "began") {
+    if (e.phase == TouchPhase::Began) {
         if (isLocked()) return false;
         const bool caught = isMoving();  // a touch that stops the coasting presses no row
         stopMotion();
@@ -318,21 +319,22 @@ bool TableView::handleTouch(const TouchEvent& e) {
             pending_ = PendingTouch{e.id, *row, e.x, e.y};
             pressTimer_.start(touchDelay_, [this] { pressPending(); });
         }
-        notify("began", e);
+        notify(ScrollPhase::Began, e);
         return true;
     }
     if (!pending_ || e.id != pending_->id) {
         // A touch without a row (or a caught flick): the finger still drags the table.
-        if (e.phase == "moved" && !isLocked() &&
+        if (e.phase == TouchPhase::Moved && !isLocked() &&
             std::hypot(e.x - e.xStart, e.y - e.yStart) > kRowSlop) {
             beginDrag(e);
             return ScrollView::handleTouch(e);
         }
-        if (e.phase == "ended" || e.phase == "cancelled") notify("ended", e);
+        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled)
+            notify(ScrollPhase::Ended, e);
         return true;
     }
     const double dx = e.x - pending_->x0, dy = e.y - pending_->y0;
-    if (e.phase == "moved") {
+    if (e.phase == TouchPhase::Moved) {
         if (!pending_->swiping && std::hypot(dx, dy) > kRowSlop) {
             if (std::abs(dx) > std::abs(dy)) {
                 // Sideways: a swipe of the row, not a scroll.
@@ -343,33 +345,33 @@ bool TableView::handleTouch(const TouchEvent& e) {
             } else {
                 clearPending(true);
                 beginDrag(e);  // from here, so the content does not jump by the slop
-                notify("moved", e);
+                notify(ScrollPhase::Moved, e);
             }
         }
         return true;
     }
-    if (e.phase == "ended") {
+    if (e.phase == TouchPhase::Ended) {
         const PendingTouch p = *pending_;
         pressTimer_.cancel();
         pending_.reset();
         if (p.swiping) {
             if (std::abs(dx) >= kSwipeDistance)
-                sendRow("swipe", p.index, dx < 0 ? "left" : "right");
+                sendRow(RowPhase::Swipe, p.index, dx < 0 ? Direction::Left : Direction::Right);
         } else {
             if (!p.pressed) {
                 setRowLook(p.index, true);
-                sendRow("press", p.index);
+                sendRow(RowPhase::Press, p.index);
             }
             setRowLook(p.index, false);
-            sendRow("release", p.index);
-            sendRow("tap", p.index);
+            sendRow(RowPhase::Release, p.index);
+            sendRow(RowPhase::Tap, p.index);
         }
-        notify("ended", e);
+        notify(ScrollPhase::Ended, e);
         return true;
     }
-    if (e.phase == "cancelled") {
+    if (e.phase == TouchPhase::Cancelled) {
         clearPending(true);
-        notify("ended", e);
+        notify(ScrollPhase::Ended, e);
     }
     return true;
 }

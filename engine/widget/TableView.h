@@ -29,15 +29,19 @@ struct RowOptions {
     nlohmann::json params;
 };
 
-// A row being drawn ("render") or touched ("press", "release", "tap", "swipe", "cancelled").
+// What happens to a row: it is drawn (Render), or touched: the finger rests on it (Press),
+// lifts from it (Release, then Tap), swipes it sideways (Swipe) or leaves it to scroll
+// (Cancelled, after a Press).
+enum class RowPhase { Render, Press, Release, Tap, Swipe, Cancelled };
+
 struct RowEvent {
-    std::string phase;
+    RowPhase phase = RowPhase::Render;
     GroupRef row;  // the row's group: (0, 0) is its top-left corner
     std::size_t index = 0;
     const nlohmann::json* params = nullptr;  // the row's parameters, owned by the table
     double width = 0, height = 0;
     bool isCategory = false;
-    std::string direction;  // swipes: "left" or "right"
+    Direction direction = Direction::None;  // swipes: Left or Right
     TableView* target = nullptr;
     // A category row pinned at the top is drawn a second time, into its own group.
     bool pinnedCopy = false;
@@ -125,7 +129,7 @@ class TableView : public ScrollView {
     void relayout();
     std::optional<std::size_t> rowAtViewY(double viewY) const;
     void setRowLook(std::size_t index, bool over);
-    void sendRow(const std::string& phase, std::size_t index, const std::string& direction = "");
+    void sendRow(RowPhase phase, std::size_t index, Direction direction = Direction::None);
     void pressPending();
     void clearPending(bool sendCancel);
 

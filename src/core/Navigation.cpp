@@ -29,7 +29,7 @@ bool gotoSceneAfterSessionEnd(const std::string& name) {
 }
 
 bool handleBackKey(const engine::KeyEvent& event) {
-    if (event.keyName != "back" || event.phase != "up") return false;
+    if (event.keyName != "back" || event.phase != engine::KeyPhase::Up) return false;
     engine::Runtime& rt = engine::Runtime::current();
     const std::string& platform = rt.device().platform;
     if (platform != "android" && platform != "winphone") return true;

@@ -38,8 +38,8 @@ bool gotoScene(const std::string& name, const engine::SceneOptions& options = {}
 bool gotoSceneAfterSessionEnd(const std::string& name);
 
 // The back key: closes an open popup first; leaves the app from the dashboard and the welcome
-// screen (the key is not consumed); otherwise goes back one entry. Only the "up" phase of
-// "back" is handled, and only on Android.
+// screen (the key is not consumed); otherwise goes back one entry. Only "back" let go is
+// handled, and only on Android.
 bool handleBackKey(const engine::KeyEvent& event);
 
 // The back key's step when no popup action is set: back one entry of the stack. False (the key

@@ -31,13 +31,13 @@ std::map<std::string, std::string> reverseMap(const std::map<std::string, std::s
 
 AlertCallback getAlertCallback(int index, std::function<void()> fn) {
     return [index, fn = std::move(fn)](const AlertEvent& event) {
-        if (event.action == "clicked" && event.index == index && fn) fn();
+        if (event.pressed(index) && fn) fn();
     };
 }
 
 AlertCallback getAlertMapedCallback(std::map<std::string, AlertCallback> callbacks) {
     return [callbacks = std::move(callbacks)](const AlertEvent& event) {
-        if (event.action != "clicked") return;
+        if (!event.answered()) return;
         auto it = callbacks.find(std::to_string(event.index));
         if (it != callbacks.end() && it->second) it->second(event);
     };

@@ -174,7 +174,7 @@ auto getReduceCallback(Fn fn) {
     };
 }
 
-// Completion of a native alert: action ("clicked", "cancelled") and the 1-based button index.
+// Completion of a native alert: the button pressed (1-based), or none when it was taken away.
 using AlertEvent = engine::AlertEvent;
 using AlertCallback = std::function<void(const AlertEvent&)>;
 

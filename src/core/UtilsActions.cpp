@@ -33,7 +33,7 @@ bool makeCall(std::string_view number) {
 }  // namespace Utils
 
 bool openURL(const engine::TouchEvent& event) {
-    if (event.phase != "ended" || !event.target) return false;
+    if (event.phase != engine::TouchPhase::Ended || !event.target) return false;
     const auto& data = event.target->userData;
     if (auto it = data.find("options"); it != data.end()) {
         if (const auto* to = std::any_cast<std::vector<std::string>>(&it->second))

@@ -23,8 +23,8 @@ bool makeCall(std::string_view number);
 
 }  // namespace Utils
 
-// A touch listener for link-like objects: on "ended", opens the SMS composer with the object's
-// "options" (recipients) when it has them, else the object's "link" address.
+// A touch listener for link-like objects: when the touch ends, opens the SMS composer with the
+// object's "options" (recipients) when it has them, else the object's "link" address.
 bool openURL(const engine::TouchEvent& event);
 // Drops the keyboard; handles the event.
 bool kbdown(const engine::TouchEvent& event = {});

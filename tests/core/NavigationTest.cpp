@@ -73,31 +73,31 @@ TEST_F(Navigation, StackHoldsEachSceneOnceAndBackWalksIt) {
               (std::vector<std::string>{kStartupScene, kDashboardScene, kMyOrdersScene}));
     gotoScene(kOrderScene, order);
     // Back: the order screen goes, my orders shows again with the options it was entered with.
-    EXPECT_TRUE(rt->key("back", "up"));
+    EXPECT_TRUE(rt->key("back", engine::KeyPhase::Up));
     EXPECT_EQ(rt->composer().getSceneName("current"), kMyOrdersScene);
     EXPECT_EQ(stackNames(),
               (std::vector<std::string>{kStartupScene, kDashboardScene, kMyOrdersScene}));
-    rt->key("back", "up");
+    rt->key("back", engine::KeyPhase::Up);
     EXPECT_EQ(rt->composer().getSceneName("current"), kDashboardScene);
     // On the dashboard the key is not consumed: the app is left.
-    EXPECT_FALSE(rt->key("back", "up"));
+    EXPECT_FALSE(rt->key("back", engine::KeyPhase::Up));
     EXPECT_TRUE(rt->exitRequested());
 }
 
 TEST_F(Navigation, BackKeyRules) {
     gotoScene(kStartupScene);
-    EXPECT_TRUE(rt->key("back", "up"));  // a single entry: nothing happens
+    EXPECT_TRUE(rt->key("back", engine::KeyPhase::Up));  // a single entry: nothing happens
     EXPECT_EQ(rt->composer().getSceneName("current"), kStartupScene);
-    EXPECT_FALSE(rt->key("back", "down"));  // only "up" is handled
+    EXPECT_FALSE(rt->key("back", engine::KeyPhase::Down));  // only "up" is handled
     gotoScene("login");
     int popupClosed = 0;
     back_btn_callback = [&] { ++popupClosed; };
-    EXPECT_TRUE(rt->key("back", "up"));
+    EXPECT_TRUE(rt->key("back", engine::KeyPhase::Up));
     EXPECT_EQ(popupClosed, 1);  // the popup closes and nothing else
     EXPECT_EQ(rt->composer().getSceneName("current"), "login");
     EXPECT_FALSE(back_btn_callback);
     gotoScene(kWelcomeScene);
-    EXPECT_FALSE(rt->key("back", "up"));
+    EXPECT_FALSE(rt->key("back", engine::KeyPhase::Up));
     EXPECT_FALSE(gotoScene("nowhere"));
     EXPECT_EQ(scene_stack.back().name, kWelcomeScene);
 }
@@ -112,7 +112,7 @@ TEST_F(Navigation, BackKeyOnIosIsConsumedAndDoesNothing) {
     installBackKeyHandler(*rt);
     gotoScene(kStartupScene);
     gotoScene(kDashboardScene);
-    EXPECT_TRUE(rt->key("back", "up"));
+    EXPECT_TRUE(rt->key("back", engine::KeyPhase::Up));
     EXPECT_FALSE(rt->exitRequested());
 }
 

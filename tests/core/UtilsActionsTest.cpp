@@ -26,9 +26,9 @@ TEST(UtilsActions, LinkObjectsOpenOnEndedOnly) {
     sms->userData["options"] = std::vector<std::string>{"5550100"};
     engine::TouchEvent e;
     e.target = link.get();
-    e.phase = "began";
+    e.phase = engine::TouchPhase::Began;
     EXPECT_FALSE(openURL(e));
-    e.phase = "ended";
+    e.phase = engine::TouchPhase::Ended;
     EXPECT_TRUE(openURL(e));
     e.target = sms.get();
     EXPECT_TRUE(openURL(e));

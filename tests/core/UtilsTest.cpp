@@ -110,10 +110,10 @@ TEST(UtilsCallbacks, BoundArguments) {
 TEST(UtilsCallbacks, AlertCallbacks) {
     int pressed = 0;
     auto onSecond = Utils::getAlertCallback(2, [&] { ++pressed; });
-    onSecond({"clicked", 1});
-    onSecond({"cancelled", 2});
+    onSecond({engine::AlertAction::Clicked, 1});
+    onSecond({engine::AlertAction::Cancelled, 2});
     EXPECT_EQ(pressed, 0);
-    onSecond({"clicked", 2});
+    onSecond({engine::AlertAction::Clicked, 2});
     EXPECT_EQ(pressed, 1);
 
     std::vector<int> seen;
@@ -121,10 +121,10 @@ TEST(UtilsCallbacks, AlertCallbacks) {
         {"1", [&](const Utils::AlertEvent& e) { seen.push_back(e.index * 10); }},
         {"3", [&](const Utils::AlertEvent& e) { seen.push_back(e.index * 100); }},
     });
-    mapped({"clicked", 1});
-    mapped({"clicked", 2});  // no entry: nothing
-    mapped({"cancelled", 3});
-    mapped({"clicked", 3});
+    mapped({engine::AlertAction::Clicked, 1});
+    mapped({engine::AlertAction::Clicked, 2});  // no entry: nothing
+    mapped({engine::AlertAction::Cancelled, 3});
+    mapped({engine::AlertAction::Clicked, 3});
     EXPECT_EQ(seen, Vec({10, 300}));
 }
 

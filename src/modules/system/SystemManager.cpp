@@ -9,12 +9,12 @@ SystemManager* systemManager = nullptr;
 
 SystemManager::SystemManager(engine::Runtime& runtime) : runtime_(runtime) {
     listener_ = runtime_.system().addSystemListener([this](const engine::SystemEvent& e) {
-        if (e.type == "applicationOpen") {
+        if (e.type == engine::LifeCycle::Open) {
             onURLCaught(e.url);
-        } else if (e.type == "applicationSuspend") {
+        } else if (e.type == engine::LifeCycle::Suspend) {
             engine::log::line("SUSPENDED");
             if (dataManager_) dataManager_->saveData();
-        } else if (e.type == "applicationExit") {
+        } else if (e.type == engine::LifeCycle::Exit) {
             if (dataManager_) dataManager_->saveData();
             runtime_.system().remove(listener_);
             listener_ = 0;

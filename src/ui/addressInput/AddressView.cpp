@@ -158,7 +158,7 @@ void AddressView::buildFields(double top) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         engine::NativeField* next = i + 1 < fields_.size() ? fields_[i + 1].get() : nullptr;
         fields_[i]->addInputListener([next](const engine::InputEvent& e) {
-            if (e.phase == "submitted") engine::native::setKeyboardFocus(next);
+            if (e.phase == engine::InputPhase::Submitted) engine::native::setKeyboardFocus(next);
         });
     }
 
@@ -225,7 +225,7 @@ void AddressView::askDelete() {
     engine::native::showAlert("Warning", "Are you sure want to delete this address?", {"No", "Yes"},
                               [weak](const engine::AlertEvent& e) {
                                   auto self = std::static_pointer_cast<AddressView>(weak.lock());
-                                  if (!self || e.action != "clicked" || e.index != 2) return;
+                                  if (!self || !e.pressed(2)) return;
                                   if (self->deleteAction_) self->deleteAction_();
                               });
 }

@@ -52,7 +52,7 @@ void AvailabilityView::askToSave() {
                               {"Yes", "No", "Cancel"},
                               shown_.bind([this](const engine::AlertEvent& e) {
                                   asking_ = false;
-                                  if (e.action != "clicked") return;
+                                  if (!e.answered()) return;
                                   if (e.index == 1) {
                                       save();
                                   } else if (e.index == 2) {

@@ -59,13 +59,13 @@ void GridButton::paint() {
 
 bool GridButton::onTouch(const engine::TouchEvent& e) {
     auto& touches = engine::Runtime::current().touches();
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         touchStartY_ = e.y;
         touches.setFocus(this, e.id);
         return true;
     }
     if (!touchStartY_) return false;
-    if (e.phase == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
         if (std::abs(e.y - *touchStartY_) > kSlideLimit) {
             touchStartY_.reset();
             if (auto scroll = scrollView_.lock())

@@ -188,16 +188,17 @@ void HorizontalScroller::settled() {
 bool HorizontalScroller::onTouch(const engine::TouchEvent& e) {
     if (labels_.empty()) return true;
     auto& touches = engine::Runtime::current().touches();
-    if (e.phase == "began" || (e.phase == "moved" && !dragStart_)) {
+    if (e.phase == engine::TouchPhase::Began ||
+        (e.phase == engine::TouchPhase::Moved && !dragStart_)) {
         if (glide_ || settleTimer_) {  // caught while gliding: drag on from where it is
             stopGlide();
             offset_ = strip_->x() - width_ / 2;
         }
         dragStart_ = std::make_pair(e.x, offset_);
         touches.setFocus(this, e.id);
-        if (e.phase == "began") return true;
+        if (e.phase == engine::TouchPhase::Began) return true;
     }
-    if (e.phase == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
         moveTo(dragStart_->second + (e.x - dragStart_->first));
         return true;
     }

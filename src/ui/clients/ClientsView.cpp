@@ -121,8 +121,7 @@ void ClientsView::addOrder(const ClientModel& client) {
             engine::native::showAlert("Weekly Client", ui::clients::weeklyMessage(client),
                                       {"Go Back", "Continue"},
                                       [client](const engine::AlertEvent& e) {
-                                          if (e.action == "clicked" && e.index == 2)
-                                              openAddOrder(client);
+                                          if (e.pressed(2)) openAddOrder(client);
                                       });
             return;
         case AddOrderStep::Nothing:

@@ -280,17 +280,17 @@ engine::GroupRef getCancelOrderButton(Action action) {
     engine::DisplayObject* self = g.get();
     g->addTouchListener([self, action = std::move(action)](const engine::TouchEvent& e) {
         // The touch stays with the button so a finger lifted elsewhere still restores it.
-        if (e.phase == "began") {
+        if (e.phase == engine::TouchPhase::Began) {
             self->setAlpha(0.5);
             if (engine::Runtime::exists())
                 engine::Runtime::current().touches().setFocus(self, e.id);
-        } else if (e.phase == "ended") {
+        } else if (e.phase == engine::TouchPhase::Ended) {
             self->setAlpha(1);
             if (engine::Runtime::exists())
                 engine::Runtime::current().touches().setFocus(nullptr, e.id);
             const engine::Point p = self->contentToLocal({e.x, e.y});
             if (self->localBounds().contains(p) && action) action();
-        } else if (e.phase != "moved") {
+        } else if (e.phase != engine::TouchPhase::Moved) {
             self->setAlpha(1);
             if (engine::Runtime::exists())
                 engine::Runtime::current().touches().setFocus(nullptr, e.id);
@@ -312,7 +312,7 @@ std::shared_ptr<engine::NativeField> getChangerInputField(
     f->align = align.empty() ? "center" : align;
     if (onSubmit)
         f->addInputListener([onSubmit = std::move(onSubmit)](const engine::InputEvent& e) {
-            if (e.phase == "submitted") onSubmit(e);
+            if (e.phase == engine::InputPhase::Submitted) onSubmit(e);
         });
     return f;
 }

@@ -60,7 +60,7 @@ Button getClientsCallButton(Action action);
 Button getAddOrderButton(const std::string& variant, Action action);
 
 // Event buttons.
-Button getEditButton(EventAction action);  // the action gets the "ended" event
+Button getEditButton(EventAction action);  // the action gets the Ended event
 Button getWidgetButton(const std::string& defaultFile, const std::string& overFile, Action action);
 // Every touch event of every phase goes to the handler.
 Button getDashButton(const std::string& imageName, EventAction handler);

@@ -148,7 +148,8 @@ void DateScroller::snap() {
 
 bool DateScroller::onTouch(const engine::TouchEvent& e) {
     auto& touches = engine::Runtime::current().touches();
-    if (e.phase == "began" || (e.phase == "moved" && !dragStart_)) {
+    if (e.phase == engine::TouchPhase::Began ||
+        (e.phase == engine::TouchPhase::Moved && !dragStart_)) {
         if (snapTween_) {  // caught while snapping: drag from where it is
             engine::transition::cancel(snapTween_);
             snapTween_ = 0;
@@ -156,9 +157,9 @@ bool DateScroller::onTouch(const engine::TouchEvent& e) {
         }
         dragStart_ = std::make_pair(e.x, offset_);
         touches.setFocus(this, e.id);
-        if (e.phase == "began") return true;
+        if (e.phase == engine::TouchPhase::Began) return true;
     }
-    if (e.phase == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
         const double candidate = dragStart_->second + (e.x - dragStart_->first);
         const double centre = -candidate;
         const bool earlier = candidate > offset_, later = candidate < offset_;

@@ -35,7 +35,7 @@ HelpFrame::HelpFrame(const engine::GroupRef& parent, const std::string& title) {
     auto back = CElements::getBackButton(nullptr);
     back->onRelease = nullptr;
     back->onEvent = [](const engine::TouchEvent& e) {
-        if (e.phase == "ended") gotoScene(kDashboardScene);
+        if (e.phase == engine::TouchPhase::Ended) gotoScene(kDashboardScene);
     };
     const double scale = 50 / std::max(1.0, back->width());
     back->setScale(scale);

@@ -78,7 +78,8 @@ void OrderRowsList::render(const engine::widget::RowEvent& e) {
 }
 
 void OrderRowsList::touched(const engine::widget::RowEvent& e) {
-    if (e.phase != "release" || !touchAction_ || e.index >= data_.size()) return;
+    if (e.phase != engine::widget::RowPhase::Release || !touchAction_ || e.index >= data_.size())
+        return;
     touchAction_(data_[e.index]);
 }
 

@@ -32,11 +32,11 @@ void ScrollDispatcher::attachTo(const engine::ObjectRef& obj) {
 }
 
 void ScrollDispatcher::dispatchTouch(const engine::TouchEvent& e) {
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         yStart_ = e.y;
         return;
     }
-    if (e.phase != "moved") {
+    if (e.phase != engine::TouchPhase::Moved) {
         yStart_.reset();
         return;
     }

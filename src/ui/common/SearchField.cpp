@@ -43,8 +43,8 @@ std::shared_ptr<SearchField> SearchField::createApplying(const std::string& hint
         [holder, apply = std::move(apply)](const engine::InputEvent& e) {
             auto self = holder->lock();
             if (!self || self->resetting_ || !apply) return;
-            if (e.phase == "ended") apply(self->field_->text());
-            if (e.phase != "submitted") return;
+            if (e.phase == engine::InputPhase::Ended) apply(self->field_->text());
+            if (e.phase != engine::InputPhase::Submitted) return;
             if (engine::native::keyboardFocus() == self->field_.get())
                 engine::native::setKeyboardFocus(nullptr);  // ends the editing, which applies
             else

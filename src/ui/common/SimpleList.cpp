@@ -85,7 +85,9 @@ void SimpleList::render(const engine::widget::RowEvent& e) {
 }
 
 void SimpleList::touched(const engine::widget::RowEvent& e) {
-    if (e.phase != "release" || !e.params || e.params->value("isEmpty", false)) return;
+    if (e.phase != engine::widget::RowPhase::Release || !e.params ||
+        e.params->value("isEmpty", false))
+        return;
     if (touchCallback_) touchCallback_((*e.params)["item"]);
 }
 

@@ -70,7 +70,7 @@ int TabBar::tabAt(double x) const {
 }
 
 bool TabBar::onTouch(const engine::TouchEvent& e) {
-    if (e.phase != "began") return true;
+    if (e.phase != engine::TouchPhase::Began) return true;
     const engine::Point local = contentToLocal({e.x, e.y});
     if (const int number = tabAt(local.x)) setTab(number);
     return true;

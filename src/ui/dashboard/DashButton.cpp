@@ -30,7 +30,7 @@ engine::GroupRef create(const std::shared_ptr<engine::widget::ScrollView>& scrol
     auto dispatcher = ui::ScrollDispatcher::create(scrollView);
     auto button = ui::CElements::getDashButton(
         imageName, [action = std::move(action), dispatcher](const engine::TouchEvent& e) {
-            if (e.phase == "ended" && action) action();
+            if (e.phase == engine::TouchPhase::Ended && action) action();
             dispatcher->dispatchTouch(e);
         });
     const double width = screenWidth / 2 - 30;

@@ -188,7 +188,7 @@ void DashboardView::onTutorials(const std::vector<TutorialModel>& tutorials) {
 void DashboardView::confirmLogout() {
     engine::native::showAlert("Confirm Logout", "Would you like to logout?", {"Yes", "No"},
                               guard_.whileAlive([this](const engine::AlertEvent& e) {
-                                  if (e.action != "clicked" || e.index != 1) return;
+                                  if (!e.pressed(1)) return;
                                   session::UserSession* s = session::UserSession::current();
                                   const std::size_t unsent =
                                       s ? s->outbox().changes().size() + s->outbox().drafts() : 0;
@@ -208,7 +208,7 @@ void DashboardView::askAboutUnsent(std::size_t unsent) {
             " not sent yet. Send later keeps them on this phone for your next sign-in; "
             "Discard removes them.",
         {"Send later", "Discard", "Cancel"}, [](const engine::AlertEvent& e) {
-            if (e.action != "clicked" || e.index == 3) return;
+            if (!e.answered() || e.index == 3) return;
             session::UserSession* s = session::UserSession::current();
             if (e.index == 2 && s) s->outbox().discardAll();
             AuthModule::getInstance().logoutUser();
@@ -242,7 +242,7 @@ void DashboardView::checkGesture(double now) {
     endPress();
     engine::native::showAlert("Debug", "Display debug info?", {"No", "Yes"},
                               guard_.bind([this](const engine::AlertEvent& e) {
-                                  if (e.action == "clicked" && e.index == 2) showDebugInfo();
+                                  if (e.pressed(2)) showDebugInfo();
                               }));
 }
 

@@ -141,7 +141,7 @@ void GuideView::leave() {
 void GuideView::confirmLogout() {
     engine::native::showAlert("Confirm Logout", "Would you like to logout?", {"Yes", "No"},
                               [](const engine::AlertEvent& e) {
-                                  if (e.action != "clicked" || e.index != 1) return;
+                                  if (!e.pressed(1)) return;
                                   AuthModule::getInstance().logoutUser();
                                   gotoScene(kWelcomeScene);
                               });

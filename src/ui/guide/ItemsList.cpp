@@ -119,7 +119,7 @@ void ItemsList::render(const engine::widget::RowEvent& e) {
 }
 
 void ItemsList::touched(const engine::widget::RowEvent& e) {
-    if (e.phase != "release" || !e.params) return;
+    if (e.phase != engine::widget::RowPhase::Release || !e.params) return;
     const int index = e.params->value("index", kEmptyIndex);
     if (index < 0 || static_cast<std::size_t>(index) >= data_.size()) return;
     if (touchAction_) touchAction_(data_[static_cast<std::size_t>(index)]);

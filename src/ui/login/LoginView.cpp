@@ -62,7 +62,8 @@ void LoginView::create(const engine::SceneParams&) {
     label("EMAIL");
     email_ = CE::getLoginEmailField([this](const engine::InputEvent& e) {
         // The "next" key moves on to the password.
-        if (e.phase == "submitted" && password_) engine::native::setKeyboardFocus(password_.get());
+        if (e.phase == engine::InputPhase::Submitted && password_)
+            engine::native::setKeyboardFocus(password_.get());
     });
     email_->setAnchor(0, 0);
     email_->setPosition(fieldLeft, y + 60);
@@ -74,7 +75,7 @@ void LoginView::create(const engine::SceneParams&) {
     y += 70;
     label("PASSWORD");
     password_ = CE::getLoginPassField([](const engine::InputEvent& e) {
-        if (e.phase == "submitted") kbdown();
+        if (e.phase == engine::InputPhase::Submitted) kbdown();
     });
     password_->setAnchor(0, 0);
     password_->setPosition(fieldLeft, y + 60);

@@ -210,7 +210,7 @@ void OrderView::accept() {
     engine::native::showAlert("Confirmation", confirmationText(*order_), {"Cancel", "Yes"},
                               shown_.bind([this](const engine::AlertEvent& e) {
                                   confirming_ = false;
-                                  if (e.action == "clicked" && e.index == 2) sendAccept();
+                                  if (e.pressed(2)) sendAccept();
                               }));
 }
 

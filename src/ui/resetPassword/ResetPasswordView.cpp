@@ -39,7 +39,7 @@ void addHeader(ui::UIBuilder& b) {
     back.left = screenLeft + 55;
     back.top = screenTop + statusBar() + 10;
     back.onEvent = [](const engine::TouchEvent& e) {
-        if (e.phase != "ended") return;
+        if (e.phase != engine::TouchPhase::Ended) return;
         kbdown();
         gotoScene(kLoginScene);
     };
@@ -66,7 +66,8 @@ void addSignUpRow(ui::UIBuilder& b) {
     signup.labelColor = {kSignUp, kSignUpPressed};
     signup.font = {"system", 28};
     signup.onEvent = [](const engine::TouchEvent& e) {
-        if (e.phase == "ended") engine::native::openURL(config::settings().demoRequestPage);
+        if (e.phase == engine::TouchPhase::Ended)
+            engine::native::openURL(config::settings().demoRequestPage);
     };
     auto signupButton = engine::widget::newLabelButton(signup);
     const double gap = 14;
@@ -104,7 +105,7 @@ void ResetPasswordView::addEmailForm(ui::UIBuilder& b) {
         .textColor(kLabelText);
 
     email_ = CE::getLoginEmailField([this](const engine::InputEvent& e) {
-        if (e.phase == "submitted") askForConfirmation();
+        if (e.phase == engine::InputPhase::Submitted) askForConfirmation();
     });
     email_->returnKey = "done";
     email_->setAnchor(0, 0);
@@ -129,7 +130,7 @@ void ResetPasswordView::addEmailForm(ui::UIBuilder& b) {
     reset.defaultFile = "images/Login/resetPwdBtn@3x.png";
     reset.overFile = "images/Login/resetPwdBtnOVER@3x.png";
     reset.onEvent = [this](const engine::TouchEvent& e) {
-        if (e.phase == "ended") askForConfirmation();
+        if (e.phase == engine::TouchPhase::Ended) askForConfirmation();
     };
     auto resetButton = engine::widget::newImageButton(reset);
     b.gotoRoot().add(resetButton).fitX(w - 140);
@@ -155,7 +156,7 @@ void ResetPasswordView::askForConfirmation() {
     engine::native::showAlert(
         "Confirmation", "Are you sure you want to reset your passoword?", {"Continue", "Cancel"},
         life_.whileAlive([this, email](const engine::AlertEvent& e) {
-            if (e.action != "clicked" || e.index != 1) return;
+            if (!e.pressed(1)) return;
             engine::native::setActivityIndicator(true);
             UserApi::init().resetPassword(
                 email, [this, alive = life_.ticket()](const nlohmann::json& reply, RequestId) {

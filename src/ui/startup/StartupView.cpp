@@ -126,7 +126,7 @@ void StartupView::onVersionNotMatched() {
     // The app stays here until it is started again.
     engine::native::showAlert("Update Required", message, {"Download"},
                               [store](const engine::AlertEvent& e) {
-                                  if (e.action == "clicked") engine::native::openURL(store);
+                                  if (e.answered()) engine::native::openURL(store);
                               });
 }
 

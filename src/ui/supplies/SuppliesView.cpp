@@ -18,7 +18,7 @@ void SuppliesView::create(const engine::SceneParams&) {
         ui::HelpButton b;
         b.imageName = shop.imageName;
         b.onEvent = [url = shop.url](const engine::TouchEvent& e) {
-            if (e.phase == "ended") engine::native::openURL(url);
+            if (e.phase == engine::TouchPhase::Ended) engine::native::openURL(url);
         };
         buttons.push_back(std::move(b));
     }

@@ -23,7 +23,7 @@ void SupportView::showContactChoice() {
     engine::native::showAlert(kChoiceTitle, kChoiceMessage,
                               {"Call", "Text", "Email", "Live Chat", "Cancel"},
                               [](const engine::AlertEvent& e) {
-                                  if (e.action == "clicked") contact(e.index);
+                                  if (e.answered()) contact(e.index);
                               });
 }
 

@@ -190,7 +190,7 @@ void ChangerView::askToConfirm(const changer::Outcome& o) {
         {"Confirm", "Discard Changes"},
         shown_.bind([this, number = o.number, written = o.written](const engine::AlertEvent& e) {
             asking_ = false;
-            if (e.action != "clicked") return;
+            if (!e.answered()) return;
             if (e.index == 2) {
                 discard();
                 return;

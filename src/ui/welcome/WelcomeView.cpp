@@ -32,7 +32,7 @@ void openDemoRequestPage() {
     engine::native::openURL(config::settings().demoRequestPage);
 }
 
-// The white rounded buttons of the welcome pages; the action runs in the "ended" phase.
+// The white rounded buttons of the welcome pages; the action runs when the touch ends.
 std::shared_ptr<engine::widget::Button> whiteButton(const std::string& label, double w,
                                                     double radius, engine::FontSpec font,
                                                     std::function<void()> action) {
@@ -47,7 +47,7 @@ std::shared_ptr<engine::widget::Button> whiteButton(const std::string& label, do
     o.labelColor = {kBrandText, kBrandText};
     o.font = std::move(font);
     o.onEvent = [action = std::move(action)](const engine::TouchEvent& e) {
-        if (e.phase == "ended") action();
+        if (e.phase == engine::TouchPhase::Ended) action();
     };
     return engine::widget::newShapeButton(o);
 }
@@ -102,7 +102,7 @@ void addFirstPageButtons(ui::UIBuilder& b, std::function<void()> learnMore) {
     lo.defaultFile = "images/Welcome/login@3x.png";
     lo.overFile = "images/Welcome/loginOVER@3x.png";
     lo.onEvent = [](const engine::TouchEvent& e) {
-        if (e.phase == "ended") gotoScene(kLoginScene);
+        if (e.phase == engine::TouchPhase::Ended) gotoScene(kLoginScene);
     };
     auto login = engine::widget::newImageButton(lo);
     b.gotoRoot().add(login).fitX(w * 0.4);

@@ -83,14 +83,14 @@ TEST(Scenes, ModalOverlayKeepsTouchesFromTheSceneBelow) {
     rt.composer().registerScene("base", [&] { return std::make_unique<Button>(&presses); });
     rt.composer().registerScene("pop", [] { return std::make_unique<Scene>(); });
     rt.composer().gotoScene("base");
-    rt.touch("began", 400, 400);
+    rt.touch(TouchPhase::Began, 400, 400);
     EXPECT_EQ(presses, 1);
     SceneOptions modal;
     modal.isModal = true;
     rt.composer().showOverlay("pop", modal);
-    rt.touch("began", 400, 400);
+    rt.touch(TouchPhase::Began, 400, 400);
     EXPECT_EQ(presses, 1);
     rt.composer().hideOverlay();
-    rt.touch("began", 400, 400);
+    rt.touch(TouchPhase::Began, 400, 400);
     EXPECT_EQ(presses, 2);
 }

@@ -21,7 +21,7 @@ TEST(Driver, TypesSubmitsAndAnswersAlerts) {
     rt.stage()->insert(field);
     std::string submitted;
     field->addInputListener([&](const InputEvent& e) {
-        if (e.phase == "submitted") {
+        if (e.phase == engine::InputPhase::Submitted) {
             submitted = e.text;
             native::showAlert("Thanks", "We got " + e.text, {"Ok", "Again"});
         }

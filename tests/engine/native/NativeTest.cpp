@@ -23,7 +23,9 @@ TEST(NativeFields, InputEventsArriveInOrderAfterTheCall) {
     // would never go.
     for (auto f : {email, pass})
         f->addInputListener([&seen, isEmail = f == email](const InputEvent& e) {
-            seen.push_back(std::string(isEmail ? "email " : "pass ") + e.phase + " " + e.text);
+            static const char* const kPhase[] = {"began", "editing", "submitted", "ended"};
+            seen.push_back(std::string(isEmail ? "email " : "pass ") +
+                           kPhase[static_cast<int>(e.phase)] + " " + e.text);
         });
     email->userType("a@b.c");
     email->userSubmit();
@@ -63,7 +65,8 @@ TEST(Alerts, QueueOneAtATimeAndReportTheOneBasedIndex) {
     std::vector<std::string> results;
     auto record = [&results](const std::string& name) {
         return [&results, name](const AlertEvent& e) {
-            results.push_back(name + " " + e.action + " " + std::to_string(e.index));
+            results.push_back(name + (e.answered() ? " clicked " : " cancelled ") +
+                              std::to_string(e.index));
         };
     };
     native::showAlert("First", "one", {"Ok"}, record("first"));

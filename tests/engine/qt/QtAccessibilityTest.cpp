@@ -271,7 +271,8 @@ struct LongList : QtAccessible {
             e.row->insert(t);
         };
         o.onRowTouch = [this](const widget::RowEvent& e) {
-            if (e.phase == "release") pressed.push_back("Row " + std::to_string(e.index + 1));
+            if (e.phase == engine::widget::RowPhase::Release)
+                pressed.push_back("Row " + std::to_string(e.index + 1));
         };
         list = std::make_shared<widget::TableView>(o);
         for (int i = 0; i < 30; ++i) list->insertRow({.height = 100});

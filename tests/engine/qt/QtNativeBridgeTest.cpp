@@ -115,7 +115,7 @@ TEST_F(Bridge, AnAlertIsDrawnInThePhoneScreenOverADimmedScreenAndTakesEveryClick
     click(toWindow(layout.buttons[1]));
     frame();
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].action, "clicked");
+    EXPECT_EQ(answers[0].action, AlertAction::Clicked);
     EXPECT_EQ(answers[0].index, 2);
     EXPECT_EQ(native::topAlert(), nullptr);
     // Gone: clicks reach the screen again.
@@ -140,15 +140,17 @@ TEST_F(Bridge, AFingerOnTheAlertsButtonPressesIt) {
 TEST_F(Bridge, TheKeysAnswerTheAlertAndNeverReachTheAppUnderIt) {
     struct Case {
         std::vector<int> keys;
-        std::string action;
+        AlertAction action;
         int index;
     } cases[] = {
-        {{Qt::Key_Return}, "clicked", 1},  // the first button is in the ring at first
-        {{Qt::Key_Tab, Qt::Key_Space}, "clicked", 2},
-        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, "clicked", 1},  // round to the first
-        {{Qt::Key_Backtab, Qt::Key_Return}, "clicked", 2},
-        {{Qt::Key_Escape}, "cancelled", 0},  // as a phone's back key does, not the app's back
-        {{Qt::Key_A, Qt::Key_Escape}, "cancelled", 0},
+        {{Qt::Key_Return}, AlertAction::Clicked, 1},  // the first button is in the ring at first
+        {{Qt::Key_Tab, Qt::Key_Space}, AlertAction::Clicked, 2},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, AlertAction::Clicked, 1},  // round to the first
+        {{Qt::Key_Backtab, Qt::Key_Return}, AlertAction::Clicked, 2},
+        {{Qt::Key_Escape},
+         AlertAction::Cancelled,
+         0},  // as a phone's back key does, not the app's back
+        {{Qt::Key_A, Qt::Key_Escape}, AlertAction::Cancelled, 0},
     };
     for (const Case& c : cases) {
         answers.clear();
@@ -209,7 +211,7 @@ TEST_F(Bridge, TextSetThroughTheAccessibleTextInterfaceIsTypedIntoTheField) {
     frame();
     EXPECT_EQ(field->text(), "guru@demo.quillora");
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().phase, "editing");
+    EXPECT_EQ(events.back().phase, InputPhase::Editing);
     EXPECT_EQ(events.back().text, "guru@demo.quillora");
     ASSERT_NE(text->editableTextInterface(), nullptr);
     text->editableTextInterface()->insertText(0, ">");

@@ -87,11 +87,11 @@ TEST_F(PictureDecode, APressedLookIsDecodedOnlyWhenPressed) {
     EXPECT_EQ(picture::decodeCount(), decodes + 1);
     EXPECT_EQ(at(400, 300), QColor(Qt::blue));
 
-    rt.touch("began", 400, 300, 1);
+    rt.touch(engine::TouchPhase::Began, 400, 300, 1);
     draw();
     EXPECT_EQ(picture::decodeCount(), decodes + 2);
     EXPECT_EQ(at(400, 300), QColor(Qt::green));
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(engine::TouchPhase::Ended, 400, 300, 1);
 }
 
 TEST_F(PictureDecode, ACroppedPictureHoldsOnlyThePartShown) {

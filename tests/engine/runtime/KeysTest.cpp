@@ -15,17 +15,18 @@ TEST(Keys, UnconsumedBackLeavesTheAppAndListenersCanConsume) {
     bool consume = true;
     std::vector<std::string> events;
     rt.system().addKeyListener([&](const KeyEvent& e) {
-        events.push_back(e.keyName + " " + e.phase);
+        events.push_back(e.keyName + (e.phase == KeyPhase::Up ? " up" : " down"));
         return consume;
     });
-    rt.system().addSystemListener([&](const SystemEvent& e) { events.push_back(e.type); });
-    rt.key("back", "up");
+    rt.system().addSystemListener([&](const SystemEvent& e) {
+        if (e.type == LifeCycle::Exit) events.push_back("exit");
+    });
+    rt.key("back", KeyPhase::Up);
     EXPECT_FALSE(rt.exitRequested());
     consume = false;
-    rt.key("back", "down");
+    rt.key("back", KeyPhase::Down);
     EXPECT_FALSE(rt.exitRequested());
-    rt.key("back", "up");
+    rt.key("back", KeyPhase::Up);
     EXPECT_TRUE(rt.exitRequested());
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"back up", "back down", "back up", "applicationExit"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"back up", "back down", "back up", "exit"}));
 }

@@ -12,6 +12,21 @@
 using namespace engine;
 
 namespace {
+// The phase as the log lines below spell it.
+std::string text(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
+    }
+    return "?";
+}
+
 std::shared_ptr<RectShape> rectAt(const GroupRef& parent, double x, double y, double w, double h,
                                   const std::string& name) {
     auto r = display::newRect(w, h);
@@ -30,21 +45,21 @@ TEST(Touches, PropagateFromTopmostUntilHandled) {
     auto bottom = rectAt(group, 100, 100, 100, 100, "bottom");
     auto top = rectAt(group, 100, 100, 50, 50, "top");
     group->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back("group " + e.phase);
+        seen.push_back("group " + text(e.phase));
         return false;
     });
     bottom->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back("bottom " + e.phase);
+        seen.push_back("bottom " + text(e.phase));
         return true;
     });
     top->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back("top " + e.phase);
+        seen.push_back("top " + text(e.phase));
         return false;
     });
-    rt.touch("began", 100, 100);
+    rt.touch(TouchPhase::Began, 100, 100);
     EXPECT_EQ(seen, (std::vector<std::string>{"top began", "bottom began"}));
     seen.clear();
-    rt.touch("ended", 140, 140);  // outside top, inside bottom
+    rt.touch(TouchPhase::Ended, 140, 140);  // outside top, inside bottom
     EXPECT_EQ(seen, (std::vector<std::string>{"bottom ended"}));
 }
 
@@ -54,19 +69,19 @@ TEST(Touches, FocusSendsEveryEventOfThatTouchToOneObject) {
     auto a = rectAt(rt.stage(), 100, 100, 50, 50, "a");
     auto b = rectAt(rt.stage(), 300, 100, 50, 50, "b");
     a->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back("a " + e.phase + " " + std::to_string(e.id));
-        if (e.phase == "began") rt.touches().setFocus(a.get(), e.id);
+        seen.push_back("a " + text(e.phase) + " " + std::to_string(e.id));
+        if (e.phase == TouchPhase::Began) rt.touches().setFocus(a.get(), e.id);
         return true;
     });
     b->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back("b " + e.phase + " " + std::to_string(e.id));
+        seen.push_back("b " + text(e.phase) + " " + std::to_string(e.id));
         return true;
     });
-    rt.touch("began", 100, 100, 1);
-    rt.touch("began", 300, 100, 2);  // a second finger is not focused
-    rt.touch("moved", 300, 100, 1);  // over b, but focused on a
-    rt.touch("ended", 300, 100, 1);
-    rt.touch("ended", 300, 100, 2);
+    rt.touch(TouchPhase::Began, 100, 100, 1);
+    rt.touch(TouchPhase::Began, 300, 100, 2);  // a second finger is not focused
+    rt.touch(TouchPhase::Moved, 300, 100, 1);  // over b, but focused on a
+    rt.touch(TouchPhase::Ended, 300, 100, 1);
+    rt.touch(TouchPhase::Ended, 300, 100, 2);
     EXPECT_EQ(seen, (std::vector<std::string>{"a began 1", "b began 2", "a moved 1", "a ended 1",
                                               "b ended 2"}));
 }
@@ -79,15 +94,15 @@ TEST(Touches, TapsCountAndAMovedTouchIsNoTap) {
         taps.push_back(e.numTaps);
         return true;
     });
-    rt.touch("began", 100, 100);
-    rt.touch("ended", 102, 101);
+    rt.touch(TouchPhase::Began, 100, 100);
+    rt.touch(TouchPhase::Ended, 102, 101);
     rt.advance(100);
-    rt.touch("began", 100, 100);
-    rt.touch("ended", 100, 100);
+    rt.touch(TouchPhase::Began, 100, 100);
+    rt.touch(TouchPhase::Ended, 100, 100);
     rt.advance(1000);
-    rt.touch("began", 80, 100);
-    rt.touch("moved", 120, 100);
-    rt.touch("ended", 120, 100);
+    rt.touch(TouchPhase::Began, 80, 100);
+    rt.touch(TouchPhase::Moved, 120, 100);
+    rt.touch(TouchPhase::Ended, 120, 100);
     EXPECT_EQ(taps, (std::vector<int>{1, 2}));
 }
 
@@ -99,24 +114,24 @@ TEST(Touches, AnOpenAlertTakesEveryTouch) {
     std::vector<std::string> seen;
     auto r = rectAt(rt.stage(), 100, 100, 100, 100, "r");
     r->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back(e.phase + " " + std::to_string(e.id));
+        seen.push_back(text(e.phase) + " " + std::to_string(e.id));
         return true;
     });
     int taps = 0;
     r->addTapListener([&](const TapEvent&) { return ++taps > 0; });
 
-    rt.touch("began", 100, 100, 1);  // a touch under way when the alert opens
+    rt.touch(TouchPhase::Began, 100, 100, 1);  // a touch under way when the alert opens
     native::showAlert("Error!", "Try again", {"OK"});
-    rt.touch("began", 110, 110, 2);
-    rt.touch("ended", 110, 110, 2);
-    rt.touch("ended", 100, 100, 1);
+    rt.touch(TouchPhase::Began, 110, 110, 2);
+    rt.touch(TouchPhase::Ended, 110, 110, 2);
+    rt.touch(TouchPhase::Ended, 100, 100, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "cancelled 1"}));
     EXPECT_EQ(taps, 0);
 
     native::pressAlertButton(1);
     seen.clear();
-    rt.touch("began", 100, 100, 3);
-    rt.touch("ended", 100, 100, 3);
+    rt.touch(TouchPhase::Began, 100, 100, 3);
+    rt.touch(TouchPhase::Ended, 100, 100, 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"began 3", "ended 3"}));
     EXPECT_EQ(taps, 1);
 }
@@ -162,15 +177,15 @@ TEST(Touches, ASmallObjectTakesTouchesOverItsTargetAroundWhatItDraws) {
     };
     for (const Case& c : cases) {
         tapped.clear();
-        rt.touch("began", c.x, c.y, 1);
-        rt.touch("ended", c.x, c.y, 1);
+        rt.touch(TouchPhase::Began, c.x, c.y, 1);
+        rt.touch(TouchPhase::Ended, c.x, c.y, 1);
         ASSERT_EQ(tapped.size(), 1u) << c.x << "," << c.y;
         EXPECT_EQ(tapped[0], c.taken) << c.x << "," << c.y;
     }
     // Nothing under the target at all: still the object's.
     row->removeSelf();
     tapped.clear();
-    rt.touch("began", 300, 400 - 40, 1);
-    rt.touch("ended", 300, 400 - 40, 1);
+    rt.touch(TouchPhase::Began, 300, 400 - 40, 1);
+    rt.touch(TouchPhase::Ended, 300, 400 - 40, 1);
     EXPECT_EQ(tapped, std::vector<std::string>{"left"});
 }

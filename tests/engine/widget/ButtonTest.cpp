@@ -16,7 +16,7 @@ namespace {
 
 // Records the phases each handler saw.
 struct Seen {
-    std::vector<std::string> press, release, event;
+    std::vector<TouchPhase> press, release, event;
     ButtonHandlers handlers() {
         return {[this](const TouchEvent& e) { press.push_back(e.phase); },
                 [this](const TouchEvent& e) { release.push_back(e.phase); },
@@ -53,27 +53,28 @@ TEST(Button, ReleaseOnlyWhenLiftedOnTheButtonAndPressedLookFollowsTheFinger) {
     Seen seen;
     auto b = shapeButtonAt(rt, seen);
 
-    rt.touch("began", 400, 300, 1);
+    rt.touch(TouchPhase::Began, 400, 300, 1);
     EXPECT_TRUE(b->isShowingOver());
-    rt.touch("moved", 700, 300, 1);  // off the button: focus keeps the touch
+    rt.touch(TouchPhase::Moved, 700, 300, 1);  // off the button: focus keeps the touch
     EXPECT_FALSE(b->isShowingOver());
-    rt.touch("ended", 700, 300, 1);
+    rt.touch(TouchPhase::Ended, 700, 300, 1);
     EXPECT_TRUE(seen.release.empty());
-    EXPECT_EQ(seen.press, (std::vector<std::string>{"began"}));
-    EXPECT_EQ(seen.event, (std::vector<std::string>{"began", "moved", "ended"}));
+    EXPECT_EQ(seen.press, (std::vector<TouchPhase>{TouchPhase::Began}));
+    EXPECT_EQ(seen.event,
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
 
-    rt.touch("began", 400, 300, 2);
-    rt.touch("moved", 700, 300, 2);
-    rt.touch("moved", 420, 310, 2);  // back on it
+    rt.touch(TouchPhase::Began, 400, 300, 2);
+    rt.touch(TouchPhase::Moved, 700, 300, 2);
+    rt.touch(TouchPhase::Moved, 420, 310, 2);  // back on it
     EXPECT_TRUE(b->isShowingOver());
-    rt.touch("ended", 420, 310, 2);
-    EXPECT_EQ(seen.release, (std::vector<std::string>{"ended"}));
+    rt.touch(TouchPhase::Ended, 420, 310, 2);
+    EXPECT_EQ(seen.release, (std::vector<TouchPhase>{TouchPhase::Ended}));
     EXPECT_FALSE(b->isShowingOver());
 }
 
 TEST(Button, DisabledGetsNothingAndLetsTheTouchThrough) {
     HeadlessRuntime rt;
-    std::vector<std::string> below;
+    std::vector<TouchPhase> below;
     auto under = display::newRect(800, 800);
     under->setPosition(400, 400);
     under->addTouchListener([&](const TouchEvent& e) {
@@ -84,17 +85,17 @@ TEST(Button, DisabledGetsNothingAndLetsTheTouchThrough) {
     Seen seen;
     auto b = shapeButtonAt(rt, seen);
     b->setEnabled(false);
-    rt.touch("began", 400, 300, 1);
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(TouchPhase::Began, 400, 300, 1);
+    rt.touch(TouchPhase::Ended, 400, 300, 1);
     EXPECT_TRUE(seen.event.empty());
     EXPECT_TRUE(seen.press.empty());
     EXPECT_TRUE(seen.release.empty());
-    EXPECT_EQ(below, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_EQ(below, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
     EXPECT_FALSE(b->isShowingOver());
 
     b->setEnabled(true);
-    rt.touch("began", 400, 300, 2);
-    rt.touch("ended", 400, 300, 2);
+    rt.touch(TouchPhase::Began, 400, 300, 2);
+    rt.touch(TouchPhase::Ended, 400, 300, 2);
     EXPECT_EQ(seen.release.size(), 1u);
 }
 
@@ -102,10 +103,10 @@ TEST(Button, DisablingDuringAPressDropsTheTouch) {
     HeadlessRuntime rt;
     Seen seen;
     auto b = shapeButtonAt(rt, seen);
-    rt.touch("began", 400, 300, 1);
+    rt.touch(TouchPhase::Began, 400, 300, 1);
     b->setEnabled(false);
     EXPECT_FALSE(b->isShowingOver());
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(TouchPhase::Ended, 400, 300, 1);
     EXPECT_TRUE(seen.release.empty());
 }
 
@@ -125,9 +126,9 @@ TEST(Button, LabelColoursFollowThePressedLook) {
     EXPECT_DOUBLE_EQ(b->x(), 210);  // left edge at 10
     EXPECT_DOUBLE_EQ(b->y(), 70);
     EXPECT_EQ(b->getLabel(), "Load More");
-    rt.touch("began", 210, 70, 1);
+    rt.touch(TouchPhase::Began, 210, 70, 1);
     EXPECT_EQ(b->labelText()->color(), (Color{0.9, 0.9, 0.9, 1}));
-    rt.touch("ended", 210, 70, 1);
+    rt.touch(TouchPhase::Ended, 210, 70, 1);
     EXPECT_EQ(b->labelText()->color(), (Color{1, 1, 1, 1}));
 }
 
@@ -162,10 +163,10 @@ TEST_F(ImageButtonTest, PressedImageShowsWhilePressed) {
     auto over = std::static_pointer_cast<Image>(b->child(1));
     EXPECT_NE(over->path().find("plusOVER.png"), std::string::npos);
     EXPECT_FALSE(over->isVisible());
-    rt.touch("began", 100, 100, 1);
+    rt.touch(TouchPhase::Began, 100, 100, 1);
     EXPECT_TRUE(over->isVisible());
     EXPECT_FALSE(b->child(0)->isVisible());
-    rt.touch("ended", 100, 100, 1);
+    rt.touch(TouchPhase::Ended, 100, 100, 1);
     EXPECT_FALSE(over->isVisible());
 }
 
@@ -176,8 +177,8 @@ TEST_F(ImageButtonTest, SameFileOrMissingOverFileMeansNoPressedLook) {
         EXPECT_FALSE(b->hasOverLook());
         int released = 0;
         b->onRelease = [&](const TouchEvent&) { ++released; };
-        rt.touch("began", 100, 100, 1);
-        rt.touch("ended", 100, 100, 1);
+        rt.touch(TouchPhase::Began, 100, 100, 1);
+        rt.touch(TouchPhase::Ended, 100, 100, 1);
         EXPECT_EQ(released, 1);
         b->removeSelf();
     }

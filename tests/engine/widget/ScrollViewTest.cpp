@@ -32,18 +32,18 @@ class ScrollViewTest : public ::testing::Test {
     }
     // A drag in steps of one frame each.
     void drag(double x0, double y0, double x1, double y1, int steps = 5, bool lift = true) {
-        rt.touch("began", x0, y0, 1);
+        rt.touch(TouchPhase::Began, x0, y0, 1);
         for (int i = 1; i <= steps; ++i) {
             rt.advance(EventLoop::kFrameIntervalMs);
-            rt.touch("moved", x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, 1);
+            rt.touch(TouchPhase::Moved, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, 1);
         }
-        if (lift) rt.touch("ended", x1, y1, 1);
+        if (lift) rt.touch(TouchPhase::Ended, x1, y1, 1);
     }
     double y() const { return view->getContentPosition().y; }
 
     HeadlessRuntime rt;
     std::shared_ptr<ScrollView> view;
-    std::vector<std::string> phases;
+    std::vector<ScrollPhase> phases;
 };
 
 }  // namespace
@@ -57,12 +57,12 @@ TEST_F(ScrollViewTest, InsertedObjectsAreContentAndFollowTheFinger) {
     EXPECT_DOUBLE_EQ(y(), -100);
     EXPECT_DOUBLE_EQ(view->getContentPosition().x, 0);  // horizontal scrolling is off
     rt.advance(300);                                    // the finger rests: no flick
-    rt.touch("ended", 320, 300, 1);
+    rt.touch(TouchPhase::Ended, 320, 300, 1);
     rt.advance(1000);
     EXPECT_DOUBLE_EQ(y(), -100);
-    EXPECT_EQ(phases.front(), "began");
-    EXPECT_EQ(phases.back(), "ended");
-    EXPECT_EQ(std::count(phases.begin(), phases.end(), "moved"), 5);
+    EXPECT_EQ(phases.front(), ScrollPhase::Began);
+    EXPECT_EQ(phases.back(), ScrollPhase::Ended);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), ScrollPhase::Moved), 5);
 }
 
 TEST_F(ScrollViewTest, FlickCoastsThenStopsInsideTheRange) {
@@ -82,7 +82,7 @@ TEST_F(ScrollViewTest, ByTheEndsItSpringsBackOrClamps) {
     drag(300, 150, 300, 450, 3, false);  // pulled down past the top
     EXPECT_GT(y(), 0);
     EXPECT_LT(y(), 300);  // resists past the end
-    rt.touch("ended", 300, 450, 1);
+    rt.touch(TouchPhase::Ended, 300, 450, 1);
     rt.advance(2000);
     EXPECT_DOUBLE_EQ(y(), 0);
 
@@ -141,7 +141,7 @@ TEST_F(ScrollViewTest, ALockedViewLetsTouchesThrough) {
 
 TEST_F(ScrollViewTest, AChildHandsItsTouchOverAndIsNotReleased) {
     int released = 0;
-    std::vector<std::string> buttonPhases;
+    std::vector<TouchPhase> buttonPhases;
     ShapeButtonOptions o;
     o.width = 200;
     o.height = 100;
@@ -151,23 +151,24 @@ TEST_F(ScrollViewTest, AChildHandsItsTouchOverAndIsNotReleased) {
     auto b = newShapeButton(o);
     b->onEvent = [&](const TouchEvent& e) {
         buttonPhases.push_back(e.phase);
-        if (e.phase == "moved" && std::abs(e.y - e.yStart) > 20) view->takeFocus(e);
+        if (e.phase == TouchPhase::Moved && std::abs(e.y - e.yStart) > 20) view->takeFocus(e);
     };
     view->insert(b);
 
-    rt.touch("began", 400, 400, 1);
+    rt.touch(TouchPhase::Began, 400, 400, 1);
     EXPECT_TRUE(b->isShowingOver());
-    rt.touch("moved", 400, 390, 1);
-    EXPECT_DOUBLE_EQ(y(), 0);        // the button still has it
-    rt.touch("moved", 400, 370, 1);  // hand-over point
+    rt.touch(TouchPhase::Moved, 400, 390, 1);
+    EXPECT_DOUBLE_EQ(y(), 0);                  // the button still has it
+    rt.touch(TouchPhase::Moved, 400, 370, 1);  // hand-over point
     EXPECT_FALSE(b->isShowingOver());
-    rt.touch("moved", 400, 300, 1);
+    rt.touch(TouchPhase::Moved, 400, 300, 1);
     EXPECT_DOUBLE_EQ(y(), -70);  // continues from where the view took over
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(TouchPhase::Ended, 400, 300, 1);
     EXPECT_EQ(released, 0);
-    EXPECT_EQ(buttonPhases, (std::vector<std::string>{"began", "moved", "moved", "cancelled"}));
-    EXPECT_EQ(phases.front(), "began");
-    EXPECT_EQ(phases.back(), "ended");
+    using enum engine::TouchPhase;
+    EXPECT_EQ(buttonPhases, (std::vector<TouchPhase>{Began, Moved, Moved, Cancelled}));
+    EXPECT_EQ(phases.front(), ScrollPhase::Began);
+    EXPECT_EQ(phases.back(), ScrollPhase::Ended);
 }
 
 TEST_F(ScrollViewTest, ContentOutsideTheViewIsClipped) {
@@ -200,11 +201,11 @@ TEST(ScrollViewAxes, EachDirectionScrollsOnlyWhenOn) {
         o.verticalScrollDisabled = c.verticalOff;
         auto view = newScrollView(o);
         rt.stage()->insert(view);
-        rt.touch("began", 300, 300, 1);
+        rt.touch(TouchPhase::Began, 300, 300, 1);
         rt.advance(100);
-        rt.touch("moved", 200, 220, 1);
+        rt.touch(TouchPhase::Moved, 200, 220, 1);
         rt.advance(300);
-        rt.touch("ended", 200, 220, 1);
+        rt.touch(TouchPhase::Ended, 200, 220, 1);
         EXPECT_DOUBLE_EQ(view->getContentPosition().x, c.wantX);
         EXPECT_DOUBLE_EQ(view->getContentPosition().y, c.wantY);
         view->removeSelf();

@@ -23,14 +23,14 @@ TEST(OnOffSwitch, PressFlipsTheStateAndReportsIt) {
     EXPECT_FALSE(s->isOn());
     EXPECT_EQ(s->id, "onOffSwitch");
 
-    rt.touch("began", 400, 300, 1);
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(TouchPhase::Began, 400, 300, 1);
+    rt.touch(TouchPhase::Ended, 400, 300, 1);
     EXPECT_TRUE(s->isOn());
-    rt.touch("began", 410, 300, 2);
-    rt.touch("ended", 700, 700, 2);  // lifted elsewhere: no press
+    rt.touch(TouchPhase::Began, 410, 300, 2);
+    rt.touch(TouchPhase::Ended, 700, 700, 2);  // lifted elsewhere: no press
     EXPECT_TRUE(s->isOn());
-    rt.touch("began", 380, 300, 3);
-    rt.touch("ended", 380, 300, 3);
+    rt.touch(TouchPhase::Began, 380, 300, 3);
+    rt.touch(TouchPhase::Ended, 380, 300, 3);
     EXPECT_EQ(reported, (std::vector<bool>{true, false}));
 
     s->setState(true);  // the app's own change says nothing
@@ -61,13 +61,13 @@ class PickerTest : public ::testing::Test {
         rt.stage()->insert(picker);
     }
     void drag(double x, double y0, double y1) {
-        rt.touch("began", x, y0, 1);
+        rt.touch(TouchPhase::Began, x, y0, 1);
         for (int i = 1; i <= 10; ++i) {
             rt.advance(EventLoop::kFrameIntervalMs);
-            rt.touch("moved", x, y0 + (y1 - y0) * i / 10, 1);
+            rt.touch(TouchPhase::Moved, x, y0 + (y1 - y0) * i / 10, 1);
         }
         rt.advance(300);  // rests before lifting: no flick
-        rt.touch("ended", x, y1, 1);
+        rt.touch(TouchPhase::Ended, x, y1, 1);
         rt.advance(500);
     }
     HeadlessRuntime rt;
@@ -88,8 +88,8 @@ TEST_F(PickerTest, ReportsTheStartRowsThenWhatTheFingerChose) {
 }
 
 TEST_F(PickerTest, ATapTurnsTheTappedLabelIntoTheBand) {
-    rt.touch("began", 250, 350, 1);  // one row below the band
-    rt.touch("ended", 250, 350, 1);
+    rt.touch(TouchPhase::Began, 250, 350, 1);  // one row below the band
+    rt.touch(TouchPhase::Ended, 250, 350, 1);
     rt.advance(500);
     EXPECT_EQ(picker->getValues()[0], (PickerValue{10, "10"}));
     picker->selectValue(0, 99);

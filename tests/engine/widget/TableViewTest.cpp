@@ -17,9 +17,9 @@ constexpr double kRowHeight = 60;
 constexpr double kViewHeight = 600;  // ten rows a screen
 
 struct Touch {
-    std::string phase;
+    RowPhase phase;
     std::size_t index;
-    std::string direction;
+    Direction direction;
     bool operator==(const Touch&) const = default;
 };
 
@@ -95,13 +95,13 @@ TEST_F(TableViewTest, TenThousandRowsKeepAboutAScreenOfRowGroups) {
 
 TEST_F(TableViewTest, ARowTouchThatMovesScrollsAndIsNoTap) {
     make(100);
-    rt.touch("began", 400, 400, 1);  // row 5
+    rt.touch(TouchPhase::Began, 400, 400, 1);  // row 5
     rt.advance(40);
-    rt.touch("moved", 402, 380, 1);
+    rt.touch(TouchPhase::Moved, 402, 380, 1);
     rt.advance(40);
-    rt.touch("moved", 404, 300, 1);
+    rt.touch(TouchPhase::Moved, 404, 300, 1);
     rt.advance(200);  // past the row delay
-    rt.touch("ended", 404, 300, 1);
+    rt.touch(TouchPhase::Ended, 404, 300, 1);
     rt.advance(2000);
     EXPECT_TRUE(touches.empty());
     EXPECT_GT(top(), 0);
@@ -110,54 +110,59 @@ TEST_F(TableViewTest, ARowTouchThatMovesScrollsAndIsNoTap) {
 TEST_F(TableViewTest, RowTouchPhases) {
     make(100);
     // A finger that rests presses the row after the delay; lifting releases and taps it.
-    rt.touch("began", 400, 400, 1);
+    rt.touch(TouchPhase::Began, 400, 400, 1);
     rt.advance(60);
     EXPECT_TRUE(touches.empty());
     rt.advance(100);
-    EXPECT_EQ(touches, (std::vector<Touch>{{"press", 5, ""}}));
-    rt.touch("ended", 400, 400, 1);
-    EXPECT_EQ(touches, (std::vector<Touch>{{"press", 5, ""}, {"release", 5, ""}, {"tap", 5, ""}}));
+    EXPECT_EQ(touches, (std::vector<Touch>{{RowPhase::Press, 5, Direction::None}}));
+    rt.touch(TouchPhase::Ended, 400, 400, 1);
+    EXPECT_EQ(touches, (std::vector<Touch>{{RowPhase::Press, 5, Direction::None},
+                                           {RowPhase::Release, 5, Direction::None},
+                                           {RowPhase::Tap, 5, Direction::None}}));
 
     // A quick tap still gets all three.
     touches.clear();
-    rt.touch("began", 400, 170, 2);  // row 1
+    rt.touch(TouchPhase::Began, 400, 170, 2);  // row 1
     rt.advance(30);
-    rt.touch("ended", 400, 170, 2);
-    EXPECT_EQ(touches, (std::vector<Touch>{{"press", 1, ""}, {"release", 1, ""}, {"tap", 1, ""}}));
+    rt.touch(TouchPhase::Ended, 400, 170, 2);
+    EXPECT_EQ(touches, (std::vector<Touch>{{RowPhase::Press, 1, Direction::None},
+                                           {RowPhase::Release, 1, Direction::None},
+                                           {RowPhase::Tap, 1, Direction::None}}));
 
     // A pressed row that then scrolls is cancelled, not released.
     touches.clear();
-    rt.touch("began", 400, 400, 3);
+    rt.touch(TouchPhase::Began, 400, 400, 3);
     rt.advance(200);
-    rt.touch("moved", 400, 300, 3);
-    rt.touch("ended", 400, 300, 3);
-    EXPECT_EQ(touches, (std::vector<Touch>{{"press", 5, ""}, {"cancelled", 5, ""}}));
+    rt.touch(TouchPhase::Moved, 400, 300, 3);
+    rt.touch(TouchPhase::Ended, 400, 300, 3);
+    EXPECT_EQ(touches, (std::vector<Touch>{{RowPhase::Press, 5, Direction::None},
+                                           {RowPhase::Cancelled, 5, Direction::None}}));
 
     // Sideways: a swipe, with its direction.
     touches.clear();
     table->setContentPosition(0, 0);
-    rt.touch("began", 500, 400, 4);
+    rt.touch(TouchPhase::Began, 500, 400, 4);
     rt.advance(30);
-    rt.touch("moved", 440, 402, 4);
-    rt.touch("moved", 380, 404, 4);
-    rt.touch("ended", 380, 404, 4);
-    EXPECT_EQ(touches, (std::vector<Touch>{{"swipe", 5, "left"}}));
+    rt.touch(TouchPhase::Moved, 440, 402, 4);
+    rt.touch(TouchPhase::Moved, 380, 404, 4);
+    rt.touch(TouchPhase::Ended, 380, 404, 4);
+    EXPECT_EQ(touches, (std::vector<Touch>{{RowPhase::Swipe, 5, Direction::Left}}));
     EXPECT_DOUBLE_EQ(top(), 0);
 }
 
 TEST_F(TableViewTest, ATouchThatCatchesAFlickPressesNothing) {
     make(500);
-    rt.touch("began", 400, 600, 1);
+    rt.touch(TouchPhase::Began, 400, 600, 1);
     for (int i = 1; i <= 3; ++i) {
         rt.advance(EventLoop::kFrameIntervalMs);
-        rt.touch("moved", 400, 600 - i * 100, 1);
+        rt.touch(TouchPhase::Moved, 400, 600 - i * 100, 1);
     }
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(TouchPhase::Ended, 400, 300, 1);
     rt.advance(100);
     ASSERT_TRUE(table->isMoving());
-    rt.touch("began", 400, 400, 2);
+    rt.touch(TouchPhase::Began, 400, 400, 2);
     rt.advance(200);
-    rt.touch("ended", 400, 400, 2);
+    rt.touch(TouchPhase::Ended, 400, 400, 2);
     EXPECT_TRUE(touches.empty());
     EXPECT_FALSE(table->isMoving());
 }
@@ -183,8 +188,8 @@ TEST_F(TableViewTest, CategoryRowsStayAtTheTopOfTheirSection) {
     table->scrollToY(12 * kRowHeight, 0);
     EXPECT_EQ(*table->pinnedCategory(), 10u);
     // A touch on the pinned header is that header's.
-    rt.touch("began", 400, 110, 1);
-    rt.touch("ended", 400, 110, 1);
+    rt.touch(TouchPhase::Began, 400, 110, 1);
+    rt.touch(TouchPhase::Ended, 400, 110, 1);
     ASSERT_FALSE(touches.empty());
     EXPECT_EQ(touches.back().index, 10u);
 }
@@ -202,8 +207,8 @@ TEST_F(TableViewTest, DeleteAndReload) {
     EXPECT_EQ(table->getNumRows(), 0u);
     EXPECT_EQ(table->drawnRowCount(), 0u);
     EXPECT_DOUBLE_EQ(top(), 0);
-    rt.touch("began", 400, 300, 1);
-    rt.touch("ended", 400, 300, 1);
+    rt.touch(TouchPhase::Began, 400, 300, 1);
+    rt.touch(TouchPhase::Ended, 400, 300, 1);
     EXPECT_TRUE(touches.empty());
     EXPECT_THROW(table->rowParams(0), UsageError);
 }

@@ -28,8 +28,8 @@ struct Buttons : ::testing::Test {
     engine::HeadlessRuntime rt{config()};
     void TearDown() override { brandPaint = defaultBrandPaint(); }
     void tap(double x, double y) {
-        rt.touch("began", x, y);
-        rt.touch("ended", x, y);
+        rt.touch(engine::TouchPhase::Began, x, y);
+        rt.touch(engine::TouchPhase::Ended, x, y);
     }
     static double left(const Button& b) { return b.x() + b.localBounds().x; }
     static double top(const Button& b) { return b.y() + b.localBounds().y; }
@@ -99,24 +99,25 @@ TEST_F(Buttons, ReleaseActionsRunOnceWhenLiftedOnTheButton) {
     rt.stage()->insert(b);
     tap(300, 300);
     EXPECT_EQ(calls, 1);
-    rt.touch("began", 300, 300);
-    rt.touch("moved", 780, 1300);
-    rt.touch("ended", 780, 1300);
+    rt.touch(engine::TouchPhase::Began, 300, 300);
+    rt.touch(engine::TouchPhase::Moved, 780, 1300);
+    rt.touch(engine::TouchPhase::Ended, 780, 1300);
     EXPECT_EQ(calls, 1);
 
-    std::vector<std::string> phases;
+    std::vector<engine::TouchPhase> phases;
     auto dash = CE::getDashButton("orders",
                                   [&](const engine::TouchEvent& e) { phases.push_back(e.phase); });
     dash->setPosition(300, 800);
     rt.stage()->insert(dash);
-    rt.touch("began", 300, 800);
-    rt.touch("moved", 305, 800);
-    rt.touch("ended", 305, 800);
-    EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "ended"}));
+    rt.touch(engine::TouchPhase::Began, 300, 800);
+    rt.touch(engine::TouchPhase::Moved, 305, 800);
+    rt.touch(engine::TouchPhase::Ended, 305, 800);
+    using enum engine::TouchPhase;
+    EXPECT_EQ(phases, (std::vector<engine::TouchPhase>{Began, Moved, Ended}));
 
     int edits = 0;
     auto edit = CE::getEditButton([&](const engine::TouchEvent& e) {
-        EXPECT_EQ(e.phase, "ended");
+        EXPECT_EQ(e.phase, engine::TouchPhase::Ended);
         ++edits;
     });
     edit->setPosition(600, 300);
@@ -211,20 +212,20 @@ struct Handover : Buttons {
 }  // namespace
 
 TEST_F(Handover, ExactlyTwentyUnitsStayWithTheButton) {
-    rt.touch("began", 400, 500);
-    rt.touch("moved", 400, 480);
+    rt.touch(engine::TouchPhase::Began, 400, 500);
+    rt.touch(engine::TouchPhase::Moved, 400, 480);
     EXPECT_FALSE(view->isDragging());
-    rt.touch("ended", 400, 480);
+    rt.touch(engine::TouchPhase::Ended, 400, 480);
     EXPECT_EQ(presses, 1);
 }
 
 TEST_F(Handover, TwentyOneUnitsHandTheTouchToTheScrollView) {
-    rt.touch("began", 400, 500);
-    rt.touch("moved", 400, 479);
+    rt.touch(engine::TouchPhase::Began, 400, 500);
+    rt.touch(engine::TouchPhase::Moved, 400, 479);
     EXPECT_TRUE(view->isDragging());
     EXPECT_FALSE(button->isEnabled());
-    rt.touch("moved", 400, 400);
-    rt.touch("ended", 400, 400);
+    rt.touch(engine::TouchPhase::Moved, 400, 400);
+    rt.touch(engine::TouchPhase::Ended, 400, 400);
     EXPECT_EQ(presses, 0);
     EXPECT_LT(view->getContentPosition().y, 0);
     rt.advance(20);

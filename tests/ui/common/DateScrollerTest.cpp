@@ -25,12 +25,12 @@ struct Strip : ::testing::Test {
     // Drags from x 400 by each step in turn, then lifts (or not).
     void drag(std::initializer_list<double> steps, bool lift = true) {
         double x = 400;
-        rt.touch("began", x, 300);
+        rt.touch(engine::TouchPhase::Began, x, 300);
         for (double dx : steps) {
             x += dx;
-            rt.touch("moved", x, 300);
+            rt.touch(engine::TouchPhase::Moved, x, 300);
         }
-        if (lift) rt.touch("ended", x, 300);
+        if (lift) rt.touch(engine::TouchPhase::Ended, x, 300);
         rt.advance(200);
     }
     static std::string dayText(const engine::GroupRef& cell) {
@@ -76,7 +76,7 @@ TEST_F(Strip, FollowsTheFingerAndDropsCellsThatLeaveTheWindow) {
     EXPECT_EQ(s->offset(), -360);
     EXPECT_FALSE(s->cell(-3));
     EXPECT_TRUE(s->cell(7));
-    rt.touch("ended", 40, 300);
+    rt.touch(engine::TouchPhase::Ended, 40, 300);
     rt.advance(200);
     EXPECT_EQ(s->offset(), -400);
     EXPECT_EQ(dayText(s->cell(4)), "16");
@@ -89,14 +89,14 @@ TEST_F(Strip, LimitsStopCellsAndTheDragJustPastTheLastAllowedDay) {
     EXPECT_EQ(s->offset(), 300);
     EXPECT_EQ(s->getTime(), FixedTimeZone::local(2026, 5, 9, 0));
     // Pulled past -3.4 the strip stops; moving back the other way is allowed at once.
-    rt.touch("began", 400, 300);
-    rt.touch("moved", 430, 300);
+    rt.touch(engine::TouchPhase::Began, 400, 300);
+    rt.touch(engine::TouchPhase::Moved, 430, 300);
     EXPECT_EQ(s->offset(), 330);
-    rt.touch("moved", 445, 300);  // centre past -3.4 and further out: refused
+    rt.touch(engine::TouchPhase::Moved, 445, 300);  // centre past -3.4 and further out: refused
     EXPECT_EQ(s->offset(), 330);
-    rt.touch("moved", 420, 300);  // back: follows
+    rt.touch(engine::TouchPhase::Moved, 420, 300);  // back: follows
     EXPECT_EQ(s->offset(), 320);
-    rt.touch("ended", 420, 300);
+    rt.touch(engine::TouchPhase::Ended, 420, 300);
     rt.advance(200);
     EXPECT_EQ(s->offset(), 300);
 

@@ -56,20 +56,20 @@ TEST_F(Elements, CancelOrderButtonDimsWhilePressed) {
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "Cancel NOT FOUND");  // nobody signed in
     const double x = 220, y = 400;
-    rt.touch("began", x, y);
+    rt.touch(engine::TouchPhase::Began, x, y);
     EXPECT_EQ(g->alpha(), 0.5);
-    rt.touch("moved", x + 5, y);
+    rt.touch(engine::TouchPhase::Moved, x + 5, y);
     EXPECT_EQ(g->alpha(), 0.5);
-    rt.touch("ended", x + 5, y);
+    rt.touch(engine::TouchPhase::Ended, x + 5, y);
     EXPECT_EQ(g->alpha(), 1);
     EXPECT_EQ(calls, 1);
-    rt.touch("began", x, y);
-    rt.touch("cancelled", x, y);
+    rt.touch(engine::TouchPhase::Began, x, y);
+    rt.touch(engine::TouchPhase::Cancelled, x, y);
     EXPECT_EQ(g->alpha(), 1);
     // Lifted far away: restored, not triggered.
-    rt.touch("began", x, y);
-    rt.touch("moved", 700, 1300);
-    rt.touch("ended", 700, 1300);
+    rt.touch(engine::TouchPhase::Began, x, y);
+    rt.touch(engine::TouchPhase::Moved, 700, 1300);
+    rt.touch(engine::TouchPhase::Ended, 700, 1300);
     EXPECT_EQ(g->alpha(), 1);
     EXPECT_EQ(calls, 1);
 }
@@ -87,9 +87,10 @@ TEST_F(Elements, TopBarKeepsItsTitleForTheScreen) {
 }
 
 TEST_F(Elements, TextFieldsReportTheirEvents) {
-    std::vector<std::string> phases;
-    auto email = ui::CElements::getLoginEmailField(
-        [&](const engine::InputEvent& e) { phases.push_back(e.phase + ":" + e.text); });
+    std::vector<std::pair<engine::InputPhase, std::string>> phases;
+    auto email = ui::CElements::getLoginEmailField([&](const engine::InputEvent& e) {
+        phases.push_back({e.phase, e.text});
+    });
     EXPECT_EQ(email->placeholder, "Type your email here");
     EXPECT_EQ(email->returnKey, "next");
     EXPECT_FALSE(email->isSecure);
@@ -105,7 +106,9 @@ TEST_F(Elements, TextFieldsReportTheirEvents) {
     changer->userType("12.5");
     changer->userSubmit();
     rt.advance(50);
-    EXPECT_EQ(phases, (std::vector<std::string>{"began:", "editing:a@b.c", "ended:a@b.c"}));
+    using enum engine::InputPhase;
+    EXPECT_EQ(phases, (std::vector<std::pair<engine::InputPhase, std::string>>{
+                          {Began, ""}, {Editing, "a@b.c"}, {Ended, "a@b.c"}}));
     EXPECT_EQ(submitted, (std::vector<std::string>{"12.5"}));
 }
 

@@ -59,9 +59,9 @@ struct Rows : ::testing::Test {
         return false;
     }
     void tapAt(double y) {
-        rt.touch("began", 400, y);
+        rt.touch(engine::TouchPhase::Began, 400, y);
         rt.advance(150);
-        rt.touch("ended", 400, y);
+        rt.touch(engine::TouchPhase::Ended, 400, y);
         rt.advance(40);
     }
 };

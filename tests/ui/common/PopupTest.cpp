@@ -59,8 +59,8 @@ struct Popups : ::testing::Test {
         rt.advance(200);
     }
     void tap(double x, double y) {
-        rt.touch("began", x, y);
-        rt.touch("ended", x, y);
+        rt.touch(engine::TouchPhase::Began, x, y);
+        rt.touch(engine::TouchPhase::Ended, x, y);
         rt.advance(200);
     }
     bool popupUp() { return rt.composer().getSceneName("overlay") == kInputPopupScene; }
@@ -77,7 +77,7 @@ TEST_F(Popups, TheBackdropDimsByDefaultOrAsAsked) {
     EXPECT_DOUBLE_EQ(backdropAlpha(), 0.4);
     EXPECT_EQ(events, (std::vector<std::string>{"shown"}));
     EXPECT_TRUE(back_btn_callback);
-    rt.key("back", "up");
+    rt.key("back", engine::KeyPhase::Up);
     rt.advance(200);
     open(ui::OneBoxPopupView::create, {{"title", "T"}}, {}, 0.9);
     EXPECT_DOUBLE_EQ(backdropAlpha(), 0.9);
@@ -102,7 +102,7 @@ TEST_F(Popups, APanelTapStaysAndABackdropTapHidesThroughTheView) {
 
 TEST_F(Popups, TheBackKeyClosesWithoutOnHide) {
     open(ui::OneBoxPopupView::create, {{"title", "Why?"}}, oneBoxCallbacks());
-    EXPECT_TRUE(rt.key("back", "up"));
+    EXPECT_TRUE(rt.key("back", engine::KeyPhase::Up));
     rt.advance(200);
     EXPECT_FALSE(popupUp());
     EXPECT_EQ(events, (std::vector<std::string>{"shown", "hidden"}));

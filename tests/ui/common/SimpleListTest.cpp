@@ -30,9 +30,9 @@ struct List : ::testing::Test {
     }
     void tapRow(std::size_t index, double rowHeight = 100) {
         const double y = 100 + rowHeight * index + rowHeight / 2;
-        rt.touch("began", 400, y);
+        rt.touch(engine::TouchPhase::Began, 400, y);
         rt.advance(40);
-        rt.touch("ended", 400, y);
+        rt.touch(engine::TouchPhase::Ended, 400, y);
         rt.advance(40);
     }
     static engine::Color colourOf(const SimpleList& l, std::size_t i) {

@@ -297,7 +297,7 @@ TEST_F(BuilderFixture, RemoveChildrenEmptiesTheGroupAndTapsReachTheAction) {
     b.gotoObject("g").removeChildren();
     EXPECT_EQ(b.getObjectByTag<Group>("g")->numChildren(), 0u);
     b.gotoRoot().addRect(100, 100).position(200, 200).onTap([&] { ++taps; });
-    rt.touch("began", 200, 200);
-    rt.touch("ended", 200, 200);
+    rt.touch(engine::TouchPhase::Began, 200, 200);
+    rt.touch(engine::TouchPhase::Ended, 200, 200);
     EXPECT_EQ(taps, 1);
 }

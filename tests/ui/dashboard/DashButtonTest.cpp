@@ -86,18 +86,18 @@ TEST_F(Tile, BadgeGrowsWithTheDigitsOfTheCount) {
 TEST_F(Tile, TapOpensAndVerticalDragScrolls) {
     tile(3);
     // On screen the tile's centre is at (205, 260).
-    rt.touch("began", 205, 260, 1);
+    rt.touch(engine::TouchPhase::Began, 205, 260, 1);
     rt.advance(50);
-    rt.touch("ended", 205, 260, 1);
+    rt.touch(engine::TouchPhase::Ended, 205, 260, 1);
     rt.advance(50);
     EXPECT_EQ(opened, 1);
 
-    rt.touch("began", 205, 300, 2);
+    rt.touch(engine::TouchPhase::Began, 205, 300, 2);
     for (int i = 1; i <= 10; ++i) {
         rt.advance(20);
-        rt.touch("moved", 205, 300 - 8.0 * i, 2);
+        rt.touch(engine::TouchPhase::Moved, 205, 300 - 8.0 * i, 2);
     }
-    rt.touch("ended", 205, 220, 2);
+    rt.touch(engine::TouchPhase::Ended, 205, 220, 2);
     rt.advance(50);
     EXPECT_EQ(opened, 1) << "a drag is no tap";
     EXPECT_LT(scroll->getContentPosition().y, -20) << "the dashboard scrolled";

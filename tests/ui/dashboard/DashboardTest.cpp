@@ -93,33 +93,33 @@ TEST_F(DashboardScreen, AUserWhoseViewsHideEveryTileSeesAnEmptyDashboard) {
 TEST_F(DashboardScreen, TheDebugGestureNeedsTwoSecondsOnTheBar) {
     logIn("guru@demo.quillora");
     // Lifted before 2000 ms: nothing.
-    rt->touch("began", 600, 60, 1);
+    rt->touch(engine::TouchPhase::Began, 600, 60, 1);
     rt->advance(1900);
-    rt->touch("ended", 600, 60, 1);
+    rt->touch(engine::TouchPhase::Ended, 600, 60, 1);
     rt->advance(500);
     EXPECT_EQ(alertTitle(), "");
     // Slid more than 20 below the bar: forgotten.
-    rt->touch("began", 600, 60, 2);
+    rt->touch(engine::TouchPhase::Began, 600, 60, 2);
     rt->advance(500);
-    rt->touch("moved", 600, 147 + 21, 2);
+    rt->touch(engine::TouchPhase::Moved, 600, 147 + 21, 2);
     rt->advance(2000);
-    rt->touch("ended", 600, 147 + 21, 2);
+    rt->touch(engine::TouchPhase::Ended, 600, 147 + 21, 2);
     rt->advance(50);
     EXPECT_EQ(alertTitle(), "");
     // Held: one alert per press, however long.
-    rt->touch("began", 600, 60, 3);
+    rt->touch(engine::TouchPhase::Began, 600, 60, 3);
     rt->advance(2100);
     EXPECT_EQ(alertTitle(), "Debug");
     rt->advance(3000);
     EXPECT_EQ(engine::native::alertCount(), 1u);
-    rt->touch("ended", 600, 60, 3);
+    rt->touch(engine::TouchPhase::Ended, 600, 60, 3);
     engine::native::pressAlertButton(2);
     rt->advance(50);
     ASSERT_TRUE(dashboard().debugLayer());
     EXPECT_EQ(dashboard().debugLayer()->numChildren(), 11u) << "the shade and ten lines";
-    rt->touch("began", 400, 1300, 4);
+    rt->touch(engine::TouchPhase::Began, 400, 1300, 4);
     rt->advance(30);
-    rt->touch("ended", 400, 1300, 4);
+    rt->touch(engine::TouchPhase::Ended, 400, 1300, 4);
     rt->advance(50);
     EXPECT_TRUE(dashboard().debugLayer()->isRemoved());
     EXPECT_EQ(current(), kDashboardScene) << "the closing tap opened no tile";

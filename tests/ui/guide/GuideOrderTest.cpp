@@ -118,9 +118,9 @@ TEST(GuideList, HeaderStaysOnTopAndOnlyTutorialRowsAnswerTouches) {
     list->scrollToY(0, 0);
     rt.advance(100);
     auto tap = [&](double y) {
-        rt.touch("began", 400, y, 1);
+        rt.touch(engine::TouchPhase::Began, 400, y, 1);
         rt.advance(200);
-        rt.touch("ended", 400, y, 1);
+        rt.touch(engine::TouchPhase::Ended, 400, y, 1);
         rt.advance(100);
     };
     tap(100 + 200);        // the header

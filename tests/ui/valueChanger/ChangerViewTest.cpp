@@ -221,8 +221,10 @@ TEST_F(Changer, ADraftStartsTheFieldAndTheSideButtonComesAndGoes) {
     EXPECT_TRUE(dynamic_cast<engine::widget::Button*>(buttons.front()) ||
                 dynamic_cast<engine::widget::Button*>(buttons.front()->parent()));
     engine::native::setKeyboardFocus(v->field().get());
-    rt.touch("began", ui::screen().screenRight - 80, ui::screen().statusBarHeight + 50);
-    rt.touch("ended", ui::screen().screenRight - 80, ui::screen().statusBarHeight + 50);
+    rt.touch(engine::TouchPhase::Began, ui::screen().screenRight - 80,
+             ui::screen().statusBarHeight + 50);
+    rt.touch(engine::TouchPhase::Ended, ui::screen().screenRight - 80,
+             ui::screen().statusBarHeight + 50);
     rt.advance(50);
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(engine::native::keyboardFocus(), nullptr);
@@ -251,8 +253,8 @@ TEST_F(Changer, OnceAValueIsConfirmedTheSideButtonWaitsAndItsAnswerKnowsWhereThe
     };
     const double x = ui::screen().screenRight - 80, y = ui::screen().statusBarHeight + 50;
     auto tapSide = [&] {
-        rt.touch("began", x, y);
-        rt.touch("ended", x, y);
+        rt.touch(engine::TouchPhase::Began, x, y);
+        rt.touch(engine::TouchPhase::Ended, x, y);
         rt.advance(50);
     };
     ChangerView* v = open(q);

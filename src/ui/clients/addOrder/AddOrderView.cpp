@@ -182,7 +182,7 @@ void AddOrderView::addOrder() {
                               [this, shown](const engine::AlertEvent& e) {
                                   if (!shown.alive()) return;
                                   confirming_ = false;
-                                  const bool create = e.action == "clicked" && e.index == 1;
+                                  const bool create = e.pressed(1);
                                   if (create && shown.isCurrent()) send();
                                   validate(false);
                               });
@@ -217,7 +217,7 @@ void AddOrderView::finished(const AnswerGuard::Ticket& shown,
     engine::native::showAlert(
         "Order Created", "Order #" + std::to_string(id) + " has been created.",
         {"View Order", "Return to Recent Clients"}, [id](const engine::AlertEvent& e) {
-            if (e.action != "clicked") return;
+            if (!e.answered()) return;
             if (e.index == 1) {
                 engine::SceneOptions options;
                 options.params = {{"order_id", id}, {"scene", kMyOrdersScene}};

@@ -87,13 +87,13 @@ void ImagePopupView::record() {
 bool ImagePopupView::handleTouch(const engine::TouchEvent& e) {
     auto keep = ref();  // closing removes the view
     auto& touches = engine::Runtime::current().touches();
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         fingers_[e.id] = {e.x, e.y};
         touches.setFocus(photo_.get(), e.id);
         if (fingers_.size() <= 2) record();
         return true;
     }
-    if (e.phase == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
         if (!fingers_.count(e.id)) return true;
         fingers_[e.id] = {e.x, e.y};
         if (!recorded_) return true;

@@ -253,9 +253,7 @@ TimeChange::Steps InfoTab::timeSteps() {
     };
     s.askClient = [](std::function<void(bool)> answer) {
         engine::native::showAlert(kConfirmTitle, kConfirmMessage, {"Yes", "No"},
-                                  [answer](const engine::AlertEvent& e) {
-                                      answer(e.action == "clicked" && e.index == 1);
-                                  });
+                                  [answer](const engine::AlertEvent& e) { answer(e.pressed(1)); });
     };
     s.warn = [] { engine::native::showAlert(kWarningTitle, kWarningMessage, {"Okay"}); };
     s.busy = [](bool on) { engine::native::setActivityIndicator(on); };
@@ -488,9 +486,8 @@ void InfoTab::outboxChanged() {
 
 bool InfoTab::confirmLeave(std::function<void(bool leave)> answer) {
     if (!order_ || !order_->id() || !outbox_->hasUnsent(*order_->id())) return false;
-    engine::native::showAlert(
-        kUnsentTitle, kUnsentMessage, {"Leave", "Stay"},
-        [answer](const engine::AlertEvent& e) { answer(e.action == "clicked" && e.index == 1); });
+    engine::native::showAlert(kUnsentTitle, kUnsentMessage, {"Leave", "Stay"},
+                              [answer](const engine::AlertEvent& e) { answer(e.pressed(1)); });
     return true;
 }
 

@@ -103,7 +103,8 @@ void NotePopupView::onShow() {
     box_->addInputListener([weak](const engine::InputEvent& e) {
         auto self = std::static_pointer_cast<NotePopupView>(weak.lock());
         if (!self || !self->box_) return;
-        if (e.phase == "editing" || e.phase == "ended" || e.phase == "submitted")
+        if (e.phase == engine::InputPhase::Editing || e.phase == engine::InputPhase::Ended ||
+            e.phase == engine::InputPhase::Submitted)
             storeUnsentNote(self->orderId_, self->box_->text());
     });
     insert(box_);
@@ -181,7 +182,7 @@ void NotePopupView::attach() {
     engine::native::showAlert(kAttachTitle, kAttachMessage, {kFromLibrary, kFromCamera},
                               [weak](const engine::AlertEvent& e) {
                                   auto self = std::static_pointer_cast<NotePopupView>(weak.lock());
-                                  if (!self || e.action != "clicked") return;
+                                  if (!self || !e.answered()) return;
                                   if (e.index == 1) self->pick("library");
                                   if (e.index == 2) self->pick("camera");
                               });

@@ -299,7 +299,7 @@ void ProgressTab::confirmCancel(const std::string& reason) {
     engine::native::showAlert(
         "Confirmation", "Are you sure you want to cancel this order? (" + reason + ")",
         {"No", "Yes"}, screen_.bind([this, order, reason](const engine::AlertEvent& e) {
-            if (e.action == "clicked" && e.index == 2) sendCancel(order, reason);
+            if (e.pressed(2)) sendCancel(order, reason);
         }));
 }
 

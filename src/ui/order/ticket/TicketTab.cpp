@@ -415,7 +415,7 @@ void TicketTab::confirmRemove(const order::OrderRef& order, const ServiceModel& 
     engine::native::showAlert("Item deletetion", "Do you want to remove this item from order?",
                               {"Yes", "No"},
                               [this, shown, changer, order, item](const engine::AlertEvent& e) {
-                                  if (e.action != "clicked" || e.index != 1) return;
+                                  if (!e.pressed(1)) return;
                                   if (shown.alive() && changer.isCurrent())
                                       sendRemove({order, changer, "", ""}, item);
                               });
@@ -465,7 +465,7 @@ void TicketTab::confirmWaive() {
     engine::native::showAlert("Confirmation",
                               "Do you want to waive the rush pricing for this order?",
                               {"No", "Yes"}, screen_.bind([this](const engine::AlertEvent& e) {
-                                  if (e.action == "clicked" && e.index == 2) sendWaive();
+                                  if (e.pressed(2)) sendWaive();
                               }));
 }
 

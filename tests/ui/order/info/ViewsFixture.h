@@ -54,9 +54,9 @@ struct Views : ::testing::Test {
         return dir + "/" + name;
     }
     void tapAt(double x, double y) {
-        rt.touch("began", x, y, 1);
+        rt.touch(engine::TouchPhase::Began, x, y, 1);
         rt.advance(30);
-        rt.touch("ended", x, y, 1);
+        rt.touch(engine::TouchPhase::Ended, x, y, 1);
         rt.advance(150);
     }
     void tap(const engine::DisplayObject& o) {

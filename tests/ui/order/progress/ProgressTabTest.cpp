@@ -202,7 +202,7 @@ TEST_F(TabScreens, AServiceRequestHasOneCompleteStepAndItsOwnReasons) {
     auto* popup = dynamic_cast<progress::CancelationPopup*>(ui::currentPopupView());
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->list()->data().size(), 11u);
-    rt->key("back", "up");
+    rt->key("back", engine::KeyPhase::Up);
     rt->settle();
 
     const std::size_t from = logSize();
