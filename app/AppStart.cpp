@@ -7,6 +7,7 @@
 #include "Services/TokenSource.h"
 #include "Services/UserApi.h"
 #include "app/AppScenes.h"
+#include "app/ScriptCommands.h"
 #include "config.h"
 #include "core/Consts.h"
 #include "core/DataManager.h"
@@ -53,9 +54,11 @@ void applyEngineSettings(const engine::LaunchOptions& options) {
         {.enabled = s.webEngine, .flags = s.webEngineFlags, .rootFlags = s.webEngineRootFlags});
 }
 
-void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
-                   const char* firstScene) {
-    // 1-2. Constants are in place; directories, settings and the platform.
+namespace {
+
+// Where files live and what the settings say, before anything reads either; the engine's
+// facilities that start slow (the service's connection, the keystore) are set going now.
+void placeFilesAndSettings(engine::Runtime& rt, const engine::LaunchOptions& options) {
     const std::string dataDir =
         options.dataDir.empty() ? engine::storage::defaultDataRoot() : options.dataDir;
     if (!engine::storage::setDataRoot(dataDir)) line("Cannot use the data folder " + dataDir);
@@ -67,49 +70,15 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     engine::keystore::configure({.forceFileFallback = options.headless});
     setDirectionsBaseAddress(config::settings().directionsAddress);
     DEBUG = reshapeDebugFlags(DEBUG);
+}
 
-    // 3. The API clients; the sign-in singleton reads the stored login at once, and the
-    // request layer sends its token.
+// The service clients, and the sign-in state that holds the stored login: the request layer
+// sends its token, and a call the service refuses for that token leads back to sign-in once
+// the sign-in state has confirmed the refusal.
+void makeServices() {
     setTokenSource(&AuthModule::tokenSource());
-    AuthModule::getInstance();
-    OrdersApi::init();
-    UserApi::init();
-    ImageApi::init();
-
-    // 4. Data and system managers (the latter listens to app events from now on).
-    theDataManager = std::make_unique<DataManager>();
-    dataManager = theDataManager.get();
-    theSystemManager = std::make_unique<SystemManager>(rt);
-    systemManager = theSystemManager.get();
-
-    // 5-6. Empty tables, then the save file and the shipped data files.
-    login_obj = nlohmann::json::object();
-    data_obj = nlohmann::json::object();
-    systemManager->setDataManager(dataManager);
-    dataManager->loadData();
-    dataManager->loadExternalData(external_data);
-
-    // 7. Screen facts and the empty globals record.
-    refreshScreenMetrics();
-    globals = nlohmann::json::object();
-
-    // 9. The back key and the scene-stack rule.
-    installBackKeyHandler(rt);
-
-    // 10. The start banner.
-    for (int i = 0; i < 16; ++i) line("");
-    line(config::kAppName);
-    for (int i = 0; i < 12; ++i) line("");
-    line("Starting app.");
-
-    // 11-12. The brand paint and the link routes.
-    brandPaint = defaultBrandPaint();
-    registerRoutes(*systemManager);
-
-    // 13. The sign-in singleton is reachable. A call refused for a token the service no longer
-    // accepts leads back to sign-in once the sign-in state has confirmed it. Each sign-in opens
-    // the provider's own session (outbox, last-known answers, the watch on new orders); sign-out
-    // closes it. Any answer from the server sends what waits.
+    // Each sign-in opens the provider's own session (outbox, last-known answers, the watch on
+    // new orders); sign-out closes it. Any answer from the server sends what waits.
     AuthModule::setSessionListener([](const UserModel* user) {
         if (!user) return session::UserSession::signedOut();
         session::UserSession::signedIn(*user);
@@ -117,11 +86,60 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     });
     API::setAnsweredListener(&session::UserSession::networkBack);
     AuthModule::getInstance();
+    OrdersApi::init();
+    UserApi::init();
+    ImageApi::init();
     setTokenRefusedListener([] {
         AuthModule::getInstance().checkRefusedToken([] { gotoSceneAfterSessionEnd(kLoginScene); });
     });
+}
 
-    // 14. The first scene; screen readers call picture buttons by the table's names.
+// What the last run saved and the shipped data files, in the app-wide tables the screens read;
+// the system manager saves them again when the app goes to the background or leaves.
+void loadLocalData(engine::Runtime& rt) {
+    theDataManager = std::make_unique<DataManager>();
+    dataManager = theDataManager.get();
+    theSystemManager = std::make_unique<SystemManager>(rt);
+    systemManager = theSystemManager.get();
+    login_obj = nlohmann::json::object();
+    data_obj = nlohmann::json::object();
+    systemManager->setDataManager(dataManager);
+    dataManager->loadData();
+    dataManager->loadExternalData(external_data);
+    // The start-up screen fills the globals from the service.
+    globals = nlohmann::json::object();
+}
+
+// How the provider moves about: the back key and its scene-stack rule, and the links the app
+// may be opened with.
+void installNavigation(engine::Runtime& rt) {
+    installBackKeyHandler(rt);
+    registerRoutes(*systemManager);
+}
+
+// A banner that makes each start easy to find in a long log.
+void announceStart() {
+    for (int i = 0; i < 16; ++i) line("");
+    line(config::kAppName);
+    for (int i = 0; i < 12; ++i) line("");
+    line("Starting app.");
+}
+
+}  // namespace
+
+void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
+                   const char* firstScene) {
+    placeFilesAndSettings(rt, options);
+    makeServices();
+    loadLocalData(rt);
+    // Layout reads the screen's size from here on.
+    refreshScreenMetrics();
+    installNavigation(rt);
+    announceStart();
+    brandPaint = defaultBrandPaint();
+    // Scripts may sign in in one line.
+    addAppScriptCommands();
+    // Screen readers call picture buttons by the table's names.
     engine::access::setPictureNames(ui::pictureNames());
     registerAppScenes(rt.composer());
     gotoScene(firstScene ? std::string(firstScene) : kStartupScene);

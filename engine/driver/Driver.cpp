@@ -212,7 +212,7 @@ int Driver::runText(const std::string& script) {
             out_ << "FAIL line " << n << ": " << failure << std::endl;
             return 1;
         }
-        out_ << "ok " << n << ": " << line;
+        out_ << "ok " << n << ": " << shownLine(words, line);
         if (!info.empty()) out_ << "  (" << info << ")";
         out_ << std::endl;
     }

@@ -7,6 +7,21 @@
 
 namespace engine {
 
+// A command the app adds to the script language, made of the driver's own commands: each line
+// of body runs in turn with every "$PARAMETER" replaced by that argument (as one word). The
+// script's output shows the command as one line, with the arguments of secret parameters as
+// "***". For instance
+//   addScriptCommand({"greet", {"NAME"}, "type 1 $NAME\nsubmit 1", {}});
+// lets a script say `greet "Ann Lee"` for `type 1 "Ann Lee"` then `submit 1`.
+struct ScriptCommand {
+    std::string name;
+    std::vector<std::string> parameters;
+    std::string body;
+    std::vector<std::string> secret;  // parameters whose arguments the output hides
+};
+// Adds (or replaces) a command for every later script; the driver's own names cannot be taken.
+void addScriptCommand(ScriptCommand command);
+
 class DrivenRuntime;
 class DisplayObject;
 class Runtime;
@@ -27,7 +42,7 @@ struct DriverNativeHooks {
 // Runs a script of commands against the running app, one command a line (see the README):
 // wait, settle, tap, press, tap-at, drag, type, submit, alert, back, suspend, resume, exit, link,
 // expect-scene, expect-text, expect-no-text, expect-alert, expect-url, expect-object,
-// expect-no-object, expect-left, shot, dump.
+// expect-no-object, expect-left, shot, dump; and those the app adds (addScriptCommand).
 // Prints one line per command; stops at the first failure with "FAIL line N: ...". While a
 // native alert is open, tap, tap-at, drag, type and submit fail and touch nothing: the alert
 // is modal. The same script runs headless (app time is virtual) and in the window (real time,

@@ -281,9 +281,114 @@ const DriverCommands::Command* DriverCommands::find(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+std::vector<ScriptCommand>& scriptCommands() {
+    static std::vector<ScriptCommand> commands;
+    return commands;
+}
+
+const ScriptCommand* findScriptCommand(const std::string& name) {
+    for (const ScriptCommand& c : scriptCommands())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// A word as the script splits it back: in double quotes, with \, \" and \n escaped.
+std::string quoted(const std::string& word) {
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The line with each "$PARAMETER" of the command replaced by its argument (longest names
+// first, so $NAME2 is not taken for $NAME); secret arguments as *** when shown.
+std::string expanded(const ScriptCommand& c, const Words& words, std::string line, bool shown) {
+    std::vector<std::size_t> order(c.parameters.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&c](std::size_t a, std::size_t b) {
+        return c.parameters[a].size() > c.parameters[b].size();
+    });
+    for (std::size_t i : order) {
+        const std::string key = "$" + c.parameters[i];
+        const bool hide =
+            shown && std::find(c.secret.begin(), c.secret.end(), c.parameters[i]) != c.secret.end();
+        const std::string value = hide ? "***" : quoted(words[i + 1]);
+        for (std::size_t at = line.find(key); at != std::string::npos;
+             at = line.find(key, at + value.size()))
+            line.replace(at, key.size(), value);
+    }
+    return line;
+}
+
+// Script commands may use one another, not without end.
+int scriptDepth = 0;
+
+std::string runScriptCommand(Driver& driver, const ScriptCommand& c, const Words& words,
+                             std::string& info) {
+    if (words.size() != c.parameters.size() + 1) {
+        std::string needs;
+        for (const std::string& p : c.parameters) needs += (needs.empty() ? "" : " ") + p;
+        return c.name + " needs " + needs;
+    }
+    if (scriptDepth >= 8) return c.name + ": script commands nested too deep";
+    ++scriptDepth;
+    std::string failure;
+    std::size_t start = 0;
+    while (failure.empty() && start <= c.body.size()) {
+        std::size_t end = c.body.find('\n', start);
+        if (end == std::string::npos) end = c.body.size();
+        const std::string line = c.body.substr(start, end - start);
+        start = end + 1;
+        std::string error;
+        const Words inner = Driver::split(expanded(c, words, line, false), &error);
+        if (error.empty() && inner.empty()) continue;
+        if (error.empty()) error = runCommand(driver, inner, info);
+        if (!error.empty()) failure = c.name + ": " + expanded(c, words, line, true) + ": " + error;
+    }
+    --scriptDepth;
+    return failure;
+}
+
+}  // namespace
+
+void addScriptCommand(ScriptCommand command) {
+    if (DriverCommands::find(command.name)) return;
+    auto& commands = scriptCommands();
+    for (ScriptCommand& c : commands)
+        if (c.name == command.name) {
+            c = std::move(command);
+            return;
+        }
+    commands.push_back(std::move(command));
+}
+
+std::string shownLine(const Words& words, const std::string& line) {
+    const ScriptCommand* c = words.empty() ? nullptr : findScriptCommand(words[0]);
+    if (!c || c->secret.empty() || words.size() != c->parameters.size() + 1) return line;
+    std::string shown = c->name;
+    for (std::size_t i = 0; i < c->parameters.size(); ++i) {
+        const bool hide =
+            std::find(c->secret.begin(), c->secret.end(), c->parameters[i]) != c->secret.end();
+        shown += " " + (hide ? std::string("***") : quoted(words[i + 1]));
+    }
+    return shown;
+}
+
 std::string runCommand(Driver& driver, const Words& words, std::string& info) {
     const DriverCommands::Command* command = DriverCommands::find(words[0]);
-    if (!command) return "unknown command " + words[0];
+    if (!command) {
+        if (const ScriptCommand* script = findScriptCommand(words[0]))
+            return runScriptCommand(driver, *script, words, info);
+        return "unknown command " + words[0];
+    }
     if (words.size() < command->arguments + 1) return command->usage();
     if (std::string covered = DriverCommands::coveredBy(driver, *command); !covered.empty())
         return covered;

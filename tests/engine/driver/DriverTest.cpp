@@ -98,3 +98,46 @@ TEST(Driver, TouchesUnderAnOpenAlertFailAndChangeNothing) {
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(native::alertCount(), 0u);
 }
+
+// A command the app adds runs its lines with the arguments in place (quotes, backslashes and
+// line feeds arriving whole), shows its secret arguments as ***, names the line that failed,
+// and cannot take a name of the driver's own.
+TEST(Driver, ScriptCommandsRunTheirLinesWithTheArguments) {
+    HeadlessRuntime rt;
+    auto email = native::newTextField(400, 300, 600, 60);
+    auto password = native::newTextField(400, 400, 600, 60);
+    rt.stage()->insert(email);
+    rt.stage()->insert(password);
+    addScriptCommand({.name = "fill",
+                      .parameters = {"WHO", "WHO2"},
+                      .body = "type 1 $WHO\n\n  # a comment\ntype 2 $WHO2\nexpect-text $WHO",
+                      .secret = {"WHO2"}});
+    addScriptCommand({.name = "check", .parameters = {"TEXT"}, .body = "expect-text $TEXT"});
+    addScriptCommand({.name = "wait", .parameters = {}, .body = "dump", .secret = {}});
+
+    std::ostringstream out;
+    Driver driver(rt, out, ::testing::TempDir());
+    EXPECT_EQ(driver.runText("fill \"Ann \\\"A\\\" Lee\" \"s3\\\\cr\\net\"\nwait 5\n"), 0)
+        << out.str();
+    EXPECT_EQ(email->text(), "Ann \"A\" Lee");
+    EXPECT_EQ(password->text(), "s3\\cr\net");
+    EXPECT_NE(out.str().find("ok 1: fill \"Ann \\\"A\\\" Lee\" ***\n"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("s3"), std::string::npos) << "the secret never shows";
+    EXPECT_NE(out.str().find("ok 2: wait 5\n"), std::string::npos) << "still the driver's wait";
+
+    const struct {
+        const char* script;
+        const char* failure;
+    } failures[] = {
+        {"fill a\n", "FAIL line 1: fill needs WHO WHO2"},
+        {"fill nobody secret\ncheck nowhere\n", "FAIL line 2: check: expect-text \"nowhere\": "},
+    };
+    for (const auto& c : failures) {
+        std::ostringstream failed;
+        Driver again(rt, failed, ::testing::TempDir());
+        EXPECT_EQ(again.runText(c.script), 1) << c.script;
+        EXPECT_NE(failed.str().find(c.failure), std::string::npos) << failed.str();
+        EXPECT_EQ(failed.str().find("secret"), std::string::npos) << failed.str();
+    }
+}
