@@ -57,9 +57,9 @@ RequestId ImageApi::downloadImage(const std::string& url, const std::string& fil
         [callback = std::move(callback)](const nlohmann::json& result, RequestId) {
             // The file was overwritten: read it again, not the old pixels.
             auto path = result.find("path");
-            auto dir = result.find("dir");
-            if (path != result.end() && dir != result.end()) {
-                std::string full = dir->get<std::string>();
+            auto folder = result.find("dir");
+            if (path != result.end() && folder != result.end()) {
+                std::string full = folder->get<std::string>();
                 if (!full.empty() && full.back() != '/') full += '/';
                 engine::display::forgetCachedImage(full + path->get<std::string>());
             }

@@ -63,9 +63,9 @@ struct Context {
 // One v1 call: its fields, its caller and helpers that read fields strictly.
 class Call {
   public:
-    Call(Context& ctx, const Fields& form, const Fields& query, std::optional<User> caller,
+    Call(Context& context, const Fields& form, const Fields& query, std::optional<User> caller,
          std::string body, std::string contentType)
-        : ctx(ctx),
+        : ctx(context),
           form_(form),
           query_(query),
           caller_(std::move(caller)),
@@ -131,7 +131,7 @@ class Call {
   private:
     // Makes db() the connection of one transaction while it lasts.
     struct Using {
-        Using(Call& call, Db& db) : call(call) { call.db_ = &db; }
+        Using(Call& owner, Db& db) : call(owner) { call.db_ = &db; }
         ~Using() { call.db_ = nullptr; }
         Call& call;
     };

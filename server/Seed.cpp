@@ -114,15 +114,15 @@ struct Item {
 };
 
 struct OrderSpec {
-    OrderSpec(int64_t site, int64_t location, int64_t customer, int64_t provider,
-              std::string status, int64_t pickup, std::optional<int64_t> dropoff)
-        : site(site),
-          location(location),
-          customer(customer),
-          provider(provider),
-          status(std::move(status)),
-          pickup(pickup),
-          dropoff(dropoff) {}
+    OrderSpec(int64_t siteId, int64_t locationId, int64_t customerId, int64_t providerId,
+              std::string statusName, int64_t pickupTime, std::optional<int64_t> dropoffTime)
+        : site(siteId),
+          location(locationId),
+          customer(customerId),
+          provider(providerId),
+          status(std::move(statusName)),
+          pickup(pickupTime),
+          dropoff(dropoffTime) {}
     OrderSpec& with(std::vector<Item> list) {
         items = std::move(list);
         return *this;

@@ -108,11 +108,11 @@ class OrderScreens : public quillora::test::RunningApp {
 
     // Requests logged since `from` (an earlier size of the log) to this path.
     std::vector<json> sentTo(const std::string& path, std::size_t from = 0) {
-        std::vector<json> out;
+        std::vector<json> found;
         const std::vector<json> log = backend().requestLog();
         for (std::size_t i = from; i < log.size(); ++i)
-            if (log[i]["path"] == "/api/v1/" + path) out.push_back(log[i]);
-        return out;
+            if (log[i]["path"] == "/api/v1/" + path) found.push_back(log[i]);
+        return found;
     }
     std::size_t logSize() { return backend().requestLog().size(); }
 

@@ -73,9 +73,9 @@ class TabScreens : public ordertest::OrderScreens {
     }
     // The forms sent to a path since `from`.
     std::vector<Form> forms(const std::string& path, std::size_t from) {
-        std::vector<Form> out;
-        for (const json& line : sentTo(path, from)) out.push_back(formOf(line));
-        return out;
+        std::vector<Form> found;
+        for (const json& line : sentTo(path, from)) found.push_back(formOf(line));
+        return found;
     }
 };
 

@@ -34,9 +34,9 @@ class Workspace : public quillora::test::RunningApp {
         return signIn(email);
     }
     std::unique_ptr<quillora::test::DevServer> server;
-    void startApp(const std::string& server) {
+    void startApp(const std::string& address) {
         shotsFolder = "workspace";
-        start(server);
+        start(address);
     }
     std::string logPath() const { return (data / "requests.log").string(); }
     std::vector<std::string> serverArgs() const {
@@ -45,14 +45,14 @@ class Workspace : public quillora::test::RunningApp {
     }
     // The logged requests whose path ends with this.
     std::vector<nlohmann::json> logged(const std::string& pathEnd) const {
-        std::vector<nlohmann::json> out;
+        std::vector<nlohmann::json> found;
         std::ifstream in(logPath());
         std::string line;
         while (std::getline(in, line)) {
             nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("path", "").ends_with(pathEnd)) out.push_back(j);
+            if (j.is_object() && j.value("path", "").ends_with(pathEnd)) found.push_back(j);
         }
-        return out;
+        return found;
     }
     bool press(const std::string& title, int button) {
         const auto* a = engine::native::topAlert();

@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   return ObjectRef(c);
                               },
                               118, 118, false}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& test) {
+        std::string n = test.param.name;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

@@ -92,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
             [] {
                 return display::newText("a", {"system", 20});
             },
-            [](Text& t) {
-                t.setText("Hello");
-                t.setFont({"system", 24});
-                t.setWrapSize(200, 0);
-                t.setAlign("center");
+            [](Text& text) {
+                text.setText("Hello");
+                text.setFont({"system", 24});
+                text.setWrapSize(200, 0);
+                text.setAlign("center");
             }),
         twice<Image>("tint", picture,
                      [](Image& i) {

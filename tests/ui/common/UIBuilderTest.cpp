@@ -104,7 +104,7 @@ const MisuseCase kMisuse[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Builder, BuilderMisuse, ::testing::ValuesIn(kMisuse),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BuilderFixture, ChainsBuildTheTreeAndTagsFindObjectsAgain) {
     b.setRoot(root)

@@ -266,14 +266,14 @@ void ProgressTab::stepKept(const AnswerGuard::Ticket& sent, const order::OrderRe
 }
 
 void ProgressTab::stepDone(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
-                           const std::string& name) {
+                           const std::string& status) {
     engine::native::setActivityIndicator(false);
     // What the server confirmed, in the model it was sent from; a finalized order's status
     // reads so too.
-    auto confirm = [&name](OrderModel& model) {
-        if (name == *OrderModel::statusName(OrderModel::max_status_num))
-            model.setField("status", name);
-        model.setField("order_status", {{"name", name}, {"allow_cancelation", false}});
+    auto confirm = [&status](OrderModel& model) {
+        if (status == *OrderModel::statusName(OrderModel::max_status_num))
+            model.setField("status", status);
+        model.setField("order_status", {{"name", status}, {"allow_cancelation", false}});
     };
     confirm(*order);
     // Another order on screen keeps what it shows.

@@ -77,7 +77,7 @@ class ProgressTab : public order::OrderTab {
                   std::uint64_t change, bool alert);
     void step(const Step& step);
     void stepDone(const AnswerGuard::Ticket& sent, const order::OrderRef& order,
-                  const std::string& name);
+                  const std::string& status);
     void sendCancel(const order::OrderRef& order, const std::string& reason);
     bool serviceRequest() const;
 

@@ -48,10 +48,10 @@ void ServicesListItem::build(bool finalized, bool rush, double width, EntryActio
     const double wrap = finalized ? kWrapWithout : kWrapWithButton;
     const engine::Color black{0, 0, 0, 1}, greyText = ui::grey(0.45);
     double y = kPadding;
-    const std::string name = item ? item->name().value_or("") : service->name().value_or("");
+    const std::string title = item ? item->name().value_or("") : service->name().value_or("");
     const std::string description =
         item ? item->description().value_or("") : service->description().value_or("");
-    y = addLine(name, 32, black, y, left, wrap);
+    y = addLine(title, 32, black, y, left, wrap);
     y = addLine(description, 28, greyText, y, left, wrap);
     y = addLine(item ? item->get_rate_description() : service->get_rate_description(rush), 32,
                 greyText, y, left, wrap);

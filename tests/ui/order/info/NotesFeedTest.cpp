@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                   json::array(),
                   {"n2", "n1"}},
         MergeCase{"nothing", json::array(), json::array(), {}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& test) {
+        std::string n = test.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

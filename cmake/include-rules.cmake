@@ -1,0 +1,38 @@
+# cmake -DCXX=compiler -DCASES=file -P include-rules.cmake
+# Each line of CASES is "AREA|HEADER|builds" or "AREA|HEADER|fails" followed by the area's include
+# path (its own view and those of the areas it links, ";"-separated). The header is preprocessed
+# with exactly that path: it must be found, or not found, as the case says. Any case that differs
+# fails the run, after all were tried.
+file(STRINGS "${CASES}" cases)
+set(probe "${CMAKE_CURRENT_BINARY_DIR}/include-rule-probe.cpp")
+set(wrong 0)
+foreach(line ${cases})
+  string(REPLACE "|" ";" fields "${line}")
+  list(GET fields 0 area)
+  list(GET fields 1 header)
+  list(GET fields 2 expected)
+  list(SUBLIST fields 3 -1 dirs)
+  set(flags "")
+  foreach(dir ${dirs})
+    list(APPEND flags "-I${dir}")
+  endforeach()
+  file(WRITE "${probe}" "#include \"${header}\"\n")
+  execute_process(COMMAND "${CXX}" -std=c++20 -E ${flags} "${probe}" -o /dev/null
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    set(got builds)
+  elseif(err MATCHES "No such file or directory")
+    set(got fails)
+  else()
+    set(got "fails for another reason: ${err}")
+  endif()
+  if(got STREQUAL expected)
+    message(STATUS "${area} including ${header}: ${got}, as it must")
+  else()
+    message(STATUS "${area} including ${header}: ${got}, but it must be: ${expected}")
+    math(EXPR wrong "${wrong} + 1")
+  endif()
+endforeach()
+if(wrong GREATER 0)
+  message(FATAL_ERROR "${wrong} include rule(s) broken")
+endif()
