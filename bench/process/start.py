@@ -50,28 +50,50 @@ def round_trips(server, runs):
     return pb.median(globals_), pb.median(me)
 
 
-def time_to(argv, env, predicate):
+def empty_app_argv(window):
+    return [pb.EMPTY_QT_APP] + (["--window"] if window else [])
+
+
+def app_argv(server, data, window, script=None):
+    """The app on the backend with a data folder; headless, with the script given if any."""
+    argv = [pb.APP, "--data-dir", data, "--server", server.url]
+    if not window:
+        argv[1:1] = ["--headless"] + (["--script", script] if script else [])
+    return argv
+
+
+def times_to(argv, env, predicates):
+    """Launches argv and gives the seconds from the launch to the first line satisfying each
+    predicate (None for one never seen: then how the process ended is printed)."""
     p = pb.Watched(argv, env)
     try:
-        t = p.wait_for(predicate, 60)
-        if t is None:  # say how it ended
+        times = [p.wait_for(predicate, 60) for predicate in predicates]
+        if None in times:
             last = [line for _, line in p.lines[-5:] if line]
             print(f"  {argv[0]}: exit {p.proc.poll()}, last lines {last}", file=sys.stderr)
-        return t
+        return times
     finally:
         p.stop()
 
 
+def in_turn(runs, launches):
+    """Each launch once a round for `runs` rounds, side by side (a slow spell of the machine
+    falls on all of them alike): the results of each launch, in the order given."""
+    results = [[] for _ in launches]
+    for _ in range(runs):
+        for launched, launch in zip(results, launches):
+            launched.append(launch())
+    return results
+
+
+EMPTY_FRAME = [lambda line: line == "frame 1"]
+
+
 def run_mode(server, data, window, runs):
     env = pb.app_env(window)
-    empty_argv = [pb.EMPTY_QT_APP] + (["--window"] if window else [])
-    app_argv = [pb.APP, "--data-dir", data, "--server", server.url]
-    if not window:
-        app_argv.insert(1, "--headless")
-    empty, app = [], []
-    for _ in range(runs):  # side by side: one of each in turn
-        empty.append(time_to(empty_argv, env, lambda l: l == "frame 1"))
-        app.append(time_to(app_argv, env, pb.frame_of(pb.DASHBOARD)))
+    empty, app = in_turn(runs, [
+        lambda: times_to(empty_app_argv(window), env, EMPTY_FRAME)[0],
+        lambda: times_to(app_argv(server, data, window), env, [pb.frame_of(pb.DASHBOARD)])[0]])
     if None in empty or None in app:
         return "the empty Qt app drew no frame" if None in empty else \
             "a run drew no frame of the dashboard"
@@ -81,20 +103,10 @@ def run_mode(server, data, window, runs):
 FIRST_START_GOAL = 1.3
 
 
-def times_to(argv, env, predicates):
-    """Seconds from the start to the first line satisfying each predicate (None if never)."""
-    p = pb.Watched(argv, env)
-    try:
-        return [p.wait_for(pred, 60) for pred in predicates]
-    finally:
-        p.stop()
-
-
 def first_start_mode(server, window, runs):
     """Medians in seconds: empty app, and (start-up frame, welcome frame) of first and later
     starts; None with a message when a run drew no frame."""
     env = pb.app_env(window)
-    empty_argv = [pb.EMPTY_QT_APP] + (["--window"] if window else [])
     # The window may show its first frame only once the welcome is on (the start-up screen
     # leaves at once without a token): the first frame of whatever screen, then the welcome's.
     screens = [lambda line: line.startswith("frame "), pb.frame_of(pb.WELCOME)]
@@ -103,20 +115,20 @@ def first_start_mode(server, window, runs):
     script = os.path.join(warm, "to-welcome.quill")
     with open(script, "w") as f:
         f.write("settle\nexpect-scene welcome\nwait 100\n")  # frames run as time passes
-    empty, first, later = [], [], []
+
+    def fresh_start():
+        fresh = pb.data_dir(server)
+        try:
+            return times_to(app_argv(server, fresh, window, script), env, screens)
+        finally:
+            shutil.rmtree(fresh, ignore_errors=True)
+
     try:
-        def app_argv(data):
-            argv = [pb.APP, "--data-dir", data, "--server", server.url]
-            return argv if window else argv[:1] + ["--headless", "--script", script] + argv[1:]
-        times_to(app_argv(warm), env, screens)  # the install's first run fills the caches
-        for _ in range(runs):  # side by side: one of each in turn
-            empty.append(time_to(empty_argv, env, lambda l: l == "frame 1"))
-            fresh = pb.data_dir(server)
-            try:
-                first.append(times_to(app_argv(fresh), env, screens))
-            finally:
-                shutil.rmtree(fresh, ignore_errors=True)
-            later.append(times_to(app_argv(warm), env, screens))
+        times_to(app_argv(server, warm, window, script), env, screens)  # fills the caches
+        empty, first, later = in_turn(runs, [
+            lambda: times_to(empty_app_argv(window), env, EMPTY_FRAME)[0],
+            fresh_start,
+            lambda: times_to(app_argv(server, warm, window, script), env, screens)])
     finally:
         shutil.rmtree(warm, ignore_errors=True)
     if None in empty or any(None in t for t in first + later):

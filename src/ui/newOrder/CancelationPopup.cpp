@@ -1,27 +1,11 @@
 #include "ui/newOrder/CancelationPopup.h"
 
 #include "core/Utils.h"
-#include "engine/display/Text.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/OneBoxPopupView.h"
-#include "ui/common/Paints.h"
-#include "ui/common/PopupPanel.h"
-#include "ui/common/Screen.h"
+#include "ui/common/ReasonsPanel.h"
 
 namespace newOrder {
-
-namespace {
-constexpr double kHead = 100, kLineHeight = 90, kListHeight = 500;
-}
-
-void ListItem::build(const engine::GroupRef& row, const std::string& text, ui::RowSize size) {
-    auto t = engine::display::newText(text, {"system", 35}, size.width - 40, 0, "left");
-    const engine::Color grey = ui::hexColor("#727272");
-    t->setColor(grey.r, grey.g, grey.b);
-    t->setAnchor(0, 0.5);
-    t->setPosition(20, size.height / 2);
-    row->insert(t);
-}
 
 std::shared_ptr<ui::PopupView> CancelationPopup::create(const nlohmann::json& data,
                                                         const ui::PopupActions& actions,
@@ -42,33 +26,15 @@ CancelationPopup::CancelationPopup(const nlohmann::json& data, ui::PopupActions 
 }
 
 void CancelationPopup::build() {
-    const ui::ScreenMetrics s = ui::screen();
-    const double width = s.screenWidth - 100;
-    const double height = kHead + kLineHeight + kListHeight + 20;
-    ui::PopupPanel panel = ui::buildPopupPanel(width, height, kHead, kTitle, true, kHead / 2, {});
-    panel.tick->setVisible(false);
-    panel.group->setPosition(s.centerX, s.centerY);
-    insert(panel.group);
-
-    const double top = s.centerY - height / 2;
-    auto line = engine::display::newText(kLine, {"system", 28}, width - 60, 0, "left");
-    line->setColor(0.35, 0.35, 0.35);
-    line->setAnchor(0, 0.5);
-    line->setPosition(s.centerX - width / 2 + 30, top + kHead + kLineHeight / 2);
-    insert(line);
-
-    ui::ListStyle style;
-    style.height = kRowHeight;
-    list_ = ui::SimpleList::create(
-        {s.centerX - width / 2, top + kHead + kLineHeight, width, kListHeight}, style,
-        {.empty_hint = "No reasons", .has_lines = true},
-        {[](const engine::GroupRef& row, const nlohmann::json& item, ui::RowSize size) {
-            if (item.is_string()) ListItem::build(row, item.get<std::string>(), size);
-        }});
-    list_->setTouchCallback([this](const nlohmann::json& item) {
-        if (item.is_string()) choose(item.get<std::string>());
-    });
-    insert(list_);
+    list_ = ui::buildReasonsPanel(*this,
+                                  {.title = kTitle,
+                                   .instruction = kLine,
+                                   .instructionFont = {"system", 28},
+                                   .instructionColor = {0.35, 0.35, 0.35, 1},
+                                   .instructionHeight = 90,
+                                   .listHeight = 500},
+                                  [this](const std::string& reason) { choose(reason); })
+                .list;
 }
 
 void CancelationPopup::onShow() {

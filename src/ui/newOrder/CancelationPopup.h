@@ -1,10 +1,10 @@
 #pragma once
 
-// The decline reasons of the new-order screen, in the popup host: "Decline Order - Reason", a
-// line of instruction and one row per reason the server offers ("No reasons" when it offers
-// none, a row that reacts to nothing). A reason is reported through onComplete after the popup
-// hid itself; "Other" (in any capitals) gives way to a free-text popup whose text, possibly
-// empty, is reported instead.
+// The decline reasons of the new-order screen, in the popup host: the reasons panel
+// (ui/common/ReasonsPanel.h) titled "Decline Order - Reason", with one row per reason the server
+// offers ("No reasons" when it offers none, a row that reacts to nothing). A reason is reported
+// through onComplete after the popup hid itself; "Other" (in any capitals) gives way to a free-text
+// popup whose text, possibly empty, is reported instead.
 //
 // data: "reasons" (texts). callbacks: "onComplete" (reason text), "onHide".
 
@@ -31,7 +31,6 @@ class CancelationPopup : public ui::PopupView {
     static inline const std::string kTitle = "Decline Order - Reason";
     static inline const std::string kLine = "To decline this order please select a reason below:";
     static inline const std::string kOtherTitle = "Breifly describe decline reason:";
-    static constexpr double kRowHeight = 100;
 
   protected:
     void onShow() override;
@@ -42,10 +41,5 @@ class CancelationPopup : public ui::PopupView {
     nlohmann::json reasons_;
     std::shared_ptr<ui::SimpleList> list_;
 };
-
-// A reason row: the text in grey, 20 points from the left, centred vertically.
-namespace ListItem {
-void build(const engine::GroupRef& row, const std::string& text, ui::RowSize size);
-}
 
 }  // namespace newOrder

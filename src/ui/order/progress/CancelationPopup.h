@@ -1,12 +1,13 @@
 #pragma once
 
-// The reason popup of the progress tab: a panel listing the cancellation reasons; choosing
-// one closes the popup and hands the reason to onComplete. The reason chosen for a try that
-// failed is marked, so it is offered again.
+// The reason popup of the progress tab: the reasons panel (ui/common/ReasonsPanel.h) listing
+// the cancellation reasons; choosing one closes the popup and hands the reason to onComplete.
+// The reason chosen for a try that failed is marked, so it is offered again.
 
 #include <memory>
 
 #include "ui/common/PopupView.h"
+#include "ui/common/ReasonsPanel.h"
 #include "ui/common/SimpleList.h"
 
 namespace progress {
@@ -27,7 +28,7 @@ class CancelationPopup : public ui::PopupView {
     // The reason marked as the one chosen last time ("" for none).
     std::string selected() const { return data_.value("selected", ""); }
 
-    static constexpr double kRowHeight = 100, kHead = 100, kIntro = 110;
+    static constexpr double kRowHeight = ui::kReasonRowHeight, kIntro = 110;
 
   protected:
     void onShow() override;
