@@ -69,25 +69,25 @@ class DeadZone : public quillora::test::RunningApp {
                                     "' --data-dir '" + data.string() + "' --server '" +
                                     server_->baseUrl() + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
+        std::string text;
         char buffer[4096];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
         *status = pipe ? ::pclose(pipe) : -1;
-        return out;
+        return text;
     }
     // The calls that changed something at the backend, in the order they landed: the log's
     // lines for those paths, without the ones a fault cut off.
     std::vector<std::string> landed(const fs::path& log, const std::vector<std::string>& paths) {
-        std::vector<std::string> out;
+        std::vector<std::string> found;
         std::ifstream in(log);
         for (std::string line; std::getline(in, line);) {
             const json j = json::parse(line, nullptr, false);
             if (!j.is_object() || j.contains("fault")) continue;
             const std::string path = j.value("path", "");
             for (const std::string& p : paths)
-                if (path == "/api/v1/" + p) out.push_back(p);
+                if (path == "/api/v1/" + p) found.push_back(p);
         }
-        return out;
+        return found;
     }
     OrderView* orderView() const {
         return dynamic_cast<OrderView*>(rt->composer().getScene(kOrderScene));
@@ -107,18 +107,19 @@ TEST_F(DeadZone, ADayWithoutNetworkSurvivesAKillAndLandsOnceInOrder) {
     server({"--log", log.string()});
     // Online first: the screens the provider will need, seen once.
     int status = 0;
-    std::string out = runProcess(kSignIn +
-                                     "tap \"My Orders\"\nsettle\ntap backIcn@3x.png\nsettle\n"
-                                     "link vellomar://orders/8\nsettle\ntap Info\nsettle\n"
-                                     "tap Ticket\nsettle\nlink vellomar://dashboard\nsettle\n"
-                                     "tap Availability\nsettle\ntap backIcn@3x.png\nsettle\nexit\n",
-                                 &status);
-    ASSERT_NE(out.find("\nPASS"), std::string::npos) << out;
+    std::string output =
+        runProcess(kSignIn +
+                       "tap \"My Orders\"\nsettle\ntap backIcn@3x.png\nsettle\n"
+                       "link vellomar://orders/8\nsettle\ntap Info\nsettle\n"
+                       "tap Ticket\nsettle\nlink vellomar://dashboard\nsettle\n"
+                       "tap Availability\nsettle\ntap backIcn@3x.png\nsettle\nexit\n",
+                   &status);
+    ASSERT_NE(output.find("\nPASS"), std::string::npos) << output;
 
     // The dead zone: every call is dropped. A status step, a note, a photo and an item change
     // of one order, and an availability save; then the app is killed.
     setFaults("drop=1");
-    out = runProcess(
+    output = runProcess(
         "settle\nexpect-scene " + kDashboardScene +
             "\nlink vellomar://orders/8\nsettle\n"
             "tap \"Order In Progress\"\nsettle\nexpect-alert Error\nalert Ok\n"
@@ -134,8 +135,8 @@ TEST_F(DeadZone, ADayWithoutNetworkSurvivesAKillAndLandsOnceInOrder) {
             "expect-alert Server\nalert Ok\nsettle\n"
             "expect-text \"Offline — 5 changes waiting\"\nkill\n",
         &status);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << out;
-    ASSERT_NE(out.find("killing the app"), std::string::npos) << out;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output;
+    ASSERT_NE(output.find("killing the app"), std::string::npos) << output;
 
     // A new start, the network still away: what the phone keeps, every change marked.
     start(server_->baseUrl());

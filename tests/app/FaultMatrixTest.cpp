@@ -274,18 +274,18 @@ const std::vector<Flow>& flows() {
 }
 
 TEST_P(FaultMatrix, FailsTruthfullyThenSucceedsOnceTheFaultIsLifted) {
-    const auto& [flow, fault] = GetParam();
+    const auto& [flow, applied] = GetParam();
     flow.arrange(*this);
     if (HasFatalFailure()) return;
     const std::size_t before = answered(flow.calls);
-    this->fault = fault.fault;
+    this->fault = applied.fault;
     answeredBefore = before;
-    setFaults(fault.list + ",only=" + flow.calls);
+    setFaults(applied.list + ",only=" + flow.calls);
     flow.act(*this);
-    flow.expectFailed(*this, fault.fault);
-    EXPECT_EQ(run(std::string("shot ") + flow.name + "-" + fault.name + "\n"), "");
+    flow.expectFailed(*this, applied.fault);
+    EXPECT_EQ(run(std::string("shot ") + flow.name + "-" + applied.name + "\n"), "");
     if (HasFatalFailure()) return;
-    if (fault.fault == Fault::Late) awaitAnswered(flow.calls, before + 1);
+    if (applied.fault == Fault::Late) awaitAnswered(flow.calls, before + 1);
     setFaults("");
     flow.retry(*this);
     flow.expectDone(*this);

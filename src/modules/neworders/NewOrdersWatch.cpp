@@ -14,9 +14,9 @@ NewOrdersWatch::NewOrdersWatch(nlohmann::json locationId)
     systemListener_ = engine::Runtime::current().system().addSystemListener(
         [this, alive](const engine::SystemEvent& e) {
             if (auto a = alive.lock(); !a || !*a || !running_) return;
-            if (e.type == "applicationSuspend") {
+            if (e.type == engine::LifeCycle::Suspend) {
                 cancelTimer();
-            } else if (e.type == "applicationResume") {
+            } else if (e.type == engine::LifeCycle::Resume) {
                 lookNow();
             }
         });

@@ -218,7 +218,7 @@ void DashboardView::askAboutUnsent(std::size_t unsent) {
 
 bool DashboardView::onBarTouch(const engine::TouchEvent& e) {
     auto& touches = engine::Runtime::current().touches();
-    if (e.phase == "began") {
+    if (e.phase == engine::TouchPhase::Began) {
         pressTime_ = engine::loop().now();
         // Frames are watched only while the bar is held.
         if (!frameCheck_)
@@ -227,7 +227,7 @@ bool DashboardView::onBarTouch(const engine::TouchEvent& e) {
         touches.setFocus(bar_.get(), e.id);
         return true;
     }
-    if (e.phase == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
         if (e.y > barBottom_ + kGestureSlideLimit) endPress();
         return true;
     }

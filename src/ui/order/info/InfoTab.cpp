@@ -271,14 +271,14 @@ TimeChange::Steps InfoTab::timeSteps() {
         const order::OrderRef order = order_;
         session->outbox().submit(outbox::timeChange(*order_->id(), field, time, label),
                                  [order, fields, ok, no, kept](const outbox::Outcome& o) {
-                                     using Kind = outbox::Outcome::Kind;
-                                     if (o.kind == Kind::Applied) {
+                                     using OutcomeKind = outbox::Outcome::Kind;
+                                     if (o.kind == OutcomeKind::Applied) {
                                          order->update_from_response(fields, o.result);
                                          ok(o.result);
-                                     } else if (o.kind == Kind::Refused) {
+                                     } else if (o.kind == OutcomeKind::Refused) {
                                          no(o.message);
                                      } else {
-                                         kept(o.change, o.kind == Kind::Kept);
+                                         kept(o.change, o.kind == OutcomeKind::Kept);
                                      }
                                  });
     };
@@ -349,11 +349,11 @@ void InfoTab::sendText(NoteOutbox::OrderId order, const std::string& text, NoteO
         // Through the outbox: kept on this phone when the network is away.
         s->outbox().submit(outbox::note(order, *globalUserModel->id(), text),
                            [done](const outbox::Outcome& o) {
-                               using Kind = outbox::Outcome::Kind;
-                               if (o.kind == Kind::Applied) return done(true, "");
-                               if (o.kind == Kind::Refused) return done(false, o.message);
+                               using OutcomeKind = outbox::Outcome::Kind;
+                               if (o.kind == OutcomeKind::Applied) return done(true, "");
+                               if (o.kind == OutcomeKind::Refused) return done(false, o.message);
                                if (done.kept) done.kept();
-                               if (o.kind == Kind::Kept) ui::showKeptAlert(o.change);
+                               if (o.kind == OutcomeKind::Kept) ui::showKeptAlert(o.change);
                            });
         return;
     }
@@ -374,11 +374,11 @@ void InfoTab::sendPhoto(NoteOutbox::OrderId order, const FileRecord& file,
         auto sent = s->outbox().submitPhoto(
             order, file.dir + "/" + file.path, before,
             [done](const outbox::Outcome& o) {
-                using Kind = outbox::Outcome::Kind;
-                if (o.kind == Kind::Applied) return done(true, "");
-                if (o.kind == Kind::Refused) return done(false, o.message);
+                using OutcomeKind = outbox::Outcome::Kind;
+                if (o.kind == OutcomeKind::Applied) return done(true, "");
+                if (o.kind == OutcomeKind::Refused) return done(false, o.message);
                 if (done.kept) done.kept();
-                if (o.kind == Kind::Kept) ui::showKeptAlert(o.change);
+                if (o.kind == OutcomeKind::Kept) ui::showKeptAlert(o.change);
             },
             [progress](std::int64_t sentBytes, std::int64_t total) {
                 if (total > 0)

@@ -85,10 +85,10 @@ OrderModel ProgressTab::withPendingSteps(std::string* mark) const {
     for (const outbox::Change& c : s->outbox().waitingFor(*order_->id())) {
         const bool finalize = c.kind == outbox::Kind::Finalize;
         if (!finalize && c.kind != outbox::Kind::Status) continue;
-        const std::string name = finalize ? *OrderModel::statusName(OrderModel::max_status_num)
-                                          : c.fields.value("status", std::string());
-        if (finalize) shown.setField("status", name);
-        shown.setField("order_status", {{"name", name}, {"allow_cancelation", false}});
+        const std::string status = finalize ? *OrderModel::statusName(OrderModel::max_status_num)
+                                            : c.fields.value("status", std::string());
+        if (finalize) shown.setField("status", status);
+        shown.setField("order_status", {{"name", status}, {"allow_cancelation", false}});
         if (mark) *mark = kWaitingToBeSent + c.label;
     }
     return shown;
@@ -142,7 +142,7 @@ void ProgressTab::outboxChanged() {
     if (order_ && !requestUnderWay()) draw();
 }
 
-void ProgressTab::drawPicture(std::optional<int> number, const std::string& name) {
+void ProgressTab::drawPicture(std::optional<int> number, const std::string& statusName) {
     while (!picture_->children().empty()) picture_->children().back()->removeSelf();
     const double width = ui::screen().screenWidth - 200;
     double bottom = kPictureTop + kLabelHeight;
@@ -163,7 +163,7 @@ void ProgressTab::drawPicture(std::optional<int> number, const std::string& name
     band->setFill(engine::Paint::solid(ui::hexColor("#eaeaea")));
     picture_->insert(band);
     // The name exactly as the server sent it (or as a step waiting to be sent will send it).
-    label_ = engine::display::newText(name, {"system", 40});
+    label_ = engine::display::newText(statusName, {"system", 40});
     label_->setColor(0.3, 0.3, 0.3);
     label_->setPosition(0, bottom - kLabelHeight / 2);
     picture_->insert(label_);
@@ -235,15 +235,15 @@ void ProgressTab::step(const Step& next) {
                                     : outbox::statusStep(*order->id(), next.name, next.next, label);
         s->outbox().submit(std::move(change), [this, sent = *sent, order, next, done,
                                                failed](const outbox::Outcome& o) {
-            using Kind = outbox::Outcome::Kind;
-            if (o.kind == Kind::Applied) {
+            using OutcomeKind = outbox::Outcome::Kind;
+            if (o.kind == OutcomeKind::Applied) {
                 if (next.kind == Step::Kind::Update && sent.alive())
                     order->update_from_response({{"status", next.name}}, o.result);
                 done(o.result);
-            } else if (o.kind == Kind::Refused) {
+            } else if (o.kind == OutcomeKind::Refused) {
                 failed(o.message);
             } else if (sent.answered()) {
-                stepKept(sent, order, o.change, o.kind == Kind::Kept);
+                stepKept(sent, order, o.change, o.kind == OutcomeKind::Kept);
             }
         });
         return;

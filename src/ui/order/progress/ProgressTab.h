@@ -69,7 +69,7 @@ class ProgressTab : public order::OrderTab {
   private:
     void build();
     void draw();
-    void drawPicture(std::optional<int> number, const std::string& name);
+    void drawPicture(std::optional<int> number, const std::string& statusName);
     // The order as it stands with the steps waiting in the outbox (the order itself when none).
     OrderModel withPendingSteps(std::string* mark) const;
     // A step kept in the outbox (alert: kept now, rather than queued behind earlier ones).

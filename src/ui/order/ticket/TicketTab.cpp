@@ -335,10 +335,10 @@ bool TicketTab::submit(const AnswerGuard::Ticket& sent, const ItemSend& send, ou
     if (!s || !send.order->id()) return false;
     s->outbox().submit(std::move(change), [this, sent, send, applied](const outbox::Outcome& o) {
         if (!sent.answered()) return;
-        using Kind = outbox::Outcome::Kind;
-        if (o.kind == Kind::Applied) return applied(o.result);
-        if (o.kind == Kind::Refused) return itemFailed(sent, send, o.message);
-        itemKept(sent, send, o.change, o.kind == Kind::Kept);
+        using OutcomeKind = outbox::Outcome::Kind;
+        if (o.kind == OutcomeKind::Applied) return applied(o.result);
+        if (o.kind == OutcomeKind::Refused) return itemFailed(sent, send, o.message);
+        itemKept(sent, send, o.change, o.kind == OutcomeKind::Kept);
     });
     return true;
 }
@@ -493,15 +493,15 @@ void TicketTab::sendWaive() {
         s->outbox().submit(outbox::rushWaiver(*order->id(), *globalUserModel->id()),
                            [this, sent = *sent, order, waived](const outbox::Outcome& o) {
                                if (!sent.answered()) return;
-                               using Kind = outbox::Outcome::Kind;
-                               if (o.kind == Kind::Applied) return waived(o.result);
-                               if (o.kind == Kind::Refused) {
+                               using OutcomeKind = outbox::Outcome::Kind;
+                               if (o.kind == OutcomeKind::Applied) return waived(o.result);
+                               if (o.kind == OutcomeKind::Refused) {
                                    if (sent.subjectShown()) errorAlert(o.message);
                                    return;
                                }
                                if (sent.subjectShown() && order_ && order_->id() == order->id())
                                    draw();
-                               if (o.kind == Kind::Kept) ui::showKeptAlert(o.change);
+                               if (o.kind == OutcomeKind::Kept) ui::showKeptAlert(o.change);
                            });
         return;
     }
