@@ -14,8 +14,7 @@ void showKeptAlert(std::uint64_t change, std::function<void(bool)> after, const 
         [change, serial, after = std::move(after)](const engine::AlertEvent& e) {
             bool discarded = false;
             session::UserSession* s = session::UserSession::current();
-            if (e.pressed(2) && s && s->serial() == serial)
-                discarded = s->outbox().discard(change);
+            if (e.pressed(2) && s && s->serial() == serial) discarded = s->outbox().discard(change);
             if (after) after(discarded);
         });
 }

@@ -33,8 +33,7 @@ ReasonsPanel buildReasonsPanel(engine::Group& popup, const ReasonsPanelOptions& 
                                std::function<void(const std::string& reason)> onChoose) {
     const ScreenMetrics s = screen();
     const double width = s.screenWidth - 100;
-    const double height =
-        kReasonHeadHeight + options.instructionHeight + options.listHeight + 20;
+    const double height = kReasonHeadHeight + options.instructionHeight + options.listHeight + 20;
     PopupPanel panel = buildPopupPanel(width, height, kReasonHeadHeight, options.title, true,
                                        kReasonHeadHeight / 2, nullptr);
     panel.tick->setVisible(false);
@@ -54,17 +53,17 @@ ReasonsPanel buildReasonsPanel(engine::Group& popup, const ReasonsPanelOptions& 
     ListStyle style;
     style.height = kReasonRowHeight;
     RowModule row;
-    row.build = [marked = options.marked](const engine::GroupRef& group,
-                                          const nlohmann::json& item, RowSize size) {
+    row.build = [marked = options.marked](const engine::GroupRef& group, const nlohmann::json& item,
+                                          RowSize size) {
         if (!item.is_string()) return;
         const std::string& reason = item.get_ref<const std::string&>();
         buildReasonRow(group, reason, !marked.empty() && reason == marked, size);
     };
     ReasonsPanel out;
-    out.list = SimpleList::create({s.centerX - width / 2,
-                                   s.centerY + top + kReasonHeadHeight + options.instructionHeight,
-                                   width, options.listHeight},
-                                  style, {.empty_hint = "No reasons", .has_lines = true}, row);
+    out.list = SimpleList::create(
+        {s.centerX - width / 2, s.centerY + top + kReasonHeadHeight + options.instructionHeight,
+         width, options.listHeight},
+        style, {.empty_hint = "No reasons", .has_lines = true}, row);
     out.list->setTouchCallback([onChoose = std::move(onChoose)](const nlohmann::json& item) {
         if (item.is_string() && onChoose) onChoose(item.get<std::string>());
     });
