@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "server/Database.h"
+#include "server/JsonWriter.h"
 #include "server/LoginThrottle.h"
 #include "server/Options.h"
 
@@ -146,6 +147,9 @@ class Call {
 };
 
 using Handler = nlohmann::json (*)(Call&);
+// A handler that writes its result as JSON text (the long lists): what a Handler's value
+// would dump to, without building the value first.
+using TextHandler = void (*)(Call&, JsonWriter&);
 
 // Who may call a route: anyone (no token), any signed-in user, or providers (role "Guru",
 // admins among them).
@@ -156,7 +160,8 @@ enum class Access { Anyone, SignedIn, Provider };
 enum class Tx { Read, Write, Own };
 
 struct Route {
-    Handler handler;
+    Handler handler = nullptr;
+    TextHandler text = nullptr;  // instead of handler
     Access access = Access::Provider;
     Tx tx = Tx::Read;
     // A token of another site the user works for may call it; the handler keeps it to that

@@ -266,6 +266,7 @@ int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::R
                        const Fields& form, const Fields& query, Auth& auth) {
     std::string name = req.path.substr(std::string("/api/v1/").size());
     json reply;
+    std::string text;  // the reply written as text instead (the long lists)
     auto it = routes_.find(name);
     if (req.method != "POST") {
         reply = envelopeFail("Calls under api/v1/ are POST requests.");
@@ -290,22 +291,36 @@ int Backend::handleApi(const httplib::Request& req, const Body& body, httplib::R
         Call call(*ctx_, form, query, auth.user, std::move(bytes), std::move(contentType));
         try {
             const Route& route = it->second;
-            auto run = [&] { return route.handler(call); };
-            json result = route.tx == Tx::Read    ? call.reading(run)
-                          : route.tx == Tx::Write ? call.writing(run)
-                                                  : run();
-            reply = envelopeOk(std::move(result));
+            auto inTransaction = [&](auto run) {
+                return route.tx == Tx::Read    ? call.reading(run)
+                       : route.tx == Tx::Write ? call.writing(run)
+                                               : run();
+            };
+            if (route.text) {
+                // The envelope as nlohmann writes it: its keys in order, no spaces.
+                text = "{\"result\":";
+                JsonWriter writer(text);
+                inTransaction([&] { route.text(call, writer); });
+                text += ",\"status\":\"ok\"}";
+            } else {
+                reply = envelopeOk(inTransaction([&] { return route.handler(call); }));
+            }
         } catch (const ApiFailure& e) {
+            text.clear();
             reply = envelopeFail(e.what());
         } catch (const std::exception& e) {
             std::cerr << "quillora-server: " << name << " failed: " << e.what() << std::endl;
+            text.clear();
             reply = envelopeFail("The server could not complete the request.");
         }
     }
+    if (text.empty()) text = dumpJson(reply);
     // Only the envelope decides; the HTTP status stays 200 for refusals too. With the charset
     // named the library leaves the reply uncompressed: it would otherwise use brotli at its
     // slowest setting whenever the client offers it, about 30 s for a list of 10,000 orders.
-    res.set_content(dumpJson(reply), "application/json; charset=utf-8");
+    // The text is moved, not copied (set_content copies: 65 MB for 50,000 orders).
+    res.body = std::move(text);
+    res.set_header("Content-Type", "application/json; charset=utf-8");
     return 200;
 }
 

@@ -63,6 +63,13 @@ std::string Query::text(int col) const {
                        static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
 }
 
+std::string_view Query::textView(int col) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, col);
+    if (!p) return {};
+    return std::string_view(reinterpret_cast<const char*>(p),
+                            static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
 std::string Query::blob(int col) const {
     const void* p = sqlite3_column_blob(stmt_, col);
     if (!p) return {};

@@ -45,6 +45,8 @@ class Query {
     int64_t i64(int col) const;
     double f64(int col) const;
     std::string text(int col) const;
+    // The text in place, valid until the next step or the end of the query.
+    std::string_view textView(int col) const;
     std::string blob(int col) const;
     bool isNull(int col) const;
     std::optional<int64_t> optI64(int col) const;

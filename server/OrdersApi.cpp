@@ -3,6 +3,7 @@
 
 #include "server/Api.h"
 #include "server/JsonText.h"
+#include "server/OrderListWriter.h"
 #include "server/OrderStatus.h"
 #include "server/Pricing.h"
 #include "server/Records.h"
@@ -17,12 +18,11 @@ namespace {
 constexpr int kPageSize = 20;
 constexpr int64_t kPayPendingSeconds = 3 * 24 * 3600;
 
-json orderList(Call& call, Query& ids) {
+// The ids first: the statement that found them is done before the records' own queries run.
+void writeOrderList(Call& call, JsonWriter& w, Query& ids) {
     std::vector<int64_t> list;
     while (ids.next()) list.push_back(ids.i64(0));
-    json out = json::array();
-    for (int64_t id : list) out.push_back(orderRecord(call.db(), call.ctx, id, call.caller().id));
-    return out;
+    OrderListWriter(call.db(), call.ctx, call.caller().id).writeAll(w, list);
 }
 
 json freshOrder(Call& call, int64_t orderId) {
@@ -57,15 +57,15 @@ json viewOrder(Call& call) {
     return freshOrder(call, row.id);
 }
 
-json ordersByProvider(Call& call) {
+void ordersByProvider(Call& call, JsonWriter& w) {
     int64_t providerId = call.id("provider_id");
     requireSelf(call, providerId, "list your own orders");
     Query q =
         call.db().query("SELECT id FROM orders WHERE provider_id = ? ORDER BY id DESC", providerId);
-    return orderList(call, q);
+    writeOrderList(call, w, q);
 }
 
-json ordersByCustomer(Call& call) {
+void ordersByCustomer(Call& call, JsonWriter& w) {
     int64_t customerId = call.id("customer_id");
     if (!call.db().scalar("SELECT 1 FROM customers WHERE id = ?", customerId)) {
         throw ApiFailure("Customer #" + std::to_string(customerId) + " was not found.");
@@ -76,15 +76,12 @@ json ordersByCustomer(Call& call) {
                                   customerId);
         while (q.next()) ids.push_back(q.i64(0));
     }
-    json out = json::array();
-    for (int64_t id : ids) {
-        if (canRead(call.caller(), loadOrderRow(call.db(), id)))
-            out.push_back(freshOrder(call, id));
-    }
-    return out;
+    std::erase_if(ids,
+                  [&](int64_t id) { return !canRead(call.caller(), loadOrderRow(call.db(), id)); });
+    OrderListWriter(call.db(), call.ctx, call.caller().id).writeAll(w, ids);
 }
 
-json unassignedOrders(Call& call) {
+void unassignedOrders(Call& call, JsonWriter& w) {
     int64_t locationId = call.id("location_id");
     const User& me = call.caller();
     requireProvider(call);
@@ -97,10 +94,10 @@ json unassignedOrders(Call& call) {
         "AND status IN ('New', 'Waiting for pickup', 'Waiting for Pickup') "
         "ORDER BY (id * 7919) % 101",
         locationId);
-    return orderList(call, q);
+    writeOrderList(call, w, q);
 }
 
-json allOrders(Call& call) {
+void allOrders(Call& call, JsonWriter& w) {
     int64_t siteId = call.id("site_id");
     int64_t page = call.optWhole("page", 0, kMaxPage).value_or(0);
     const User& me = call.caller();
@@ -111,7 +108,7 @@ json allOrders(Call& call) {
     Query q =
         call.db().query("SELECT id FROM orders WHERE site_id = ? ORDER BY id DESC LIMIT ? OFFSET ?",
                         siteId, kPageSize, page * kPageSize);
-    return orderList(call, q);
+    writeOrderList(call, w, q);
 }
 
 // The office puts an order on hold (source "Office hold") while it settles a dispute; its
@@ -394,10 +391,10 @@ json newNote(Call& call) {
 
 void addOrderRoutes(Routes& routes) {
     routes["orders/view"] = {.handler = viewOrder};
-    routes["orders/byprovider"] = {.handler = ordersByProvider};
-    routes["orders/bycustomer"] = {.handler = ordersByCustomer};
-    routes["orders/unassigned"] = {.handler = unassignedOrders};
-    routes["orders/all"] = {.handler = allOrders};
+    routes["orders/byprovider"] = {.text = ordersByProvider};
+    routes["orders/bycustomer"] = {.text = ordersByCustomer};
+    routes["orders/unassigned"] = {.text = unassignedOrders};
+    routes["orders/all"] = {.text = allOrders};
     routes["orders/notes"] = {.handler = orderNotes};
     routes["orders/update"] = {.handler = updateOrder, .tx = Tx::Write};
     routes["orders/assignprovider"] = {.handler = assignProvider, .tx = Tx::Write};
