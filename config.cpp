@@ -92,6 +92,7 @@ const std::map<std::string, Field>& fields() {
         {"map_key", text(&Settings::mapKey)},
         {"request_timeout", number(&Settings::requestTimeout, 0, 600)},
         {"reply_limit_mb", number(&Settings::replyLimitMb, 0.001, 1024)},
+        {"list_reply_limit_mb", number(&Settings::listReplyLimitMb, 0.001, 4096)},
         {"download_limit_mb", number(&Settings::downloadLimitMb, 0.001, 4096)},
         {"file_transfer_seconds", number(&Settings::fileTransferSeconds, 1, 86400)},
         {"map_tiles", text(&Settings::mapTiles)},

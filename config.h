@@ -56,6 +56,9 @@ struct Settings {
     // what it read is dropped. A reply read whole (the API, the older services, pages), in MB:
     // a list of 10,000 orders is about 13 MB. Key "reply_limit_mb".
     double replyLimitMb = 32;
+    // The reply of an order list (a provider's orders, new orders, a page of all orders), in MB:
+    // histories only grow, and 50,000 orders are about 66 MB. Key "list_reply_limit_mb".
+    double listReplyLimitMb = 256;
     // A downloaded file (photos, logos), in MB. Key "download_limit_mb".
     double downloadLimitMb = 64;
     // The whole of an upload or a download, in seconds, at the speed of a weak network. A

@@ -226,7 +226,8 @@ RequestId API::makeRequest(const std::string& url, const std::string& method,
 }
 
 RequestId API::sendRequest(const std::string& url, const std::string& method,
-                           const std::string& body, const Headers& headers, Completion done) {
+                           const std::string& body, const Headers& headers, Completion done,
+                           std::int64_t maxBytes) {
     const RequestId id = nextId();
     if (isDebug) engine::log::line("SENT: " + url + " " + method + " " + maskedBody(body));
     if (std::optional<std::string> data = RequestCorrector::getInstance().tryCorrect(url, method)) {
@@ -245,6 +246,7 @@ RequestId API::sendRequest(const std::string& url, const std::string& method,
     request.url = url;
     request.headers = headers;
     request.body = body;
+    request.maxBytes = maxBytes;
     const bool sentToken = request.headers.count("Authorization") > 0;
     engine::net::request(std::move(request),
                          completion(std::move(done), id, isDebug, isRspOnly, sentToken));

@@ -49,8 +49,9 @@ using DownloadCallback = std::function<void(const nlohmann::json& result, Reques
 using UploadProgress = std::function<void(std::int64_t sent, std::int64_t total)>;
 
 // The reply text as it came (a network failure as the connection-error record's text), for
-// callers that read a long reply their own way: the order lists (OrderBatch). A caller that
-// keeps what it showed on a network failure gives noNetwork, which then runs instead.
+// callers that read a long reply their own way: the order lists (OrderBatch), whose replies
+// have a cap of their own (the setting list_reply_limit_mb). A caller that keeps what it
+// showed on a network failure gives noNetwork, which then runs instead.
 struct RawReply {
     std::function<void(const std::string& text, RequestId id)> callback;
     std::function<void(RequestId id)> noNetwork;
@@ -205,8 +206,10 @@ class API {
     // The reply text and what the transfer said of a failure (None for an answer).
     using Completion =
         std::function<void(const std::string& text, engine::net::Failure failure, RequestId id)>;
+    // maxBytes caps the reply (0: the default of engine::net::limits()).
     RequestId sendRequest(const std::string& url, const std::string& method,
-                          const std::string& body, const Headers& headers, Completion done);
+                          const std::string& body, const Headers& headers, Completion done,
+                          std::int64_t maxBytes = 0);
 
   private:
     RequestId sendUpload(const std::string& url, const FileRecord& file, const std::string& method,

@@ -51,13 +51,17 @@ RequestId OrdersApi::send(const char* path, const json& fields, ApiCallback call
 }
 
 RequestId OrdersApi::send(const char* path, const json& fields, RawReply reply) {
-    return api_.sendRequest(URL() + path, "POST", API::generateBody(fields), getDefaultHeaders(),
-                            [reply = std::move(reply)](const std::string& text,
-                                                       engine::net::Failure failure, RequestId id) {
-                                if (failure != engine::net::Failure::None && reply.noNetwork)
-                                    return reply.noNetwork(id);
-                                if (reply.callback) reply.callback(text, id);
-                            });
+    // The lists have a cap of their own: a long history is far past what any other reply holds.
+    const auto cap = static_cast<std::int64_t>(config::settings().listReplyLimitMb * 1024 * 1024);
+    return api_.sendRequest(
+        URL() + path, "POST", API::generateBody(fields), getDefaultHeaders(),
+        [reply = std::move(reply)](const std::string& text, engine::net::Failure failure,
+                                   RequestId id) {
+            if (failure != engine::net::Failure::None && reply.noNetwork)
+                return reply.noNetwork(id);
+            if (reply.callback) reply.callback(text, id);
+        },
+        cap);
 }
 
 RequestId OrdersApi::send(const char* path, const json& fields, OutcomeReply reply) {

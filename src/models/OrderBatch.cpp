@@ -83,6 +83,12 @@ bool OrderBatch::isOk() const {
     return status_.is_string() && status_ == "ok";
 }
 
+std::string OrderBatch::failureText(const OrderBatch* batch) {
+    if (batch && batch->message_.is_string() && !batch->message_.get<std::string>().empty())
+        return batch->message_.get<std::string>();
+    return "Unknown error";
+}
+
 std::size_t OrderBatch::size() const {
     return records_.size();
 }

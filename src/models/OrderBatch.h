@@ -43,6 +43,10 @@ class OrderBatch : public std::enable_shared_from_this<OrderBatch> {
     const nlohmann::json& message() const { return message_; }
     // Status "ok" (as the list callers test it).
     bool isOk() const;
+    // What a list that did not load tells the provider: the envelope's message ("Connection
+    // Error" for a network failure or a reply past its cap), else "Unknown error" (also for a
+    // reply that is no JSON object: no batch).
+    static std::string failureText(const OrderBatch* batch);
 
     // The orders of the result list, in the server's order. A record without an order id (a
     // whole number) is no order: it could be neither opened nor accepted, and is left out.

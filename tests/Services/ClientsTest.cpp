@@ -64,6 +64,42 @@ TEST_F(Clients, CallbackFormReturnsTheIdAndObservableWaitsForASubscriber) {
     EXPECT_EQ(parseForm(sent[1].body), (Form{{"order_id", "9"}}));
 }
 
+TEST_F(Clients, OrderListsHaveAReplyCapOfTheirOwn) {
+    const engine::net::Limits saved = engine::net::limits();
+    engine::net::setLimits({.replyBytes = 1 << 20});
+    config::mutableSettings().listReplyLimitMb = 3;
+    struct Case {
+        const char* name;
+        bool list;
+        std::size_t bytes;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"a list past the cap of other replies", true, 2 << 20, true},
+        {"a list past the lists' cap", true, 4 << 20, false},
+        {"another reply past its cap", false, 2 << 20, false},
+    };
+    for (const Case& c : cases) {
+        const std::string body =
+            R"({"status":"ok","result":[{"pad":")" + std::string(c.bytes, 'x') + R"("}]})";
+        answer = [&body](const engine::net::Sent&) { return replyWith(body); };
+        std::string got;
+        if (c.list) {
+            orders.getOrdersByProvider(
+                2, RawReply{[&](const std::string& text, RequestId) { got = text; }});
+        } else {
+            orders.getOrder(8, [&](const json& e, RequestId) { got = e.dump(); });
+        }
+        settle();
+        if (c.arrives) {
+            EXPECT_EQ(got.size(), body.size()) << c.name;
+        } else {
+            EXPECT_EQ(json::parse(got, nullptr, false), connectionErrorRecord()) << c.name;
+        }
+    }
+    engine::net::setLimits(saved);
+}
+
 TEST_F(Clients, NewOrderAlwaysSendsItsSourceAndLeavesAbsentValuesOut) {
     orders.newOrder(5, 1,
                     {{"source", "elsewhere"},

@@ -175,14 +175,13 @@ Flow newOrdersList() {
         "orders/unassigned",
         signedIn,
         [](FaultMatrix& m) { m.go(kNewOrdersScene); },
-        // No rows, and not the empty list's row either: nothing was learnt.
-        [](FaultMatrix& m, Fault) {
+        // The failure is told; no rows, and not the empty list's row either: nothing was learnt.
+        [](FaultMatrix& m, Fault fault) {
             ASSERT_NE(newOrdersView(m), nullptr) << m.current();
-            EXPECT_EQ(m.alertTitle(), "");
-            EXPECT_FALSE(engine::native::activityIndicatorOn());
+            expectErrorAlert(m, fault);
             EXPECT_EQ(newOrdersView(m)->list()->getNumRows(), 0u);
         },
-        [](FaultMatrix& m) { EXPECT_EQ(m.run("tap refreshBtn.png\nsettle\n"), ""); },
+        [](FaultMatrix& m) { EXPECT_EQ(m.run("alert Ok\ntap refreshBtn.png\nsettle\n"), ""); },
         [](FaultMatrix& m) {
             ASSERT_NE(newOrdersView(m), nullptr) << m.current();
             EXPECT_EQ(newOrdersView(m)->list()->data().size(), 4u);

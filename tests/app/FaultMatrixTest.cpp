@@ -152,18 +152,20 @@ const std::vector<Flow>& flows() {
                 m.go(kDashboardScene);
             },
             [](FaultMatrix& m) { m.go(kMyOrdersScene); },
-            // The tab shows no orders, none made up; nothing else is said.
-            [](FaultMatrix& m, Fault) {
+            // The failure is told over a tab without orders, none made up.
+            [](FaultMatrix& m, Fault fault) {
                 auto* screen = m.scene<myOrders::ordersView>();
                 ASSERT_NE(screen, nullptr) << m.current();
                 EXPECT_TRUE(screen->workingList().empty());
                 EXPECT_TRUE(screen->list().isVisible());
-                EXPECT_EQ(m.run("expect-text \"No order found\"\n"), "");
                 EXPECT_FALSE(engine::native::activityIndicatorOn());
-                EXPECT_EQ(m.alertTitle(), "");
+                EXPECT_EQ(m.alertTitle(), "Error");
+                EXPECT_EQ(m.alertMessage(), systemFailureText(fault));
             },
             [](FaultMatrix& m) {
-                EXPECT_EQ(m.run("tap backIcn@3x.png\nsettle\ntap \"My Orders\"\nsettle\n"), "");
+                EXPECT_EQ(m.run("alert Ok\ntap backIcn@3x.png\nsettle\ntap \"My Orders\"\n"
+                                "settle\n"),
+                          "");
             },
             [](FaultMatrix& m) {
                 auto* screen = m.scene<myOrders::ordersView>();
@@ -181,8 +183,8 @@ const std::vector<Flow>& flows() {
                 m.go(kDashboardScene);
             },
             [](FaultMatrix& m) { m.go(kAllOrdersScene); },
-            // Only the load-more row; the page count does not move on.
-            [](FaultMatrix& m, Fault) {
+            // The failure is told over only the load-more row; the page count does not move on.
+            [](FaultMatrix& m, Fault fault) {
                 auto* screen = m.scene<allOrders::ordersView>();
                 ASSERT_NE(screen, nullptr) << m.current();
                 EXPECT_TRUE(screen->list().data().empty());
@@ -190,9 +192,10 @@ const std::vector<Flow>& flows() {
                 EXPECT_EQ(screen->pages().lastPage(), 0);
                 EXPECT_FALSE(screen->pages().waiting());
                 EXPECT_FALSE(engine::native::activityIndicatorOn());
-                EXPECT_EQ(m.alertTitle(), "");
+                EXPECT_EQ(m.alertTitle(), "Error");
+                EXPECT_EQ(m.alertMessage(), systemFailureText(fault));
             },
-            [](FaultMatrix& m) { EXPECT_EQ(m.run("tap refreshBtn.png\nsettle\n"), ""); },
+            [](FaultMatrix& m) { EXPECT_EQ(m.run("alert Ok\ntap refreshBtn.png\nsettle\n"), ""); },
             [](FaultMatrix& m) {
                 auto* screen = m.scene<allOrders::ordersView>();
                 ASSERT_NE(screen, nullptr) << m.current();

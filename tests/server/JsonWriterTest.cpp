@@ -56,24 +56,26 @@ TEST(JsonWriter, StringsAreWrittenAsNlohmannWritesThem) {
         R"(say "hi")",
         R"(C:\path\to)",
         "a/b</script>",
-        "\x7F",                // DEL is not escaped
-        "\0nul"s,              // a NUL inside the text
+        "\x7F",    // DEL is not escaped
+        "\0nul"s,  // a NUL inside the text
         "line\nnext\r\ttab\b\f",
         "\x01\x1F\x1B",
         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\xA7\xBA",  // é € and an emoji
-        "\xEF\xBB\xBF""bom and \xE2\x80\xA8 line separator",
-        "\x80",                // a continuation byte alone
-        "\xC0\xAF",            // an overlong '/'
+        "\xEF\xBB\xBF"
+        "bom and \xE2\x80\xA8 line separator",
+        "\x80",      // a continuation byte alone
+        "\xC0\xAF",  // an overlong '/'
         "\xC1\xBF",
-        "\xE0\x80\x80",        // an overlong NUL
-        "\xED\xA0\x80",        // a surrogate
-        "\xF4\x90\x80\x80",    // past U+10FFFF
+        "\xE0\x80\x80",      // an overlong NUL
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // past U+10FFFF
         "\xF5\x80\x80\x80",
         "\xFF\xFE",
-        "\xE2\x82",            // cut at the end
+        "\xE2\x82",  // cut at the end
         "\xF0\x9F\xA7",
-        "\xE2\x82" "A",        // cut before an ASCII letter
-        "\xE2\xC3\xA9",        // cut before a valid sequence
+        "\xE2\x82"
+        "A",             // cut before an ASCII letter
+        "\xE2\xC3\xA9",  // cut before a valid sequence
         "\xF0\x9F\xA7\xBA\xF0\x9F",
         "\"\\\x80\n\xC3\xA9\xC3",
     };
@@ -91,9 +93,9 @@ TEST(JsonWriter, EveryShortByteStringIsWrittenAsNlohmannWritesIt) {
             expectSameAsNlohmann(s);
         }
     }
-    const unsigned char edges[] = {0x00, 0x1F, 0x22, 0x41, 0x5C, 0x7F, 0x80, 0x8F, 0x90,
-                                   0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xE1, 0xED,
-                                   0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+    const unsigned char edges[] = {0x00, 0x1F, 0x22, 0x41, 0x5C, 0x7F, 0x80, 0x8F,
+                                   0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0,
+                                   0xE1, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
     for (unsigned char a : edges)
         for (unsigned char b : edges)
             for (unsigned char c : edges) {

@@ -64,9 +64,8 @@ class OrderListWriterTest : public ::testing::Test {
         // A unit on a service priced as one amount, which the record leaves out.
         db.run("UPDATE services SET unit = 'each' WHERE custom_pricing = 1");
         db.run("UPDATE promos SET message = NULL, name = ?", kHostile);
-        db.run(
-            "UPDATE reviews SET comment = ?, company_rating = NULL, time = NULL WHERE id = 1",
-            kHostile);
+        db.run("UPDATE reviews SET comment = ?, company_rating = NULL, time = NULL WHERE id = 1",
+               kHostile);
         db.run("UPDATE reviews SET comment = NULL, driver_rating = NULL WHERE id = 2");
         // Decline reasons as stored text: escapes and spacing to normalise, and text that is
         // too deep to be read (an older server's).

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "engine/crypto/Json.h"
+#include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "models/UserRules.h"
@@ -159,9 +160,13 @@ void ordersView::onAnswer(LatestOnly::Tag tag, const std::string& text) {
         keptAt_.reset();
     }
     selectTab(tabBar_->getTab());
-    if (batch && batch->isOk())
+    if (batch && batch->isOk()) {
         if (session::UserSession* s = session::UserSession::current())
             s->answers().keep(listKey(), text);
+    } else {
+        // A history that did not load is told, not shown as one without orders.
+        engine::native::showAlert("Error", OrderBatch::failureText(batch.get()), {"Ok"});
+    }
 }
 
 void ordersView::selectTab(int tab) {
