@@ -44,9 +44,17 @@ def round_trips(server, runs):
 
     _, reply = call("POST", "/api/v1/users/login",
                     "email=guru%40demo.quillora&password=demo1234&source=DRIVER_APP")
-    token = json.loads(reply)["result"]["tokens"][0]["token"]
+    result = json.loads(reply)["result"]
+    # A token acts at its own site only: another site's would time a refusal.
+    site = result["user"]["site_id"]
+    token = next(t["token"] for t in result["tokens"] if t["site_id"] == site)
     globals_ = [call("GET", "/api/global/getAllGlobals.php")[0] for _ in range(runs)]
-    me = [call("POST", "/api/v1/users/me", "", token)[0] for _ in range(runs)]
+    me = []
+    for _ in range(runs):
+        spent, reply = call("POST", "/api/v1/users/me", "", token)
+        if json.loads(reply).get("status") != "ok":
+            sys.exit(f"users/me was refused: {reply[:200]}")
+        me.append(spent)
     return pb.median(globals_), pb.median(me)
 
 
