@@ -8,11 +8,14 @@ HTTP client, so the app's own share is the difference.
 Goals: 10,000 orders within 300 ms and 100 MB, 50,000 within 1.5 s and 200 MB.
 
     bench/process/my-orders.py [--runs 3] [--orders 10000,50000] [--mode window|headless|both]
-                               [--anchor OTHER_BUILD_DIR]
+                               [--anchor OTHER_BUILD_DIR [--anchor-backend]]
 
 --anchor runs another build's app (an earlier commit, say) in turn with this one, so both are
-measured under the same load. A reply larger than the app's default cap of a reply (32 MB: the
-50,000 orders) is read with reply_limit_mb raised to fit. In the window (under Xvfb, itself
+measured under the same load. This build runs with its default settings (the lists' own cap of
+a reply, list_reply_limit_mb, is 256 MB); the anchor's cap of every reply is raised to fit the
+50,000 orders (66 MB), for a build from before the lists had a cap of their own. With
+--anchor-backend the anchor's app talks to the anchor build's own backend, so the anchor is the
+whole build before (app and backend) and the before and after come from one run. In the window (under Xvfb, itself
 under xvfb-run when there is no display) the tap is a real click (xdotool); headless, the
 driver's tap, with frames drawn."""
 
@@ -120,15 +123,17 @@ def rows_after(p, t0, timeout=120):
     return None
 
 
-def app_env(window, reply_mb):
+def app_env(window, reply_mb, anchor):
     env = pb.app_env(window)
-    # The reply of the longest histories is past the default cap of a reply (32 MB).
-    env["QUILLORA_REPLY_LIMIT_MB"] = str(max(32, int(reply_mb) + 8))
+    # An older build reads the longest histories only with its one cap of a reply (32 MB)
+    # raised.
+    if anchor:
+        env["QUILLORA_REPLY_LIMIT_MB"] = str(max(32, int(reply_mb) + 8))
     return env
 
 
-def run_window(app, server, data, center, reply_mb):
-    env = app_env(True, reply_mb)
+def run_window(app, server, data, center, reply_mb, anchor):
+    env = app_env(True, reply_mb, anchor)
     p = pb.Watched([app, "--data-dir", data, "--server", server.url], env)
     try:
         if p.wait_for(pb.frame_of(pb.DASHBOARD), 60) is None:
@@ -158,13 +163,13 @@ def run_window(app, server, data, center, reply_mb):
         p.stop()
 
 
-def run_headless(app, server, data, reply_mb):
+def run_headless(app, server, data, reply_mb, anchor):
     script = os.path.join(data, "my-orders.quill")
     with open(script, "w") as f:
         f.write("settle\nexpect-scene src.ui.dashboard.DashboardView\ntap \"My Orders\"\n"
                 "settle\nexpect-scene src.ui.myOrders.ordersView\nexpect-text \"Open Orders\"\n"
                 "wait 500\n")
-    env = app_env(False, reply_mb)  # frames drawn, as the window draws them
+    env = app_env(False, reply_mb, anchor)  # frames drawn, as the window draws them
     p = pb.Watched([app, "--headless", "--script", script, "--data-dir", data,
                     "--server", server.url], env)
     try:
@@ -197,45 +202,62 @@ def main():
     parser.add_argument("--orders", default="10000,50000")
     parser.add_argument("--mode", choices=["headless", "window", "both"], default="both")
     parser.add_argument("--anchor", help="another build folder whose app runs in turn")
+    parser.add_argument("--anchor-backend", action="store_true",
+                        help="the anchor's app against the anchor build's own backend")
     args = parser.parse_args()
+    if args.anchor_backend and not args.anchor:
+        sys.exit("--anchor-backend needs --anchor")
     if args.mode != "headless":
         pb.need_display()
         if not shutil.which("xdotool"):
             sys.exit("the window needs xdotool for its tap")
     pb.check_built(pb.APP, pb.SERVER)
-    apps = [("this build", pb.APP)]
+    apps = [("this build", pb.APP, pb.SERVER)]
     if args.anchor:
-        apps.append(("anchor", os.path.join(os.path.abspath(args.anchor), "quillora")))
-        pb.check_built(apps[-1][1])
+        anchor = os.path.abspath(args.anchor)
+        backend = os.path.join(anchor, "server", "quillora-server") if args.anchor_backend \
+            else pb.SERVER
+        apps.append(("anchor", os.path.join(anchor, "quillora"), backend))
+        pb.check_built(apps[-1][1], backend)
     modes = ["headless", "window"] if args.mode == "both" else [args.mode]
     failed = False
     for orders in (int(n) for n in args.orders.split(",")):
-        server = pb.Server(["--extra-orders", str(orders)])
-        data = None
+        # One backend per binary; each app signs in to its own.
+        servers, data, reply, size = {}, {}, {}, 0
         try:
-            data = pb.data_dir(server, "guru@demo.quillora")
-            center = tile_center(pb.APP, server, data)
-            reply, size = backend_reply(server, args.runs)
-            print(f"{orders} extra orders: the backend's reply {reply * 1000:.0f} ms "
-                  f"({size / 1e6:.1f} MB) from a plain client"
-                  + (f"; the app's reply cap raised to {max(32, int(size / 1e6) + 8)} MB"
-                     if size > 32 * 1024 * 1024 else ""))
+            for _, _, binary in apps:
+                if binary in servers:
+                    continue
+                servers[binary] = pb.Server(["--extra-orders", str(orders)], binary)
+                data[binary] = pb.data_dir(servers[binary], "guru@demo.quillora")
+                reply[binary], size = backend_reply(servers[binary], args.runs)
+            center = tile_center(pb.APP, servers[pb.SERVER], data[pb.SERVER])
+            line = (f"{orders} extra orders: the backend's reply {reply[pb.SERVER] * 1000:.0f} ms "
+                    f"({size / 1e6:.1f} MB) from a plain client")
+            if apps[-1][2] != pb.SERVER:
+                line += f", the anchor's backend {reply[apps[-1][2]] * 1000:.0f} ms"
+            if args.anchor and size > 32 * 1024 * 1024:
+                line += f"; the anchor's reply cap raised to {max(32, int(size / 1e6) + 8)} MB"
+            print(line)
             for mode in modes:
-                results = {name: [] for name, _ in apps}
+                results = {name: [] for name, _, _ in apps}
                 for _ in range(args.runs):  # side by side: one of each in turn
-                    for name, app in apps:
-                        r = run_window(app, server, data, center, size / 1e6) \
-                            if mode == "window" else run_headless(app, server, data, size / 1e6)
+                    for name, app, binary in apps:
+                        anchor = name == "anchor"
+                        server, folder = servers[binary], data[binary]
+                        r = run_window(app, server, folder, center, size / 1e6, anchor) \
+                            if mode == "window" else \
+                            run_headless(app, server, folder, size / 1e6, anchor)
                         if r is None:
                             print(f"  {mode} {name}: a run did not reach the rows")
                             failed = True
                         else:
                             results[name].append(r)
-                for name, _ in apps:
+                for name, _, binary in apps:
                     if not results[name]:
                         continue
                     line = f"  {mode:8} {name:10} tap to rows {fmt(results[name])}"
-                    app_share = pb.median([r[0] for r in results[name]]) - reply
+                    app_share = pb.median([r[0] for r in results[name]]) - reply[binary]
                     line += f"; the app's share {app_share * 1000:.0f} ms"
                     goal = GOALS.get(orders)
                     if goal and name == "this build" and mode == "window":
@@ -246,9 +268,10 @@ def main():
                                  f"{'met' if ok else 'NOT met'})")
                     print(line)
         finally:
-            server.close()
-            if data:
-                shutil.rmtree(data, ignore_errors=True)
+            for server in servers.values():
+                server.close()
+            for folder in data.values():
+                shutil.rmtree(folder, ignore_errors=True)
     return 1 if failed else 0
 
 

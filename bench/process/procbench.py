@@ -46,8 +46,8 @@ def median(values):
 class Server:
     """The development backend on a free loopback port."""
 
-    def __init__(self, args=()):
-        self.proc = subprocess.Popen([SERVER, "--port", "0", *args], stdout=subprocess.PIPE,
+    def __init__(self, args=(), binary=SERVER):
+        self.proc = subprocess.Popen([binary, "--port", "0", *args], stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True)
         self.url = None
         for line in self.proc.stdout:
