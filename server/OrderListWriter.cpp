@@ -44,15 +44,7 @@ void OrderListWriter::writeAll(JsonWriter& w, const std::vector<int64_t>& orderI
 }
 
 void OrderListWriter::write(JsonWriter& w, int64_t orderId) {
-    Query q = db_.query(
-        "SELECT o.id, o.name, o.status, o.pickup_time, o.pickup_time_end, o.dropoff_time, "
-        "o.dropoff_time_end, o.total, o.provider_total, o.pretax_total, o.prediscount_total, "
-        "o.tax_total, o.tax_rate, o.tip, o.rush, o.force_rush_status, o.special_request, "
-        "o.provider_id, o.location_id, l.name, o.customer_id, o.address, o.delivery_address, "
-        "o.promo_id, o.site_id, s.decline_reasons, o.cancel_reason, o.source, o.created "
-        "FROM orders o JOIN locations l ON l.id = o.location_id JOIN sites s ON s.id = o.site_id "
-        "WHERE o.id = ?",
-        orderId);
+    Query q = db_.query(kOrderRowSql, orderId);
     if (!q.next()) {
         w.null();
         return;
@@ -63,7 +55,7 @@ void OrderListWriter::write(JsonWriter& w, int64_t orderId) {
     if (!q.isNull(21)) w.field("address", q.textView(21));
     if (!q.isNull(26)) w.field("cancel_reason", q.textView(26));
     w.field("created", q.i64(28));
-    w.key("customer").raw(customer(q.i64(20)));
+    w.key("customer").raw(shared(customers_, q.i64(20), &OrderListWriter::writeCustomer));
     w.key("decline_reasons").raw(declineReasons(q.textView(25)));
     w.field("declined", declined_.contains(orderId));
     if (!q.isNull(22)) w.field("delivery_address", q.textView(22));
@@ -88,7 +80,7 @@ void OrderListWriter::write(JsonWriter& w, int64_t orderId) {
     w.field("prediscount_total", q.f64(10));
     w.field("pretax_total", q.f64(9));
     if (!q.isNull(23)) writePromo(w, q.i64(23));
-    w.key("provider").raw(provider(q.i64(17)));
+    w.key("provider").raw(shared(providers_, q.i64(17), &OrderListWriter::writeProvider));
     w.field("provider_total", q.f64(8));
     writeReview(w, orderId);
     // Rush arrives as the text "1"; an order without rush carries false.
@@ -123,11 +115,12 @@ const std::string& OrderListWriter::declineReasons(std::string_view stored) {
     return it->second;
 }
 
-const std::string& OrderListWriter::customer(int64_t customerId) {
-    auto [it, added] = customers_.try_emplace(customerId);
+const std::string& OrderListWriter::shared(SharedTexts& texts, int64_t id,
+                                           void (OrderListWriter::*write)(JsonWriter&, int64_t)) {
+    auto [it, added] = texts.try_emplace(id);
     if (added) {
         JsonWriter w(it->second);
-        writeCustomer(w, customerId);
+        (this->*write)(w, id);
     }
     return it->second;
 }
@@ -193,15 +186,6 @@ void OrderListWriter::writeImages(JsonWriter& w, int64_t orderId) {
         w.endObject();
     }
     w.endArray();
-}
-
-const std::string& OrderListWriter::provider(int64_t providerId) {
-    auto [it, added] = providers_.try_emplace(providerId);
-    if (added) {
-        JsonWriter w(it->second);
-        writeProvider(w, providerId);
-    }
-    return it->second;
 }
 
 void OrderListWriter::writeProvider(JsonWriter& w, int64_t providerId) {

@@ -104,16 +104,17 @@ std::string assignmentSignature(const Context& ctx, int64_t assignmentId) {
         .substr(0, 24);
 }
 
+const char* const kOrderRowSql =
+    "SELECT o.id, o.name, o.status, o.pickup_time, o.pickup_time_end, o.dropoff_time, "
+    "o.dropoff_time_end, o.total, o.provider_total, o.pretax_total, o.prediscount_total, "
+    "o.tax_total, o.tax_rate, o.tip, o.rush, o.force_rush_status, o.special_request, "
+    "o.provider_id, o.location_id, l.name, o.customer_id, o.address, o.delivery_address, "
+    "o.promo_id, o.site_id, s.decline_reasons, o.cancel_reason, o.source, o.created "
+    "FROM orders o JOIN locations l ON l.id = o.location_id JOIN sites s ON s.id = o.site_id "
+    "WHERE o.id = ?";
+
 json orderRecord(Db& db, const Context& ctx, int64_t orderId, int64_t viewerId) {
-    Query q = db.query(
-        "SELECT o.id, o.name, o.status, o.pickup_time, o.pickup_time_end, o.dropoff_time, "
-        "o.dropoff_time_end, o.total, o.provider_total, o.pretax_total, o.prediscount_total, "
-        "o.tax_total, o.tax_rate, o.tip, o.rush, o.force_rush_status, o.special_request, "
-        "o.provider_id, o.location_id, l.name, o.customer_id, o.address, o.delivery_address, "
-        "o.promo_id, o.site_id, s.decline_reasons, o.cancel_reason, o.source, o.created "
-        "FROM orders o JOIN locations l ON l.id = o.location_id JOIN sites s ON s.id = o.site_id "
-        "WHERE o.id = ?",
-        orderId);
+    Query q = db.query(kOrderRowSql, orderId);
     if (!q.next()) return json();
     const std::string status = q.text(2);
     const int number = statusNumber(status);

@@ -9,6 +9,9 @@
 
 namespace qserver {
 
+// The row of an order's record, whose columns orderRecord and OrderListWriter read by position.
+extern const char* const kOrderRowSql;
+
 // Records under the keys the app reads.
 nlohmann::json orderRecord(Db& db, const Context& ctx, int64_t orderId, int64_t viewerId);
 nlohmann::json userRecord(Db& db, int64_t userId);
