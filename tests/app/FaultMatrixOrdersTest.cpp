@@ -175,13 +175,14 @@ Flow newOrdersList() {
         "orders/unassigned",
         signedIn,
         [](FaultMatrix& m) { m.go(kNewOrdersScene); },
-        // The failure is told; no rows, and not the empty list's row either: nothing was learnt.
-        [](FaultMatrix& m, Fault fault) {
+        // No rows, and not the empty list's row either: nothing was learnt.
+        [](FaultMatrix& m, Fault) {
             ASSERT_NE(newOrdersView(m), nullptr) << m.current();
-            expectErrorAlert(m, fault);
+            EXPECT_EQ(m.alertTitle(), "");
+            EXPECT_FALSE(engine::native::activityIndicatorOn());
             EXPECT_EQ(newOrdersView(m)->list()->getNumRows(), 0u);
         },
-        [](FaultMatrix& m) { EXPECT_EQ(m.run("alert Ok\ntap refreshBtn.png\nsettle\n"), ""); },
+        [](FaultMatrix& m) { EXPECT_EQ(m.run("tap refreshBtn.png\nsettle\n"), ""); },
         [](FaultMatrix& m) {
             ASSERT_NE(newOrdersView(m), nullptr) << m.current();
             EXPECT_EQ(newOrdersView(m)->list()->data().size(), 4u);

@@ -183,8 +183,8 @@ const std::vector<Flow>& flows() {
                 m.go(kDashboardScene);
             },
             [](FaultMatrix& m) { m.go(kAllOrdersScene); },
-            // The failure is told over only the load-more row; the page count does not move on.
-            [](FaultMatrix& m, Fault fault) {
+            // Only the load-more row; the page count does not move on.
+            [](FaultMatrix& m, Fault) {
                 auto* screen = m.scene<allOrders::ordersView>();
                 ASSERT_NE(screen, nullptr) << m.current();
                 EXPECT_TRUE(screen->list().data().empty());
@@ -192,10 +192,9 @@ const std::vector<Flow>& flows() {
                 EXPECT_EQ(screen->pages().lastPage(), 0);
                 EXPECT_FALSE(screen->pages().waiting());
                 EXPECT_FALSE(engine::native::activityIndicatorOn());
-                EXPECT_EQ(m.alertTitle(), "Error");
-                EXPECT_EQ(m.alertMessage(), systemFailureText(fault));
+                EXPECT_EQ(m.alertTitle(), "");
             },
-            [](FaultMatrix& m) { EXPECT_EQ(m.run("alert Ok\ntap refreshBtn.png\nsettle\n"), ""); },
+            [](FaultMatrix& m) { EXPECT_EQ(m.run("tap refreshBtn.png\nsettle\n"), ""); },
             [](FaultMatrix& m) {
                 auto* screen = m.scene<allOrders::ordersView>();
                 ASSERT_NE(screen, nullptr) << m.current();

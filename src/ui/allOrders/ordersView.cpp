@@ -3,7 +3,6 @@
 #include "Services/OrdersApi.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
-#include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "models/UserRules.h"
@@ -76,12 +75,9 @@ void ordersView::load(const PagedOrders::Request& request) {
 }
 
 void ordersView::onAnswer(const PagedOrders::Request& request, const std::string& text) {
-    const std::shared_ptr<OrderBatch> batch = OrderBatch::fromReply(text);
-    if (!pages_.arrive(request, batch)) return;
+    if (!pages_.arrive(request, OrderBatch::fromReply(text))) return;
     engine::native::setActivityIndicator(false);
     list_->setData(pages_.orders());
-    if (!batch || !batch->isOk())
-        engine::native::showAlert("Error", OrderBatch::failureText(batch.get()), {"Ok"});
 }
 
 }  // namespace allOrders

@@ -155,7 +155,7 @@ void ordersView::onAnswer(LatestOnly::Tag tag, const std::string& text) {
         keptAt_.reset();
         band_->setText("");
     } else {
-        // A refusal shows what the Part says: no rows.
+        // A refusal shows no rows, never the rows of an earlier answer.
         working_.clear();
         keptAt_.reset();
     }

@@ -5,9 +5,7 @@
 #include "core/Globals.h"
 #include "core/Navigation.h"
 #include "core/Utils.h"
-#include "engine/crypto/Json.h"
 #include "engine/display/Shapes.h"
-#include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"
 #include "models/UserRules.h"
@@ -137,24 +135,16 @@ void ordersView::requestOrders() {
 
 void ordersView::onNoNetwork(LatestOnly::Tag tag) {
     if (!loads_.isLatest(tag)) return;
-    // Without rows kept from before, the failure is told as any other.
-    if (!keptAt_) {
-        return onAnswer(tag, OrderBatch::fromReply(engine::json::encode(connectionErrorRecord()),
-                                                   OrderBatch::Reading::sortKeys));
-    }
     waiting_ = false;
     engine::native::setActivityIndicator(false);
-    band_->setText(ui::asOfText(*keptAt_, wallClockNow()));
+    if (keptAt_) band_->setText(ui::asOfText(*keptAt_, wallClockNow()));
 }
 
 void ordersView::onAnswer(LatestOnly::Tag tag, const std::shared_ptr<OrderBatch>& batch) {
     if (!loads_.isLatest(tag)) return;
     waiting_ = false;
     engine::native::setActivityIndicator(false);
-    if (!batch || !batch->isOk()) {
-        engine::native::showAlert("Error", OrderBatch::failureText(batch.get()), {"Ok"});
-        return;
-    }
+    if (!batch || !batch->isOk()) return;
     if (keptAt_) working_.clear();  // the kept rows give way to the fresh ones
     keptAt_.reset();
     band_->setText("");

@@ -1,6 +1,6 @@
 // My orders and all orders against the development backend: the tabs and the tab kept across
-// visits, the search, an answer that comes after the provider left, a failed load of every
-// order list, and the pages of all orders with a refresh.
+// visits, the search, an answer that comes after the provider left, a failed load, and the
+// pages of all orders with a refresh.
 #include "_support/DevServer.h"
 #include "_support/OrderFixture.h"
 #include "engine/native/NativeField.h"
@@ -94,47 +94,37 @@ TEST_F(OrderListsScreen, AnAnswerForAScreenLeftChangesNothingAndAFailedLoadIsTol
     EXPECT_FALSE(engine::native::activityIndicatorOn());
     stop();
 
-    // A list that did not load says so: an empty one would read as a history without orders.
+    // A history that did not load says so: an empty one would read as one without orders.
+    // (New and all orders keep the rows they showed, silently.)
     struct Case {
         const char* name;
-        const char* account;
-        std::string scene;
         std::string faults;  // of the list's call
         double listCapMb;    // list_reply_limit_mb
         const char* told;
     };
     const Case cases[] = {
-        {"my orders, the server failing", "guru@demo.quillora", kMyOrdersScene,
-         "status500=1,only=orders/byprovider", 256, "Unknown error"},
-        {"my orders, the connection cut", "guru@demo.quillora", kMyOrdersScene,
-         "drop=1,only=orders/byprovider", 256, "Connection Error"},
+        {"the server failing", "status500=1,only=orders/byprovider", 256, "Unknown error"},
+        {"the connection cut", "drop=1,only=orders/byprovider", 256, "Connection Error"},
         // The provider's 19 orders are 27 KB.
-        {"my orders, past the lists' cap", "guru@demo.quillora", kMyOrdersScene, "", 0.02,
-         "Connection Error"},
-        {"new orders, the connection cut", "guru@demo.quillora", kNewOrdersScene,
-         "drop=1,only=orders/unassigned", 256, "Connection Error"},
-        {"all orders, the connection cut", "admin@demo.quillora", kAllOrdersScene,
-         "drop=1,only=orders/all", 256, "Connection Error"},
+        {"past the lists' cap", "", 0.02, "Connection Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quillora::test::DevServer server(c.faults.empty()
                                              ? std::vector<std::string>{}
                                              : std::vector<std::string>{"--fault", c.faults});
-        startAs(c.account, server.baseUrl());
+        startAs("guru@demo.quillora", server.baseUrl());
         config::mutableSettings().listReplyLimitMb = c.listCapMb;
-        go(c.scene);
+        go(kMyOrdersScene);
         EXPECT_EQ(alertTitle(), "Error");
         ASSERT_NE(engine::native::topAlert(), nullptr);
         EXPECT_EQ(engine::native::topAlert()->message, c.told);
         EXPECT_FALSE(engine::native::activityIndicatorOn());
-        if (c.scene == kMyOrdersScene) {
-            EXPECT_TRUE(mine()->list().data().empty());
-            EXPECT_TRUE(mine()->list().isVisible());
-        }
+        EXPECT_TRUE(mine()->list().data().empty());
+        EXPECT_TRUE(mine()->list().isVisible());
         EXPECT_EQ(run("alert Ok\n"), "");
         EXPECT_EQ(alertTitle(), "");
-        EXPECT_EQ(current(), c.scene);
+        EXPECT_EQ(current(), kMyOrdersScene);
         stop();
     }
 }

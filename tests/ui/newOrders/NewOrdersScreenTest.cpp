@@ -91,15 +91,13 @@ TEST_F(NewOrdersScreen, OnlyTheLatestRequestsAnswerCountsAndRefusalsKeepTheRows)
     EXPECT_EQ(listedIds().size(), 4u);
     EXPECT_EQ(sentTo("orders/unassigned", before)[0]["form"]["location_id"], "1");
 
-    // A refused answer (signed out meanwhile) leaves the rows as they were, and says why.
+    // A refused answer (signed out meanwhile) leaves the rows as they were.
     AuthModule::getInstance().logoutUser();
     screen()->refresh();
     rt->settle();
     EXPECT_EQ(listedIds().size(), 4u);
     EXPECT_FALSE(engine::native::activityIndicatorOn());
-    EXPECT_EQ(alertTitle(), "Error");
-    ASSERT_NE(engine::native::topAlert(), nullptr);
-    EXPECT_EQ(engine::native::topAlert()->message, "Please sign in: the access token is missing.");
+    EXPECT_EQ(alertTitle(), "");
 }
 
 TEST_F(NewOrdersScreen, ATapDuringARefreshOpensTheRowAsItWasLastDrawn) {
