@@ -2,7 +2,7 @@
 
 #include "core/NumberText.h"
 #include "engine/core/AsciiText.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 std::string formEncode(std::string_view text) {
     std::string out;

@@ -3,7 +3,7 @@
 #include "Services/TokenSource.h"
 #include "config.h"
 #include "core/Consts.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 std::unique_ptr<OrdersApi> ordersApi;
 

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "engine/core/AsciiText.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 using engine::text::formDecode;
 using engine::text::toLowerAscii;

@@ -4,7 +4,7 @@
 
 #include "Services/RequestCorrector.h"
 #include "config.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/native/Alerts.h"
 
 namespace globalService {

@@ -11,7 +11,7 @@ quillora_pch_owner(quillora_app_pch
 set(app_engine quillora_engine_native quillora_engine_widget quillora_engine_runtime
   quillora_engine_composer quillora_engine_transition quillora_engine_display
   quillora_engine_keystore quillora_engine_net quillora_engine_storage quillora_engine_core
-  quillora_engine_crypto quillora_engine_rx quillora_engine_loop quillora_engine_system)
+  quillora_engine_json quillora_engine_crypto quillora_engine_rx quillora_engine_loop quillora_engine_system)
 
 # quillora_app_area(NAME FOLDERS... LINKS... [EXCLUDE regex]): an area of the app, on the app's
 # shared header.

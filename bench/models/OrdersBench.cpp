@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/models/OrderReplies.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "models/OrderBatch.h"
 #include "models/OrderModel.h"
 

@@ -1,7 +1,7 @@
 #include "engine/keystore/Keystore.h"
 
 #include "engine/core/Log.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 

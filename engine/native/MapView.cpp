@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/crypto/Json.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/json/Json.h"
 #include "engine/native/MapPage.h"
 #include "engine/native/WebView.h"
 #include "engine/net/Http.h"

@@ -1,6 +1,6 @@
 #include "engine/storage/Files.h"
 
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 #include <QDir>
 #include <QFile>

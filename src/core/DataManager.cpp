@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/SaveFile.h"
 #include "engine/core/Log.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/native/Alerts.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"

@@ -1,7 +1,7 @@
 #include "core/SaveFile.h"
 
 #include "engine/crypto/Crypto.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 std::string encodeSave(const nlohmann::json& table) {
     return engine::crypto::base64Encode(engine::json::encode(table));

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 namespace Utils {
 

@@ -2,7 +2,7 @@
 
 #include "core/Utils.h"
 #include "engine/core/Log.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 namespace {
 

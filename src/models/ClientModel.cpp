@@ -1,6 +1,6 @@
 #include "models/ClientModel.h"
 
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 const Model& ClientModel::mapper() {
     static const Model m = makeMapper({{"id", "Id"},

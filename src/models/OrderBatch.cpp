@@ -2,7 +2,7 @@
 
 #include "core/NumberText.h"
 #include "engine/core/UsageError.h"
-#include "engine/crypto/JsonRecords.h"
+#include "engine/json/JsonRecords.h"
 
 namespace {
 // The members every order needs at once, by position.

@@ -11,7 +11,7 @@
 #include "core/Globals.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "fuzz/FuzzTarget.h"
 #include "models/ClientModel.h"
 #include "models/CustomerModel.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/SaveFile.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {

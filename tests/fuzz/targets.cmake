@@ -12,14 +12,14 @@ set(QUILLORA_FUZZ_models_MAIN ModelsFuzz.cpp)
 set(QUILLORA_FUZZ_models_SOURCES
   src/core/Consts.cpp src/core/DateText.cpp src/core/Globals.cpp src/core/MoneyText.cpp
   src/core/NumberText.cpp src/core/Utils.cpp engine/core/AsciiText.cpp engine/core/Log.cpp
-  engine/crypto/*.cpp src/models/*.cpp)
+  engine/json/*.cpp engine/crypto/*.cpp src/models/*.cpp)
 
 set(QUILLORA_FUZZ_links_MAIN LinksFuzz.cpp)
 set(QUILLORA_FUZZ_links_SOURCES
   src/models/LinkModel.cpp src/core/ShortText.cpp engine/core/AsciiText.cpp)
 
 set(QUILLORA_FUZZ_savefile_MAIN SaveFileFuzz.cpp)
-set(QUILLORA_FUZZ_savefile_SOURCES src/core/SaveFile.cpp engine/crypto/*.cpp)
+set(QUILLORA_FUZZ_savefile_SOURCES src/core/SaveFile.cpp engine/json/*.cpp engine/crypto/*.cpp)
 
 set(QUILLORA_FUZZ_canned_MAIN CannedPatternFuzz.cpp)
 set(QUILLORA_FUZZ_canned_SOURCES Services/RequestPattern.cpp)

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/keystore/Keystore.h"
 #include "engine/storage/Files.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "engine/crypto/Crypto.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/storage/Files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/storage/Files.h"
 
 namespace outbox {

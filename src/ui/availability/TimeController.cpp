@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "Services/OrdersApi.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "models/Model.h"
 #include "modules/session/UserSession.h"
 

@@ -4,7 +4,7 @@
 #include "core/DateText.h"
 #include "core/Globals.h"
 #include "core/Navigation.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "engine/native/Alerts.h"
 #include "engine/native/System.h"
 #include "models/UserModel.h"

@@ -1,7 +1,7 @@
 #include "ui/profile/ProfileView.h"
 #include "Services/OrdersApi.h"
 #include "core/DateText.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "modules/session/UserSession.h"
 
 #include "core/Globals.h"

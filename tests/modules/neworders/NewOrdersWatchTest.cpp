@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "_support/ServicesFixture.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 using nlohmann::json;
 

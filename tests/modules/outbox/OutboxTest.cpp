@@ -10,7 +10,7 @@
 
 #include "_support/ServicesFixture.h"
 #include "core/DateText.h"
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 #include "modules/outbox/ReadBack.h"
 
 using nlohmann::json;

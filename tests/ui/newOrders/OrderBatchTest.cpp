@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/UsageError.h"
-#include "engine/crypto/JsonRecords.h"
+#include "engine/json/JsonRecords.h"
 #include "models/OrderBatch.h"
 
 namespace {

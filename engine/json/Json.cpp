@@ -1,6 +1,6 @@
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
-#include "engine/crypto/SimdjsonTree.h"
+#include "engine/json/SimdjsonTree.h"
 
 namespace engine::json {
 

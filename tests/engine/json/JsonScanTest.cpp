@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/crypto/JsonScan.h"
+#include "engine/json/JsonScan.h"
 
 namespace {
 

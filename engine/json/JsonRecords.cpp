@@ -1,4 +1,4 @@
-#include "engine/crypto/JsonRecords.h"
+#include "engine/json/JsonRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 #include "engine/core/Threads.h"
 #include "engine/core/UsageError.h"
-#include "engine/crypto/JsonScan.h"
-#include "engine/crypto/SimdjsonTree.h"
+#include "engine/json/JsonScan.h"
+#include "engine/json/SimdjsonTree.h"
 
 namespace engine::json {
 

@@ -1,4 +1,4 @@
-#include "engine/crypto/JsonScan.h"
+#include "engine/json/JsonScan.h"
 
 #include <bit>
 #include <cstdint>

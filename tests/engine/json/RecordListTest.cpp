@@ -2,7 +2,7 @@
 // other members, whole records on demand, and texts that are not what they seem.
 #include <gtest/gtest.h>
 
-#include "engine/crypto/JsonRecords.h"
+#include "engine/json/JsonRecords.h"
 
 namespace {
 

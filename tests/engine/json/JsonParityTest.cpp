@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/crypto/Json.h"
+#include "engine/json/Json.h"
 
 TEST(JsonDecode, GivesTheSameTreeAsTheLibraryParser) {
     const std::string texts[] = {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/crypto/JsonRecords.h"
+#include "engine/json/JsonRecords.h"
 
 namespace {
 
