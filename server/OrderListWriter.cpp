@@ -116,11 +116,12 @@ const std::string& OrderListWriter::declineReasons(std::string_view stored) {
 }
 
 const std::string& OrderListWriter::shared(SharedTexts& texts, int64_t id,
-                                           void (OrderListWriter::*write)(JsonWriter&, int64_t)) {
+                                           void (OrderListWriter::*writeOne)(JsonWriter&,
+                                                                             int64_t)) {
     auto [it, added] = texts.try_emplace(id);
     if (added) {
         JsonWriter w(it->second);
-        (this->*write)(w, id);
+        (this->*writeOne)(w, id);
     }
     return it->second;
 }

@@ -32,7 +32,7 @@ class OrderListWriter {
     // What many orders share (a customer, a provider), written at its first use in the list.
     using SharedTexts = std::unordered_map<int64_t, std::string>;
     const std::string& shared(SharedTexts& texts, int64_t id,
-                              void (OrderListWriter::*write)(JsonWriter&, int64_t));
+                              void (OrderListWriter::*writeOne)(JsonWriter&, int64_t));
     void writeCustomer(JsonWriter& w, int64_t customerId);
     void writeItems(JsonWriter& w, int64_t orderId);
     void writeImages(JsonWriter& w, int64_t orderId);

@@ -4,13 +4,12 @@
 #include "engine/json/Json.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
+#include "engine/system/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #ifdef QUILLORA_HAVE_KEYCHAIN
@@ -102,22 +101,6 @@ bool keychainPossible() {
 #endif
 }
 
-// The session bus the secret service lives on, named by the environment or at its usual socket.
-// Without either there is no desktop session to ask, and D-Bus would try to start a bus of its
-// own first (7 ms here, to fail).
-bool sessionBusNamed() {
-#ifdef __linux__
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    return runtime && *runtime &&
-           std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
-#else
-    return true;
-#endif
-}
-
 // Decides the backend before the first use; true when the keychain is to be tried.
 bool tryKeychain() {
     if (backend == Backend::Undecided) {
@@ -125,7 +108,7 @@ bool tryKeychain() {
             useFile("file storage was asked for");
         else if (!keychainPossible())
             useFile("no secret service in this build");
-        else if (!sessionBusNamed())
+        else if (!system::sessionBusNamed())
             useFile("no secret service is reachable (no session bus)");
     }
     return backend != Backend::File;

@@ -9,30 +9,19 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/Log.h"
+#include "engine/system/SessionBus.h"
 
 namespace engine {
 
 namespace {
-
-bool sessionBusNamed() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    return runtime && *runtime &&
-           std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
-}
 
 constexpr int kShownMs = 8000;
 
 }  // namespace
 
 bool QtRuntime::notify(const std::string& title, const std::string& text) {
-    if (!sessionBusNamed()) {
+    if (!system::sessionBusNamed()) {
         log::line("Notification not shown (no session bus): " + title);
         return false;
     }

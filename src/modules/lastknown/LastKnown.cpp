@@ -32,6 +32,16 @@ LastKnown::~LastKnown() {
     if (writer_.joinable()) writer_.join();
 }
 
+std::string LastKnown::carryOut(const Write& w) {
+    if (w.remove) {
+        std::error_code ignored;
+        std::filesystem::remove(w.path, ignored);
+        return "";
+    }
+    engine::storage::WriteResult r = engine::storage::writeFileAtomically(w.path, w.bytes);
+    return r.ok ? "" : r.error;
+}
+
 void LastKnown::queue(Write write) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -46,16 +56,9 @@ void LastKnown::queue(Write write) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 now.swap(writes_);
             }
-            for (const Write& w : now) {
-                if (w.remove) {
-                    std::error_code ignored;
-                    std::filesystem::remove(w.path, ignored);
-                } else if (engine::storage::WriteResult r =
-                               engine::storage::writeFileAtomically(w.path, w.bytes);
-                           !r.ok) {
-                    engine::log::line("Last-known answers: " + r.error);
-                }
-            }
+            for (const Write& w : now)
+                if (std::string error = carryOut(w); !error.empty())
+                    engine::log::line("Last-known answers: " + error);
             return;
         }
     }
@@ -71,15 +74,7 @@ void LastKnown::writeLoop() {
         writes_.pop_front();
         busy_ = true;
         lock.unlock();
-        std::string error;
-        if (w.remove) {
-            std::error_code ignored;
-            std::filesystem::remove(w.path, ignored);
-        } else if (engine::storage::WriteResult r =
-                       engine::storage::writeFileAtomically(w.path, w.bytes);
-                   !r.ok) {
-            error = r.error;
-        }
+        const std::string error = carryOut(w);
         lock.lock();
         busy_ = false;
         if (writes_.empty()) drained_.notify_all();

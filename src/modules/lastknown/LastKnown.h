@@ -64,6 +64,8 @@ class LastKnown {
         std::string bytes;  // empty with remove: the file goes
         bool remove = false;
     };
+    // Writes or removes the file; the error, or "" when done.
+    static std::string carryOut(const Write& w);
     void queue(Write write);
     void writeLoop();
     struct Entry {

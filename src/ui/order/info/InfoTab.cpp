@@ -41,6 +41,18 @@ NotePopupView* openEditor(const std::string& orderKey) {
     return editor && editor->orderId() == orderKey ? editor : nullptr;
 }
 
+// A note's or photo's outcome in the outbox, told to the note box: sent, refused (with the
+// server's words), or kept on this phone for later (the box lets go of it, the outbox holds it).
+std::function<void(const outbox::Outcome&)> tellNoteBox(NoteOutbox::Done done) {
+    return [done = std::move(done)](const outbox::Outcome& o) {
+        using OutcomeKind = outbox::Outcome::Kind;
+        if (o.kind == OutcomeKind::Applied) return done(true, "");
+        if (o.kind == OutcomeKind::Refused) return done(false, o.message);
+        if (done.kept) done.kept();
+        if (o.kind == OutcomeKind::Kept) ui::showKeptAlert(o.change);
+    };
+}
+
 }  // namespace
 
 std::shared_ptr<InfoTab> InfoTab::create(OrderController& controller, AnswerGuard& screen) {
@@ -347,14 +359,7 @@ void InfoTab::sendText(NoteOutbox::OrderId order, const std::string& text, NoteO
     if (!globalUserModel) return done(false, "You are signed out.");
     if (session::UserSession* s = session::UserSession::current(); s && globalUserModel->id()) {
         // Through the outbox: kept on this phone when the network is away.
-        s->outbox().submit(outbox::note(order, *globalUserModel->id(), text),
-                           [done](const outbox::Outcome& o) {
-                               using OutcomeKind = outbox::Outcome::Kind;
-                               if (o.kind == OutcomeKind::Applied) return done(true, "");
-                               if (o.kind == OutcomeKind::Refused) return done(false, o.message);
-                               if (done.kept) done.kept();
-                               if (o.kind == OutcomeKind::Kept) ui::showKeptAlert(o.change);
-                           });
+        s->outbox().submit(outbox::note(order, *globalUserModel->id(), text), tellNoteBox(done));
         return;
     }
     controller_.newNote(
@@ -372,14 +377,7 @@ void InfoTab::sendPhoto(NoteOutbox::OrderId order, const FileRecord& file,
             for (const json& image : order_->images())
                 if (const json* id = member(image, "id")) before.push_back(*id);
         auto sent = s->outbox().submitPhoto(
-            order, file.dir + "/" + file.path, before,
-            [done](const outbox::Outcome& o) {
-                using OutcomeKind = outbox::Outcome::Kind;
-                if (o.kind == OutcomeKind::Applied) return done(true, "");
-                if (o.kind == OutcomeKind::Refused) return done(false, o.message);
-                if (done.kept) done.kept();
-                if (o.kind == OutcomeKind::Kept) ui::showKeptAlert(o.change);
-            },
+            order, file.dir + "/" + file.path, before, tellNoteBox(done),
             [progress](std::int64_t sentBytes, std::int64_t total) {
                 if (total > 0)
                     progress(static_cast<double>(sentBytes) / static_cast<double>(total));
