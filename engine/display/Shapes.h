@@ -17,10 +17,12 @@ class Shape : public DisplayObject {
     void setFillColor(double r, double g, double b, double a = 1) {
         setFill(Paint::solid({r, g, b, a}));
     }
+    void setFillColor(const Color& c) { setFill(Paint::solid(c)); }
     double strokeWidth() const { return strokeWidth_; }
     void setStrokeWidth(double w);
     const Color& strokeColor() const { return strokeColor_; }
     void setStrokeColor(double r, double g, double b, double a = 1);
+    void setStrokeColor(const Color& c) { setStrokeColor(c.r, c.g, c.b, c.a); }
     Rect box() const;
     Rect localBounds() const override { return box(); }
 

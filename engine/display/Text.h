@@ -29,6 +29,7 @@ class Text : public DisplayObject {
     void setFontSize(double s);
     const Color& color() const { return color_; }
     void setColor(double r, double g, double b, double a = 1);
+    void setColor(const Color& c) { setColor(c.r, c.g, c.b, c.a); }
     const std::string& align() const { return align_; }
     void setAlign(const std::string& a);
     double wrapWidth() const { return wrapWidth_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class NativeField : public DisplayObject {
     std::string align = "left";
     double fontSize = 27;
     Color textColor{0, 0, 0, 1};
+    // The placeholder's colour; unset, the text colour faded (to 45% headless, as the platform
+    // fades it in the window).
+    std::optional<Color> placeholderColor;
     bool hasBackground = true;
     bool isEditable = true;
 

@@ -44,7 +44,10 @@ void paintFields(QPainter& painter, const Device& device) {
         QColor color = render::toQColor(f->textColor);
         if (shown.isEmpty()) {
             shown = QString::fromStdString(f->placeholder);
-            color.setAlphaF(color.alphaF() * 0.45f);
+            if (f->placeholderColor)
+                color = render::toQColor(*f->placeholderColor);
+            else
+                color.setAlphaF(color.alphaF() * 0.45f);
         } else if (f->isSecure) {
             shown = QString(shown.size(), QChar(0x2022));
         }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -147,6 +148,14 @@ void QtNativeBridge::sync() {
         QString style = QString("color: %1;").arg(c.name(QColor::HexArgb));
         if (!f->hasBackground) style += " background: transparent; border: none;";
         if (w->styleSheet() != style) w->setStyleSheet(style);
+        if (f->placeholderColor) {
+            const QColor placeholder = render::toQColor(*f->placeholderColor);
+            QPalette colours = w->palette();
+            if (colours.color(QPalette::PlaceholderText) != placeholder) {
+                colours.setColor(QPalette::PlaceholderText, placeholder);
+                w->setPalette(colours);
+            }
+        }
         ed.syncing = true;
         const QString spoken =
             QString::fromStdString(f->accessName.empty() ? f->placeholder : f->accessName);

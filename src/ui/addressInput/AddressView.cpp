@@ -6,7 +6,9 @@
 #include "engine/native/Alerts.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace addressInput {
 
@@ -76,7 +78,7 @@ void AddressView::build() {
     auto card = engine::display::newRoundedRect(width, kCardHeight, 20);
     card->setAnchor(0.5, 0);
     card->setPosition(s.centerX, top);
-    card->setFillColor(1, 1, 1);
+    card->setFillColor(ui::palette().popupCard);
     card->name = "addressCard";
     // A tap on the card drops the keyboard and goes no further.
     card->addTapListener([](const engine::TapEvent&) {
@@ -101,8 +103,8 @@ void AddressView::buildHead(double top, double width) {
     clip->insert(head);
     insert(clip);
 
-    auto title = engine::display::newText("Pickup/Dropoff Address", {"system", 32});
-    title->setColor(1, 1, 1);
+    auto title = engine::display::newText("Pickup/Dropoff Address", ui::type().addressFormTitle);
+    title->setColor(ui::palette().text.popupTitle);
     title->setPosition(s.centerX, top + kHeadHeight / 2);
     insert(title);
 
@@ -123,7 +125,8 @@ void AddressView::buildFields(double top) {
     const double fullWidth = s.screenWidth - 140;
     const double left = s.centerX - fullWidth / 2;
     const double halfWidth = fullWidth / 2 - 20;
-    const engine::Color labelColor = ui::hexColor("#1D1D1C", 0.5);
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
     double y = top;
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
         const AddressFieldText& texts = kFields[i];
@@ -131,19 +134,20 @@ void AddressView::buildFields(double top) {
         const bool half = i >= 4;
         const double x = i == 5 ? left + fullWidth / 2 + 20 : left;
         const double w = half ? halfWidth : fullWidth;
-        auto label = engine::display::newText(texts.label, {"system", 24});
-        label->setColor(labelColor.r, labelColor.g, labelColor.b, labelColor.a);
+        auto label = engine::display::newText(texts.label, t.addressFieldLabel);
+        label->setColor(p.text.addressFieldLabel);
         label->setAnchor(0, 0);
         label->setPosition(x, y);
         insert(label);
         auto field = engine::native::newTextField(x, y + 30, w, 48);
         field->setAnchor(0, 0);
-        field->fontSize = 32;
+        field->fontSize = t.addressField.size;
         field->placeholder = texts.placeholder;
         field->inputType = texts.keyboard;
         field->returnKey = texts.returnKey;
         field->hasBackground = false;
-        field->textColor = {0.2, 0.2, 0.2, 1};
+        field->textColor = p.field.addressField.text;
+        field->placeholderColor = p.field.addressField.placeholder;
         insert(field);
         if (auto line = engine::display::newImage("images/line.png")) {
             line->setAnchor(0, 0);
@@ -162,9 +166,8 @@ void AddressView::buildFields(double top) {
         });
     }
 
-    auto label = engine::display::newText("Default Address", {"system", 30});
-    const engine::Color dark = ui::hexColor("#1D1D1C");
-    label->setColor(dark.r, dark.g, dark.b, 0.8);
+    auto label = engine::display::newText("Default Address", t.defaultAddress);
+    label->setColor(p.text.defaultAddress);
     label->setAnchor(0, 0.5);
     label->setPosition(left, y + 50);
     insert(label);

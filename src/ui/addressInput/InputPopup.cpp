@@ -2,6 +2,7 @@
 
 #include "engine/native/NativeField.h"
 #include "ui/common/DisplayHelpers.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 namespace addressInput {
@@ -13,7 +14,7 @@ void InputPopup::close() {
 }
 
 void InputPopup::create(const engine::SceneParams&) {
-    backdrop_ = ui::addScreenBackground(nullptr, {0, 0, 0, 1});
+    backdrop_ = ui::addScreenBackground(nullptr, ui::palette().popupBackdrop);
     backdrop_->setAlpha(0.4);
     backdrop_->name = "addressBackdrop";
     backdrop_->addTapListener([](const engine::TapEvent&) {

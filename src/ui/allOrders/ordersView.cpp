@@ -8,7 +8,7 @@
 #include "models/UserRules.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 #include "ui/common/orderItem.h"
 
@@ -22,7 +22,7 @@ std::string ordersView::title() {
 
 void ordersView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::grey(0.95));
+    ui::addScreenBackground(view(), ui::palette().listGround);
     const double barBottom = s.statusBarHeight + 100;
     auto more = std::make_shared<ui::LoadMoreRow>(shown_.whileAlive([this] { loadMore(); }));
     list_ =

@@ -9,12 +9,12 @@
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/KeptAlert.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 void AvailabilityView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::hexColor("#F2F2F2"));
+    ui::addScreenBackground(view(), ui::palette().availabilityGround);
 
     panel_ = SpecificTab::create(controller_, s.statusBarHeight + 100);
     view()->insert(panel_);

@@ -4,7 +4,8 @@
 
 #include "engine/runtime/Runtime.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 std::shared_ptr<GridButton> GridButton::create(
     const std::shared_ptr<engine::widget::ScrollView>& scrollView, const std::string& title,
@@ -13,7 +14,7 @@ std::shared_ptr<GridButton> GridButton::create(
     b->box_ = engine::display::newRoundedRect(width, height, 12);
     b->box_->setStrokeWidth(2);
     b->insert(b->box_);
-    b->title_ = engine::display::newText(title, {"system", 34});
+    b->title_ = engine::display::newText(title, ui::type().slot);
     b->insert(b->title_);
     b->tick_ = engine::display::newImage("images/tick.png");
     if (b->tick_) {
@@ -38,17 +39,15 @@ void GridButton::set(bool checked, bool silent) {
 }
 
 void GridButton::paint() {
+    const ui::Palette& p = ui::palette();
     if (checked_) {
-        const engine::Color blue = ui::hexColor("#0DB1EE");
-        box_->setFill(engine::Paint::solid(blue));
-        box_->setStrokeColor(blue.r, blue.g, blue.b);
-        title_->setColor(1, 1, 1);
+        box_->setFill(engine::Paint::solid(p.slotOn));
+        box_->setStrokeColor(p.slotOn);
+        title_->setColor(p.text.slotOnText);
     } else {
-        box_->setFillColor(1, 1, 1);
-        const engine::Color grey = ui::hexColor("#BBBBBB");
-        box_->setStrokeColor(grey.r, grey.g, grey.b);
-        const engine::Color text = ui::hexColor("#777777");
-        title_->setColor(text.r, text.g, text.b);
+        box_->setFillColor(p.slotOff);
+        box_->setStrokeColor(p.slotOffEdge);
+        title_->setColor(p.text.slotOffText);
     }
     if (tick_) tick_->setVisible(checked_);
     // The name says the state, so scripts and tests can read it: "slot 8-9 AM on".

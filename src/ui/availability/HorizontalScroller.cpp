@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
 #include "engine/runtime/Runtime.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace {
 
 constexpr double kRingRadius = 48;
-constexpr double kLabelSize = 45, kCentredSize = 50;
 
 long floorDiv(long a, long b) {
     long q = a / b;
@@ -25,15 +25,13 @@ std::shared_ptr<HorizontalScroller> HorizontalScroller::create(double spacing, d
     HorizontalScroller* self = s.get();
     auto band = engine::display::newRect(width, kHeight);
     band->setAnchor(0, 0);
-    const engine::Color dark = ui::hexColor("#484848");
-    band->setFill(engine::Paint::solid(dark));
+    band->setFill(engine::Paint::solid(ui::palette().stripBand));
     band->name = "stripBand";
     s->insert(band);
     auto ring = engine::display::newCircle(kRingRadius);
-    ring->setFillColor(0, 0, 0, 0);
+    ring->setFillColor(ui::palette().clear);
     ring->setStrokeWidth(4);
-    const engine::Color blue = ui::hexColor("#0DB0ED");
-    ring->setStrokeColor(blue.r, blue.g, blue.b);
+    ring->setStrokeColor(ui::palette().stripRing);
     ring->setPosition(width / 2, kHeight / 2);
     s->insert(ring);
     s->strip_ = engine::Group::create();
@@ -120,7 +118,7 @@ void HorizontalScroller::showItems() {
     }
     for (long k = first; k <= last; ++k) {
         if (items_.count(k)) continue;
-        auto t = engine::display::newText(labelOf(k), {"system", kLabelSize});
+        auto t = engine::display::newText(labelOf(k), ui::type().stripLabel);
         t->setPosition(spacing_ * static_cast<double>(k), 0);
         strip_->insert(t);
         items_[k] = t;
@@ -130,14 +128,14 @@ void HorizontalScroller::showItems() {
 
 void HorizontalScroller::highlight() {
     const long centre = centredItem();
-    const engine::Color grey = ui::hexColor("#A0A0A0");
+    const ui::Palette& p = ui::palette();
     for (auto& [k, t] : items_) {
         if (k == centre) {
-            t->setColor(1, 1, 1);
-            t->setFontSize(kCentredSize);
+            t->setColor(p.text.stripCentre);
+            t->setFont(ui::type().stripCentre);
         } else {
-            t->setColor(grey.r, grey.g, grey.b);
-            t->setFontSize(kLabelSize);
+            t->setColor(p.text.stripLabel);
+            t->setFont(ui::type().stripLabel);
         }
     }
 }

@@ -7,7 +7,9 @@
 #include "core/Utils.h"
 #include "models/UserModel.h"
 #include "ui/common/CElements.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace {
 constexpr double kMonthSpacing = 400.0 / 3, kDaySpacing = 100;
@@ -49,8 +51,8 @@ void SpecificTab::build(double top) {
     scroll_->id = "availabilityScroll";
     insert(scroll_);
 
-    dateLabel_ = engine::display::newText("", {"system-bold", 36});
-    dateLabel_->setColor(0.2, 0.2, 0.2);
+    dateLabel_ = engine::display::newText("", ui::type().availabilityDate);
+    dateLabel_->setColor(ui::palette().text.availabilityDate);
     dateLabel_->setPosition(s.screenWidth / 2, kDateTextY);
     scroll_->insert(dateLabel_);
 

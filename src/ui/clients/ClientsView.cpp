@@ -10,14 +10,14 @@
 #include "ui/clients/ListItem.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 using nlohmann::json;
 
 void ClientsView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    ui::addScreenBackground(view(), ui::palette().screenGround);
     const double barBottom = s.statusBarHeight + 100;
     buildList(barBottom + 10);
 
@@ -40,7 +40,7 @@ void ClientsView::buildList(double top) {
     const ui::ScreenMetrics s = ui::screen();
     ui::ListStyle style;
     style.height = (s.screenWidth + 30) * 0.303;
-    style.color = {{1, 1, 1, 0}, {1, 1, 1, 0}};
+    style.color = ui::palette().clearRow;
     ui::ListOptions options;
     options.empty_hint = "No clients found";
     options.has_lines = false;

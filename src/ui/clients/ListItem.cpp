@@ -5,7 +5,8 @@
 #include "engine/display/Text.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::clients::ListItem {
 
@@ -17,7 +18,7 @@ std::shared_ptr<engine::Text> addLine(const engine::GroupRef& row, const std::st
                                       const engine::FontSpec& font, const engine::Color& color,
                                       double y) {
     auto t = engine::display::newText(text, font);
-    t->setColor(color.r, color.g, color.b, color.a);
+    t->setColor(color);
     t->setAnchor(0, 0.5);
     t->setPosition(kLeft, y);
     row->insert(t);
@@ -34,7 +35,7 @@ void addBackground(const engine::GroupRef& row, RowSize size, const engine::Colo
     }
     auto bar = engine::display::newRect(8, size.height - 50);
     bar->setPosition(18, size.height / 2);
-    bar->setFillColor(status.r, status.g, status.b);
+    bar->setFillColor(status);
     row->insert(bar);
 }
 
@@ -60,7 +61,7 @@ void addButtons(const engine::GroupRef& row, const ClientModel& client, RowSize 
 }  // namespace
 
 engine::Color statusColor(const ClientModel& client) {
-    return hexColor(client.status() == 0.0 ? "#5DCA60" : "#DA4E5F");
+    return client.status() == 0.0 ? palette().text.activeClient : palette().text.inactiveClient;
 }
 
 void build(const engine::GroupRef& row, const ClientModel& client, RowSize size,
@@ -68,12 +69,14 @@ void build(const engine::GroupRef& row, const ClientModel& client, RowSize size,
     const engine::Color status = statusColor(client);
     addBackground(row, size, status);
 
-    const engine::Color grey = hexColor("#8A8A8A");
-    auto name = addLine(row, client.get_name(), {"system-bold", 38}, {0, 0, 0, 1}, 50);
+    const Palette& p = palette();
+    const TypeScale& t = type();
+    auto name = addLine(row, client.get_name(), t.clientName, p.text.clientName, 50);
     trimText(*name, size.width - 150);
-    addLine(row, "Frequency: " + client.get_frequency(), {"system", 28}, grey, 100);
-    addLine(row, "Brand: " + client.sitename().value_or(""), {"system", 28}, grey, 142);
-    addLine(row, client.get_status_string(), {"system-bold", 30}, status, size.height - 60);
+    addLine(row, "Frequency: " + client.get_frequency(), t.clientDetail, p.text.clientDetail, 100);
+    addLine(row, "Brand: " + client.sitename().value_or(""), t.clientDetail, p.text.clientDetail,
+            142);
+    addLine(row, client.get_status_string(), t.clientStatus, status, size.height - 60);
     addButtons(row, client, size, actions);
 }
 

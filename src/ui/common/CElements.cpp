@@ -8,7 +8,9 @@
 #include "engine/runtime/Runtime.h"
 #include "models/UserRules.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::CElements {
 
@@ -16,14 +18,13 @@ using nlohmann::json;
 
 namespace {
 
-json rgbList(std::string_view hex, double alpha = 1) {
-    const engine::Color c = hexColor(hex, alpha);
+json rgbList(const engine::Color& c) {
     return json::array({c.r, c.g, c.b, c.a});
 }
 
 // A native field's height for its font, as the platform sizes a single line.
-double fieldHeightFor(double size) {
-    return std::ceil(size * 1.5);
+double fieldHeightFor(const engine::FontSpec& font) {
+    return std::ceil(font.size * 1.5);
 }
 
 std::shared_ptr<engine::NativeField> loginField(const std::string& placeholder, bool secure,
@@ -31,13 +32,14 @@ std::shared_ptr<engine::NativeField> loginField(const std::string& placeholder, 
                                                 InputListener listener) {
     const ScreenMetrics s = screen();
     auto f = engine::native::newTextField(kOffScreen, kOffScreen, s.screenWidth - 140,
-                                          fieldHeightFor(32));
-    f->fontSize = 32;
+                                          fieldHeightFor(type().loginField));
+    f->fontSize = type().loginField.size;
     f->placeholder = placeholder;
     f->inputType = "email";
     f->isSecure = secure;
     f->hasBackground = false;
-    f->textColor = {0.9, 0.9, 0.9, 1};
+    f->textColor = palette().field.loginField.text;
+    f->placeholderColor = palette().field.loginField.placeholder;
     f->returnKey = returnKey;
     if (listener) f->addInputListener(std::move(listener));
     return f;
@@ -61,8 +63,8 @@ engine::widget::Placement at(std::optional<double> left, std::optional<double> t
 }
 
 engine::widget::ShapeButtonOptions labelled(const std::string& label, double w, double h,
-                                            double radius, engine::Paint normal, engine::Paint over,
-                                            double size, Action action) {
+                                            double radius, const ButtonStyle& style,
+                                            Action action) {
     engine::widget::ShapeButtonOptions o;
     o.label = label;
     o.shape = engine::widget::ButtonShape::RoundedRect;
@@ -70,9 +72,9 @@ engine::widget::ShapeButtonOptions labelled(const std::string& label, double w, 
     o.height = h;
     o.cornerRadius = radius;
     o.emboss = true;
-    o.fillColor = {normal, over};
-    o.labelColor = {{1, 1, 1, 1}, grey(0.9)};
-    o.font = {"system", size};
+    o.fillColor = style.fill;
+    o.labelColor = style.label;
+    o.font = style.font;
     if (action) o.onRelease = [action = std::move(action)](const engine::TouchEvent&) { action(); };
     return o;
 }
@@ -203,28 +205,24 @@ Button getDashButton(const std::string& imageName, EventAction handler) {
 }
 
 Button getLoadMoreButton(Action action) {
-    const engine::Color blue = hexColor("#0080FF");
-    engine::Color pressed = blue;
-    pressed.a = 0.9;
     return engine::widget::newShapeButton(
-        labelled("Load More", 400, 100, 3, engine::Paint::solid(blue),
-                 engine::Paint::solid(pressed), 37, std::move(action)));
+        labelled("Load More", 400, 100, 3, palette().button.loadMore, std::move(action)));
 }
 
 Button getStatusButton(const std::shared_ptr<engine::widget::ScrollView>&, const std::string& label,
                        Action action) {
     // The brand paint's first colour as it is when the button is built.
-    const engine::Color first = brandFill().color1;
+    ButtonStyle style = palette().button.statusStep;
+    style.fill.normal = engine::Paint::solid(brandFill().color1);
     return engine::widget::newShapeButton(
-        labelled(label, screen().screenWidth - 130, 100, 50, engine::Paint::solid(first),
-                 engine::Paint::solid(hexColor("#005F86", 0.9)), 40, std::move(action)));
+        labelled(label, screen().screenWidth - 130, 100, 50, style, std::move(action)));
 }
 
 Button getLoginRestoreButton(Action action) {
     engine::widget::LabelButtonOptions o;
     o.label = "Forgot your password?";
-    o.labelColor = {{1, 1, 1, 1}, {0, 0, 0, 0.5}};
-    o.font = {"system", 28};
+    o.labelColor = palette().button.forgotPassword.label;
+    o.font = palette().button.forgotPassword.font;
     o.left = screen().screenWidth - 205;
     if (action) o.onRelease = [action = std::move(action)](const engine::TouchEvent&) { action(); };
     return engine::widget::newLabelButton(o);
@@ -253,11 +251,13 @@ std::shared_ptr<engine::widget::ScrollView> getDefaultScrollView(
 }
 
 json getLoginGradient() {
-    return gradientRecord(rgbList("#0078A2"), rgbList("#004286"), "up");
+    const Gradient& g = palette().loginVeil;
+    return gradientRecord(rgbList(g.color1), rgbList(g.color2), "up");
 }
 
 json getStartupPaint() {
-    return gradientRecord(rgbList("#0082A2", 0.85), rgbList("#004286"), "up");
+    const Gradient& g = palette().startupVeil;
+    return gradientRecord(rgbList(g.color1), rgbList(g.color2), "up");
 }
 
 engine::GroupRef getCancelOrderButton(Action action) {
@@ -270,10 +270,8 @@ engine::GroupRef getCancelOrderButton(Action action) {
         g->insert(image);
         textLeft = image->contentWidth() + 16;
     }
-    auto label =
-        engine::display::newText("Cancel " + getLanguageText("ORDER"), {"system-bold", 40});
-    const engine::Color red = hexColor("#BA261A");
-    label->setColor(red.r, red.g, red.b, red.a);
+    auto label = engine::display::newText("Cancel " + getLanguageText("ORDER"), type().cancelOrder);
+    label->setColor(palette().text.cancelOrder);
     label->setAnchor(0, 0.5);
     label->setPosition(textLeft, 0);
     g->insert(label);
@@ -302,11 +300,13 @@ engine::GroupRef getCancelOrderButton(Action action) {
 
 std::shared_ptr<engine::NativeField> getChangerInputField(
     const std::string& align, std::function<void(const engine::InputEvent&)> onSubmit) {
-    auto f = engine::native::newTextField(kOffScreen, kOffScreen, 200, fieldHeightFor(40));
-    f->fontSize = 40;
+    auto f = engine::native::newTextField(kOffScreen, kOffScreen, 200,
+                                          fieldHeightFor(type().changerField));
+    f->fontSize = type().changerField.size;
     f->placeholder = "0.0";
     f->inputType = "decimal";
-    f->textColor = {0.2, 0.2, 0.2, 1};
+    f->textColor = palette().field.changerField.text;
+    f->placeholderColor = palette().field.changerField.placeholder;
     f->hasBackground = false;
     f->returnKey = "done";
     f->align = align.empty() ? "center" : align;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/runtime/Runtime.h"
+#include "ui/common/Palette.h"
 
 namespace ui {
 
@@ -11,7 +12,7 @@ std::shared_ptr<CMapView> CMapView::create(double width, double height) {
     view->name = "CMapView";
     if (engine::Runtime::current().device().isSimulator) {
         auto stand = engine::display::newRect(width, height);
-        stand->setFillColor(0, 0.5, 0.5);
+        stand->setFillColor(palette().mapStandIn);
         view->insert(stand);
         return view;
     }

@@ -6,6 +6,8 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -79,14 +81,16 @@ DateScroller::~DateScroller() {
 engine::GroupRef DateScroller::makeCell(int k) const {
     const std::time_t t = origin_ + static_cast<std::time_t>(86400) * k;
     auto g = engine::Group::create();
-    auto day = engine::display::newText(format(t, "%a"), {"system", 30});
+    auto day = engine::display::newText(format(t, "%a"), type().dateStripDay);
+    day->setColor(palette().text.dateStrip);
     day->setPosition(0, -20);
-    auto num = engine::display::newText(format(t, "%d"), {"system", 45});
+    auto num = engine::display::newText(format(t, "%d"), type().dateStripNumber);
+    num->setColor(palette().text.dateStrip);
     num->setPosition(0, 20);
     g->insert(day);
     g->insert(num);
     g->setX(kCellWidth * k);
-    g->setAlpha(0.6);
+    g->setAlpha(palette().otherDaysOpacity);
     return g;
 }
 
@@ -97,7 +101,7 @@ void DateScroller::showCells() {
     for (int k = first; k <= last; ++k) {
         auto it = cells_.find(k);
         if (it != cells_.end()) {
-            it->second->setAlpha(0.6);
+            it->second->setAlpha(palette().otherDaysOpacity);
             continue;
         }
         if ((from_ && k < *from_) || (to_ && k > *to_)) continue;

@@ -4,8 +4,10 @@
 
 #include "engine/display/Shapes.h"
 #include "engine/widget/PickerWheel.h"
+#include "ui/common/Palette.h"
 #include "ui/common/PopupPanel.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -91,7 +93,7 @@ void DateTimePopupView::build() {
     panel.group->insert(2, strip_);
 
     auto marker = engine::display::newPolygon({-15, 10, 15, 10, 0, -10});
-    marker->setFillColor(1, 1, 1);
+    marker->setFillColor(palette().popupCard);
     marker->setPosition(0, top + kHead - 10);
     panel.group->insert(marker);
 
@@ -104,8 +106,8 @@ void DateTimePopupView::build() {
     o.width = 500;
     o.rowHeight = 60;
     o.visibleRows = 5;
-    o.font = {"system", 40};
-    o.fontColor = {0.4, 0.4, 0.4, 1};
+    o.font = type().hourWheel;
+    o.fontColor = palette().text.hourWheel;
     o.left = -250;
     o.top = top + kHead;
     wheel_ = engine::widget::newPickerWheel(o);

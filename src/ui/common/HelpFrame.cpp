@@ -9,7 +9,7 @@
 #include "engine/native/NativeField.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 #include "ui/common/topbar.h"
 
@@ -22,7 +22,7 @@ std::string helpButtonImage(const std::string& imageName) {
 HelpFrame::HelpFrame(const engine::GroupRef& parent, const std::string& title) {
     refreshScreenMetrics();
     const ScreenMetrics s = screen();
-    auto bg = addScreenBackground(nullptr, hexColor("#EAEAEA"));
+    auto bg = addScreenBackground(nullptr, palette().screenGround);
     bg->addTapListener([](const engine::TapEvent&) {
         engine::native::setKeyboardFocus(nullptr);
         return true;

@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/OverlayHooks.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 namespace ui {
@@ -39,7 +40,7 @@ void closeOverlay() {
 class InputPopupScene : public engine::Scene {
   public:
     void create(const engine::SceneParams&) override {
-        backdrop_ = addScreenBackground(nullptr, {0, 0, 0, 1});
+        backdrop_ = addScreenBackground(nullptr, palette().popupBackdrop);
         backdrop_->setAlpha(kDefaultDim);
         backdrop_->name = "popupBackdrop";
         backdrop_->addTapListener([this](const engine::TapEvent&) {

@@ -2,7 +2,7 @@
 
 #include "engine/display/Text.h"
 #include "models/UserRules.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/orderItem.h"
 
 namespace ui {
@@ -22,10 +22,9 @@ std::optional<engine::widget::RowOptions> NoOrdersRow::after(
 void NoOrdersRow::build(const engine::widget::RowEvent& e) const {
     // The hint answers no touch: a screen reader reads it, it is no button.
     e.row->accessRole = engine::AccessRole::None;
-    auto hint = engine::display::newText("No " + getLanguageText("ORDER", true) + " found",
-                                         {"system", look_.fontSize});
-    const engine::Color colour = grey(0.7);
-    hint->setColor(colour.r, colour.g, colour.b);
+    auto hint =
+        engine::display::newText("No " + getLanguageText("ORDER", true) + " found", look_.font);
+    hint->setColor(palette().text.listHint);
     hint->setPosition(e.width / 2, e.height * look_.textAt);
     e.row->insert(hint);
 }

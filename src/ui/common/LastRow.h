@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "engine/display/Text.h"
 #include "engine/widget/TableView.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -30,7 +32,7 @@ class LastRow {
 class NoOrdersRow : public LastRow {
   public:
     struct Look {
-        double fontSize = 35;
+        engine::FontSpec font = type().listHint;
         double textAt = 0.5;  // the text's centre, as a part of the row's height
         // As tall as the list and without a pressed look; else shaped like an order row.
         bool fillsList = false;

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "core/DateText.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -24,10 +25,10 @@ void OfflineBand::build(double top) {
     back_ = engine::display::newRect(s.screenWidth, kHeight);
     back_->setAnchor(0, 0);
     back_->setPosition(s.screenLeft, top);
-    back_->setFill(engine::Paint::solid(hexColor("#37474F", 0.94)));
+    back_->setFill(engine::Paint::solid(palette().offlineBand));
     insert(back_);
-    label_ = engine::display::newText("", {"system", 26});
-    label_->setColor(1, 1, 1);
+    label_ = engine::display::newText("", type().offlineBand);
+    label_->setColor(palette().text.offlineBandText);
     label_->setPosition(s.screenLeft + s.screenWidth / 2, top + kHeight / 2);
     insert(label_);
     addTapListener([this](const engine::TapEvent&) {

@@ -1,6 +1,7 @@
 #include "ui/common/OneBoxPopupView.h"
 
 #include "engine/native/NativeField.h"
+#include "ui/common/Palette.h"
 #include "ui/common/PopupPanel.h"
 #include "ui/common/Screen.h"
 
@@ -50,7 +51,8 @@ void OneBoxPopupView::onShow() {
                                       frame_.height - kHead - frame_.roomBelowBox);
     box_->inputType = "default";
     box_->hasBackground = false;
-    box_->textColor = {0, 0, 0, 0.8};
+    box_->textColor = palette().field.popupBox.text;
+    box_->placeholderColor = palette().field.popupBox.placeholder;
     box_->returnKey = "done";
     box_->isEditable = true;
     styleBox(*box_);

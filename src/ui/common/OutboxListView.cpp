@@ -8,9 +8,10 @@
 #include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/InputPopup.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/PopupPanel.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -23,10 +24,10 @@ outbox::Outbox* outboxOf(std::uint64_t serial) {
     return s && (serial == 0 || s->serial() == serial) ? &s->outbox() : nullptr;
 }
 
-std::shared_ptr<engine::Text> line(const std::string& text, double size, engine::Color colour,
-                                   double width) {
-    auto t = engine::display::newText(text, {"system", size}, width, 0, "left");
-    t->setColor(colour.r, colour.g, colour.b);
+std::shared_ptr<engine::Text> line(const std::string& text, const engine::FontSpec& font,
+                                   const engine::Color& colour, double width) {
+    auto t = engine::display::newText(text, font, width, 0, "left");
+    t->setColor(colour);
     t->setAnchor(0, 0);
     return t;
 }
@@ -85,10 +86,11 @@ void OutboxListView::fill() {
     scroll_->content()->removeChildren();
     outbox::Outbox* box = outboxOf(session_);
     double y = 0;
-    const engine::Color black{0.1, 0.1, 0.1, 1}, grey = hexColor("#666666"),
-                                                 red = hexColor("#D32F2F");
+    const Palette& p = palette();
+    const TypeScale& t = type();
     if (!box || box->changes().empty()) {
-        auto none = line("Nothing waits to be sent.", 30, grey, width_ - 60);
+        auto none =
+            line("Nothing waits to be sent.", t.outboxChange, p.text.outboxNote, width_ - 60);
         none->setPosition(30, 30);
         scroll_->insert(none);
         scroll_->setScrollHeight(kRowHeight);
@@ -101,21 +103,22 @@ void OutboxListView::fill() {
         const bool refused = c.state == outbox::State::Refused;
         const bool sending = box->isSending(c.id);
         const double textWidth = width_ - 230;
-        auto where = line(placeOf(c), 26, grey, textWidth);
+        auto where = line(placeOf(c), t.outboxPlace, p.text.outboxNote, textWidth);
         where->setPosition(30, 14);
         row->insert(where);
-        auto what = line(c.label, 30, black, textWidth);
+        auto what = line(c.label, t.outboxChange, p.text.outboxChange, textWidth);
         what->setPosition(30, 48);
         row->insert(what);
-        auto state = line(stateOf(c, sending, box->offline()), 24, refused ? red : grey, textWidth);
+        auto state = line(stateOf(c, sending, box->offline()), t.outboxState,
+                          refused ? p.text.outboxRefused : p.text.outboxNote, textWidth);
         state->setPosition(30, 48 + what->height() + 8);
         row->insert(state);
         const double rowHeight = std::max(kRowHeight, state->y() + state->height() + 20);
         if (!sending) {
             engine::widget::LabelButtonOptions b;
             b.label = refused ? "Dismiss" : "Discard";
-            b.font = {"system", 30};
-            b.labelColor = {hexColor("#0077FF"), hexColor("#0077FF", 0.5)};
+            b.font = p.button.outboxDiscard.font;
+            b.labelColor = p.button.outboxDiscard.label;
             b.x = width_ - 100;
             b.y = rowHeight / 2;
             const std::uint64_t id = c.id;
@@ -130,7 +133,7 @@ void OutboxListView::fill() {
         auto rule = engine::display::newRect(width_ - 40, 2);
         rule->setAnchor(0, 0);
         rule->setPosition(20, rowHeight - 2);
-        rule->setFill(engine::Paint::solid(hexColor("#E0E0E0")));
+        rule->setFill(engine::Paint::solid(p.outboxRule));
         row->insert(rule);
         scroll_->insert(row);
         y += rowHeight;

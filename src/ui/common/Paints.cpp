@@ -6,7 +6,7 @@
 namespace ui {
 
 engine::Color toColor(const nlohmann::json& c) {
-    engine::Color out{0, 0, 0, 1};
+    engine::Color out;  // opaque black
     if (!c.is_array() || c.size() < 3) return out;
     auto at = [&](std::size_t i, double dflt) {
         return i < c.size() && c[i].is_number() ? c[i].get<double>() : dflt;
@@ -37,10 +37,6 @@ engine::Color hexColor(std::string_view hex, double alpha) {
     const auto c = Utils::getRGBcolor(hex, alpha);
     if (c.size() < 3) return {0, 0, 0, alpha};
     return {c[0], c[1], c[2], c.size() > 3 ? c[3] : alpha};
-}
-
-engine::Color grey(double level, double alpha) {
-    return {level, level, level, alpha};
 }
 
 }  // namespace ui

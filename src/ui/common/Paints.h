@@ -3,6 +3,7 @@
 // Paint records as the app writes them ({"type": "gradient", "color1": [r, g, b(, a)],
 // "color2": [...], "direction": "up" or degrees}) and the engine's paints they stand for.
 
+#include <cstdint>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,12 @@ nlohmann::json gradientRecord(const nlohmann::json& color1, const nlohmann::json
 engine::Paint brandFill();
 // A colour from getRGBcolor's hex texts.
 engine::Color hexColor(std::string_view hex, double alpha = 1);
-engine::Color grey(double level, double alpha = 1);
+// 0xRRGGBB as a colour, the same as hexColor("#RRGGBB"): hex(0x0077FF) is {0, 0.467, 1, 1}.
+constexpr engine::Color hex(std::uint32_t rgb, double alpha = 1) {
+    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
+}
+constexpr engine::Color grey(double level, double alpha = 1) {
+    return {level, level, level, alpha};
+}
 
 }  // namespace ui

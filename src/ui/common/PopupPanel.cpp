@@ -3,6 +3,8 @@
 #include "engine/display/Shapes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -15,7 +17,7 @@ PopupPanel buildPopupPanel(double width, double height, double headHeight, const
     p.group->name = "popupPanel";
     const double top = -height / 2;
     auto card = engine::display::newRoundedRect(width, height, 20);
-    card->setFillColor(1, 1, 1);
+    card->setFillColor(palette().popupCard);
     p.group->insert(card);
     // The head's lower corners are cut off by a clip, so it is square at the bottom.
     auto clip = engine::display::newContainer(width, headHeight);
@@ -28,8 +30,8 @@ PopupPanel buildPopupPanel(double width, double height, double headHeight, const
     clip->insert(head);
     p.group->insert(clip);
 
-    p.title = engine::display::newText(title, {"system", 35});
-    p.title->setColor(1, 1, 1);
+    p.title = engine::display::newText(title, type().popupTitle);
+    p.title->setColor(palette().text.popupTitle);
     if (alignLeft) {
         p.title->setAnchor(0, 0.5);
         p.title->setPosition(-width / 2 + 30, top + titleY);

@@ -2,8 +2,10 @@
 
 #include "engine/display/Shapes.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/PopupPanel.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -19,9 +21,8 @@ void buildReasonRow(const engine::GroupRef& row, const std::string& reason, bool
         band->setFill(brandFill());
         row->insert(band);
     }
-    auto text = engine::display::newText(reason, {"system", 35}, size.width - 40, 0, "left");
-    const engine::Color colour = marked ? engine::Color{1, 1, 1, 1} : hexColor("#727272");
-    text->setColor(colour.r, colour.g, colour.b);
+    auto text = engine::display::newText(reason, type().reason, size.width - 40, 0, "left");
+    text->setColor(marked ? palette().text.reasonMarked : palette().text.reason);
     text->setAnchor(0, 0.5);
     text->setPosition(20, size.height / 2);
     row->insert(text);
@@ -43,8 +44,7 @@ ReasonsPanel buildReasonsPanel(engine::Group& popup, const ReasonsPanelOptions& 
     const double top = -height / 2;
     auto instruction = engine::display::newText(options.instruction, options.instructionFont,
                                                 width - 60, 0, "left");
-    const engine::Color& c = options.instructionColor;
-    instruction->setColor(c.r, c.g, c.b);
+    instruction->setColor(options.instructionColor);
     instruction->setAnchor(0, 0.5);
     instruction->setPosition(-width / 2 + 30,
                              top + kReasonHeadHeight + options.instructionHeight / 2);

@@ -4,6 +4,8 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -12,9 +14,9 @@ std::shared_ptr<SearchField> SearchField::create(const std::string& hint, Listen
     auto s = std::make_shared<SearchField>();
     s->name = "SearchField";
     auto box = engine::display::newRoundedRect(width, kHeight, 24);
-    box->setFillColor(1, 1, 1);
+    box->setFillColor(palette().searchBox);
     box->setStrokeWidth(2);
-    box->setStrokeColor(0.85, 0.85, 0.85);
+    box->setStrokeColor(palette().searchBoxEdge);
     s->insert(box);
     if (auto icon = engine::display::newImage("images/search.png")) {
         icon->setScale(0.55);
@@ -22,12 +24,14 @@ std::shared_ptr<SearchField> SearchField::create(const std::string& hint, Listen
         icon->setPosition(-width / 2 + 40, 0);
         s->insert(icon);
     }
-    s->field_ = engine::native::newTextField(30, 0, width - 80, std::ceil(32 * 1.5));
-    s->field_->fontSize = 32;
+    const engine::FontSpec& font = type().searchField;
+    s->field_ = engine::native::newTextField(30, 0, width - 80, std::ceil(font.size * 1.5));
+    s->field_->fontSize = font.size;
     s->field_->placeholder = hint;
     s->field_->inputType = "default";
     s->field_->hasBackground = false;
-    s->field_->textColor = {0, 0, 0, 1};
+    s->field_->textColor = palette().field.searchField.text;
+    s->field_->placeholderColor = palette().field.searchField.placeholder;
     s->field_->returnKey = "done";
     if (listener) s->field_->addInputListener(std::move(listener));
     s->insert(s->field_);

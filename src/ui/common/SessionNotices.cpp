@@ -13,8 +13,9 @@
 #include "models/UserRules.h"
 #include "modules/session/UserSession.h"
 #include "ui/common/OutboxListView.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -55,13 +56,13 @@ void showBanner(const std::string& text, const json& record) {
     g->accessRole = engine::AccessRole::Button;
     g->accessName = text;
     const double width = s.screenWidth - 40;
-    auto label = engine::display::newText(text, {"system", 28}, width - 60, 0, "left");
-    label->setColor(1, 1, 1);
+    auto label = engine::display::newText(text, type().sessionNotice, width - 60, 0, "left");
+    label->setColor(palette().text.sessionNoticeText);
     label->setAnchor(0, 0);
     const double height = std::max(110.0, label->height() + 40);
     auto card = engine::display::newRoundedRect(width, height, 18);
     card->setAnchor(0, 0);
-    card->setFill(engine::Paint::solid(hexColor("#0B5CAD", 0.97)));
+    card->setFill(engine::Paint::solid(palette().sessionNotice));
     g->insert(card);
     label->setPosition(30, 20);
     g->insert(label);

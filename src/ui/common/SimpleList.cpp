@@ -1,7 +1,8 @@
 #include "ui/common/SimpleList.h"
 
-#include "core/Consts.h"
 #include "engine/display/Text.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -75,8 +76,8 @@ void SimpleList::render(const engine::widget::RowEvent& e) {
     if (e.params->value("isEmpty", false)) {
         // The hint answers no touch: a screen reader reads it, it is no button.
         e.row->accessRole = engine::AccessRole::None;
-        auto hint = engine::display::newText(options_.empty_hint, {font, 35});
-        hint->setColor(0.7, 0.7, 0.7);
+        auto hint = engine::display::newText(options_.empty_hint, type().listHint);
+        hint->setColor(palette().text.listHint);
         hint->setPosition(e.width / 2, e.height / 2);
         e.row->insert(hint);
         return;

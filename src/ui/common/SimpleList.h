@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/widget/TableView.h"
+#include "ui/common/Palette.h"
 
 namespace ui {
 
@@ -23,8 +24,8 @@ struct ListFrame {
 struct ListStyle {
     double height = 100;                                         // row height
     std::function<double(const nlohmann::json&)> height_lambda;  // per item, optional
-    engine::widget::RowColor color{{1, 1, 1, 1}, {0.95, 0.95, 0.95, 1}};
-    engine::Color line_color{0.75, 0.75, 0.75, 1};
+    engine::widget::RowColor color = palette().listRow;
+    engine::Color line_color = palette().listLine;
     struct Alternate {
         int offset = 2;
         engine::widget::RowColor color;

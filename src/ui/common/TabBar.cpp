@@ -1,7 +1,9 @@
 #include "ui/common/TabBar.h"
 
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -38,15 +40,15 @@ void TabBar::build() {
     insert(band);
 
     for (int i = 1; i <= labelCount(); ++i) {
-        auto label = engine::display::newText(labels_[static_cast<size_t>(i - 1)], {"system", 35});
+        auto label = engine::display::newText(labels_[static_cast<size_t>(i - 1)], type().tabLabel);
         label->accessRole = engine::AccessRole::Button;
-        label->setColor(1, 1, 1);
+        label->setColor(palette().text.tabLabel);
         label->setPosition(columnCentre(i), kHeight / 2);
         insert(label);
         texts_.push_back(label);
     }
     underline_ = engine::display::newRect(column_ * 0.8, kUnderlineHeight);
-    underline_->setFillColor(1, 1, 1);
+    underline_->setFillColor(palette().tabUnderline);
     underline_->setPosition(columnCentre(tab_), kHeight - kUnderlineHeight / 2 - 6);
     insert(underline_);
 }

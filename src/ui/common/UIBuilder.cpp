@@ -10,6 +10,7 @@
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Options.h"
 #include "ui/common/Paints.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -29,7 +30,7 @@ std::string textOf(const json& v) {
 }
 
 engine::FontSpec fontFrom(const json& f, double fallbackSize) {
-    engine::FontSpec chosen{"system", fallbackSize};
+    engine::FontSpec chosen{type().builderText.name, fallbackSize};
     if (f.is_string()) {
         chosen.name = f.get<std::string>();
     } else if (f.is_object()) {
@@ -194,11 +195,11 @@ UIBuilder& UIBuilder::addImage(const std::string& path, const std::string& baseD
 UIBuilder& UIBuilder::addText(const json& optionsOrText) {
     checkRoot();
     if (optionsOrText.is_null()) throw UsageError("Invalid text");
-    if (!optionsOrText.is_object()) return addText(optionsOrText, "system", fontSize);
+    if (!optionsOrText.is_object()) return addText(optionsOrText, type().builderText);
     const json& o = optionsOrText;
     auto t = o.find("text");
     if (t == o.end() || !(t->is_string() || t->is_number())) throw UsageError("Invalid text");
-    double size = num(o, "fontSize", fontSize);
+    double size = num(o, "fontSize", type().builderText.size);
     engine::FontSpec font = fontFrom(o.value("font", json()), size);
     if (o.contains("fontSize") && o["fontSize"].is_number()) font.size = size;
     auto text = engine::display::newText(textOf(*t), font, num(o, "width"), num(o, "height"),
@@ -214,10 +215,16 @@ UIBuilder& UIBuilder::addText(const json& text, const FontStyle& font) {
 UIBuilder& UIBuilder::addText(const json& text, const std::string& font, double size,
                               std::optional<double> width, std::optional<double> height,
                               std::optional<std::string> align) {
+    return addText(text, engine::FontSpec{.name = font, .size = size}, width, height, align);
+}
+
+UIBuilder& UIBuilder::addText(const json& text, const engine::FontSpec& font,
+                              std::optional<double> width, std::optional<double> height,
+                              std::optional<std::string> align) {
     checkRoot();
     if (!(text.is_string() || text.is_number())) throw UsageError("Invalid text");
-    auto t = engine::display::newText(textOf(text), {font, size}, width.value_or(0),
-                                      height.value_or(0), align.value_or("left"));
+    auto t = engine::display::newText(textOf(text), font, width.value_or(0), height.value_or(0),
+                                      align.value_or("left"));
     return insertChild(t);
 }
 

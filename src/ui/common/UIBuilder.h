@@ -19,6 +19,7 @@
 #include "core/Consts.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Paint.h"
+#include "engine/display/Text.h"
 #include "ui/common/Options.h"
 
 namespace ui {
@@ -60,6 +61,10 @@ class UIBuilder {
     UIBuilder& addText(const nlohmann::json& optionsOrText);
     UIBuilder& addText(const nlohmann::json& text, const FontStyle& font);
     UIBuilder& addText(const nlohmann::json& text, const std::string& font, double size,
+                       std::optional<double> width = std::nullopt,
+                       std::optional<double> height = std::nullopt,
+                       std::optional<std::string> align = std::nullopt);
+    UIBuilder& addText(const nlohmann::json& text, const engine::FontSpec& font,
                        std::optional<double> width = std::nullopt,
                        std::optional<double> height = std::nullopt,
                        std::optional<std::string> align = std::nullopt);

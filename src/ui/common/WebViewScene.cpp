@@ -5,7 +5,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/native/Alerts.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 namespace {
@@ -30,7 +30,7 @@ void WebViewScene::returnTo(const std::string& sceneName) {
 
 void WebViewScene::create(const engine::SceneParams&) {
     refreshScreenMetrics();
-    ui::addScreenBackground(view(), ui::grey(0.95));
+    ui::addScreenBackground(view(), ui::palette().listGround);
     bar_ = ui::TopbarGui::create();
     bar_->setOnBackAction([this] {
         if (!backScene_.empty()) returnTo(backScene_);

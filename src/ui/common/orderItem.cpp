@@ -10,8 +10,9 @@
 #include "models/UserRules.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::orderItem {
 
@@ -28,7 +29,7 @@ void addBox(const engine::GroupRef& row, double width, double height, const engi
         row->insert(box);
     }
     auto bar = engine::display::newRect(8, height - 25);
-    bar->setFillColor(status.r, status.g, status.b);
+    bar->setFillColor(status);
     bar->setPosition(width / 2 - boxWidth / 2 + 8, height / 2);
     row->insert(bar);
 }
@@ -52,7 +53,7 @@ std::optional<int> starsOf(std::optional<double> rating) {
 }
 
 engine::widget::RowColor rowColor() {
-    return {grey(0.95), {0.84, 0.91, 0.99, 1}};
+    return palette().orderRow;
 }
 
 double rowHeight() {
@@ -60,20 +61,21 @@ double rowHeight() {
 }
 
 engine::Color statusColor(std::optional<int> statusNumber) {
+    const Palette& p = palette();
     switch (statusNumber.value_or(1)) {
         case 2:
-            return hexColor("#0f80ff");
+            return p.text.pickupComplete;
         case 3:
-            return hexColor("#591fc7");
+            return p.text.inProgress;
         case 4:
-            return hexColor("#fc37d0");
+            return p.text.outForDelivery;
         case 5:
         case 6:
-            return hexColor("#18b238");
+            return p.text.finished;
         case 7:
-            return hexColor("#fb004f");
+            return p.text.cancelled;
         default:
-            return hexColor("#AAAAAA");
+            return p.text.waitingForPickup;
     }
 }
 
@@ -92,24 +94,29 @@ void build(const engine::GroupRef& row, const BatchOrder& order, double width, d
     addBox(row, width, height, colour);
 
     const double top = height / 2 - 75;
-    auto name =
-        ui::addRowText(row, order.name().value_or(""), {"system", 38}, {0, 0, 0, 1}, kLeft, top);
+    const Palette& p = palette();
+    const TypeScale& t = type();
+    auto name = ui::addRowText(row, order.name().value_or(""), t.orderRowName, p.text.orderRowName,
+                               kLeft, top);
     trimText(*name, width - 300);
 
-    const engine::Color caption = grey(0.55);
     const double right = width - kRight;
-    ui::addRowText(row, getLanguageText("ORDER"), {"system", 25}, caption, right, top - 10, 1);
-    ui::addRowText(row, "#" + std::to_string(*id), {"system", 25}, caption, right, top + 22, 1);
+    ui::addRowText(row, getLanguageText("ORDER"), t.orderRowCaption, p.text.orderRowCaption, right,
+                   top - 10, 1);
+    ui::addRowText(row, "#" + std::to_string(*id), t.orderRowCaption, p.text.orderRowCaption, right,
+                   top + 22, 1);
 
     const WindowLine line = windowLine(order, getLanguageFlag("TWO_EVENTS"));
-    const engine::FontSpec font{"system", 30};
     if (line.label.empty()) {
-        ui::addRowText(row, line.window, font, hexColor("#555555"), kLeft, top + 62);
+        ui::addRowText(row, line.window, t.orderRowWindow, p.text.orderRowWindowAlone, kLeft,
+                       top + 62);
     } else {
-        auto label = ui::addRowText(row, line.label, font, {0, 0, 0, 1}, kLeft, top + 62);
-        ui::addRowText(row, line.window, font, grey(0.6), kLeft + label->width() + 10, top + 62);
+        auto label = ui::addRowText(row, line.label, t.orderRowWindow, p.text.orderRowWindowLabel,
+                                    kLeft, top + 62);
+        ui::addRowText(row, line.window, t.orderRowWindow, p.text.orderRowWindow,
+                       kLeft + label->width() + 10, top + 62);
     }
-    ui::addRowText(row, order.order_status_name().value_or(""), {"system", 35}, colour, kLeft,
+    ui::addRowText(row, order.order_status_name().value_or(""), t.orderRowStatus, colour, kLeft,
                    top + 120);
     if (auto stars = starsOf(order.rating())) addStars(row, *stars, right, top + 120);
 }

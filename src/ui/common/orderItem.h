@@ -8,8 +8,9 @@
 // one. An order without a number draws nothing. A load-more row holds only the "Load More"
 // button.
 //
-// Status colours by number: 1 #AAAAAA, 2 #0f80ff, 3 #591fc7, 4 #fc37d0, 5 and 6 #18b238,
-// 7 #fb004f; a status outside the vocabulary reads as 1.
+// Status colours by number (the palette's): 1 waiting for pickup, 2 pickup complete, 3 in
+// progress, 4 out for delivery, 5 and 6 finished, 7 cancelled; a status outside the vocabulary
+// reads as 1.
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,10 @@
 #include "ui/common/topbar.h"
 
 #include "engine/display/Shapes.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::topbar {
 
@@ -16,8 +17,8 @@ std::shared_ptr<TopBar> create(const engine::GroupRef& parent, const std::string
     bg->setPosition(s.centerX, 0);
     bg->setFill(brandFill());
     bar->insert(bg);
-    bar->top_txt = engine::display::newText(title, fonts::kBarTitle);
-    bar->top_txt->setColor(1, 1, 1);
+    bar->top_txt = engine::display::newText(title, type().barTitle);
+    bar->top_txt->setColor(palette().text.barTitle);
     bar->top_txt->setPosition(s.centerX, s.statusBarHeight + 50);
     bar->insert(bar->top_txt);
     if (parent) parent->insert(bar);

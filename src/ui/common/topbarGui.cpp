@@ -5,7 +5,9 @@
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -27,8 +29,8 @@ TopbarGui::TopbarGui() {
     band->setPosition(s.screenLeft, 0);
     band->setFill(brandFill());
     insert(band);
-    title_ = engine::display::newText("", {"SFUIText-Medium", kTitleSize});
-    title_->setColor(1, 1, 1);
+    title_ = engine::display::newText("", type().barTitle);
+    title_->setColor(palette().text.barTitle);
     title_->setPosition(s.centerX, lineY_);
     insert(title_);
 }

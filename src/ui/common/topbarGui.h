@@ -35,7 +35,6 @@ class TopbarGui : public engine::Group {
     engine::widget::Button* backButton() const { return back_.get(); }
     engine::widget::Button* refreshButton() const { return refresh_.get(); }
 
-    static constexpr double kTitleSize = 40;
     static constexpr double kTitleMaxWidth = 450;
     static constexpr double kTurnDegrees = 15;
 

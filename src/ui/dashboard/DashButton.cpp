@@ -7,9 +7,10 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/ScrollDispatcher.h"
+#include "ui/common/TypeScale.h"
 
 namespace DashButton {
 
@@ -37,19 +38,18 @@ engine::GroupRef create(const std::shared_ptr<engine::widget::ScrollView>& scrol
     if (button->width() > 0) button->setScale(width / button->width());
     tile->insert(button);
 
-    auto text = engine::display::newText(label, ui::fonts::kTileLabel);
-    text->setColor(1, 1, 1);
+    auto text = engine::display::newText(label, ui::type().tileLabel);
+    text->setColor(ui::palette().text.tileLabel);
     text->setPosition(0, 100);
     tile->insert(text);
 
     if (counter > 0) {
         auto badge = engine::display::newCircle(badgeRadius(counter));
-        badge->setFillColor(1, 1, 1);
+        badge->setFillColor(ui::palette().tileBadge);
         badge->setPosition(75, -75);
         tile->insert(badge);
-        auto count = engine::display::newText(std::to_string(counter), {"system-bold", 35});
-        const engine::Color c = ui::hexColor("#033a9a");
-        count->setColor(c.r, c.g, c.b, c.a);
+        auto count = engine::display::newText(std::to_string(counter), ui::type().tileCount);
+        count->setColor(ui::palette().text.tileCount);
         count->setPosition(75, -75);
         tile->insert(count);
     }

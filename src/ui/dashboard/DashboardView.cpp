@@ -18,7 +18,8 @@
 #include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 #include "ui/dashboard/DashButton.h"
 
 using nlohmann::json;
@@ -54,7 +55,7 @@ void DashboardView::create(const engine::SceneParams&) {
     const double statusBar = engine::Runtime::current().device().statusBarHeight;
     tiles_ = tileTable();
 
-    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    ui::addScreenBackground(view(), ui::palette().screenGround);
 
     bar_ = ui::topbar::create(view());
     barBottom_ = statusBar + 100;
@@ -269,13 +270,13 @@ void DashboardView::showDebugInfo() {
     auto shade = engine::display::newRect(d.actualWidth, d.actualHeight);
     shade->setAnchor(0, 0);
     shade->setPosition(d.originX, d.originY);
-    shade->setFillColor(0, 0, 0, 0.8);
+    shade->setFillColor(ui::palette().debugShade);
     debugLayer_->insert(shade);
     double y = 350;
     for (const auto& [name, value] : lines) {
         auto text = engine::display::newText(std::string(name) + " (" + numberToText(value) + ")",
-                                             {"system", 30});
-        text->setColor(1, 1, 1);
+                                             ui::type().debugLine);
+        text->setColor(ui::palette().text.debugLine);
         text->setPosition(d.content.width / 2.0, y);
         debugLayer_->insert(text);
         y += 50;

@@ -13,7 +13,7 @@
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 #include "ui/guide/TutorialView.h"
 
@@ -51,7 +51,7 @@ void GuideView::forgetLists() {
 
 void GuideView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    ui::addScreenBackground(view(), ui::palette().screenGround);
 
     const double barBottom = s.statusBarHeight + 100;
     list_ = ui::guide::ItemsList::create(s.screenLeft, barBottom, s.screenWidth,

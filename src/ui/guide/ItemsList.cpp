@@ -4,7 +4,9 @@
 
 #include "config.h"
 #include "engine/display/Text.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/guide/ListItem.h"
 
 namespace ui::guide {
@@ -12,11 +14,6 @@ namespace ui::guide {
 using nlohmann::json;
 
 namespace {
-
-const engine::Color kWhite{1, 1, 1, 1};
-const engine::Color kLightGrey{0.96, 0.96, 0.96, 1};
-const engine::Color kPressed{0.86, 0.92, 1, 1};
-const engine::Color kLine{0.8, 0.8, 0.8, 1};
 
 std::string headerParagraph() {
     return "The Knowledge Base holds tutorials with important information about the app and "
@@ -34,8 +31,8 @@ std::shared_ptr<ItemsList> ItemsList::create(double left, double top, double wid
     o.top = top;
     o.width = width;
     o.height = height;
-    o.rowColor = {kWhite, kPressed};
-    o.lineColor = kLine;
+    o.rowColor = palette().tutorialRow;
+    o.lineColor = palette().tutorialLine;
     auto list = std::make_shared<ItemsList>(o);
     ItemsList* self = list.get();
     list->onRowRender = [self](const engine::widget::RowEvent& e) { self->render(e); };
@@ -61,14 +58,15 @@ void ItemsList::setData(std::vector<ListedTutorial> tutorials) {
     engine::widget::RowOptions header;
     header.height = kHeaderHeight;
     header.isCategory = true;
-    header.rowColor = engine::widget::RowColor{kWhite, kWhite};
+    header.rowColor =
+        engine::widget::RowColor{palette().tutorialRow.normal, palette().tutorialRow.normal};
     header.params = {{"index", kHeaderIndex}};
     insertRow(header);
 
     if (data_.empty()) {
         engine::widget::RowOptions empty;
         empty.height = std::max(100.0, s.screenHeight - 500);
-        empty.rowColor = engine::widget::RowColor{kLightGrey, kLightGrey};
+        empty.rowColor = engine::widget::RowColor{palette().noTutorials, palette().noTutorials};
         empty.params = {{"index", kEmptyIndex}};
         insertRow(empty);
     }
@@ -95,21 +93,21 @@ void ItemsList::render(const engine::widget::RowEvent& e) {
     const int index = e.params->value("index", kEmptyIndex);
     if (index == kHeaderIndex) {
         const double wrap = screen().screenWidth - 60;
-        auto heading = engine::display::newText(kHeading, {"system-bold", 25}, wrap);
-        heading->setColor(0.25, 0.25, 0.25);
+        auto heading = engine::display::newText(kHeading, type().guideHeading, wrap);
+        heading->setColor(palette().text.guideIntro);
         heading->setAnchor(0, 0);
         heading->setPosition(30, 40);
         e.row->insert(heading);
-        auto paragraph = engine::display::newText(headerParagraph(), {"system", 25}, wrap);
-        paragraph->setColor(0.25, 0.25, 0.25);
+        auto paragraph = engine::display::newText(headerParagraph(), type().guideParagraph, wrap);
+        paragraph->setColor(palette().text.guideIntro);
         paragraph->setAnchor(0, 0);
         paragraph->setPosition(30, 40 + heading->height() + 16);
         e.row->insert(paragraph);
         return;
     }
     if (index == kEmptyIndex) {
-        auto hint = engine::display::newText(kEmptyText, {"system", 30});
-        hint->setColor(0.65, 0.65, 0.65);
+        auto hint = engine::display::newText(kEmptyText, type().noTutorials);
+        hint->setColor(palette().text.noTutorialsText);
         hint->setPosition(e.width / 2, e.height / 2);
         e.row->insert(hint);
         return;

@@ -4,7 +4,8 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::guide::ListItem {
 
@@ -17,15 +18,9 @@ constexpr double kPillHeight = 40;
 
 void addMark(const engine::GroupRef& row, bool complete, double y) {
     auto ring = engine::display::newCircle(kMarkRadius);
-    ring->setFillColor(1, 1, 1, 0);
+    ring->setFillColor(palette().clear);
     ring->setStrokeWidth(4);
-    if (complete) {
-        const engine::Color blue = hexColor("#1A7FD9");
-        ring->setStrokeColor(blue.r, blue.g, blue.b);
-    } else {
-        const engine::Color g = hexColor("#BBBBBB");
-        ring->setStrokeColor(g.r, g.g, g.b);
-    }
+    ring->setStrokeColor(complete ? palette().tutorialDone : palette().tutorialOpen);
     ring->setPosition(kMarkX, y);
     row->insert(ring);
     if (!complete) return;
@@ -43,22 +38,21 @@ void build(const engine::GroupRef& row, const TutorialModel& tutorial, double wi
     const double textWidth = width - 200;
     const bool showRequired = tutorial.required() && !tutorial.complete();
 
-    auto title =
-        engine::display::newText(tutorial.title().value_or(""), {"system", kTextSize}, textWidth);
-    title->setColor(0, 0, 0);
+    const engine::FontSpec& font = type().tutorial;
+    auto title = engine::display::newText(tutorial.title().value_or(""), font, textWidth);
+    title->setColor(palette().text.tutorialTitle);
     title->setAnchor(0, 0);
     title->setPosition(kTextLeft, kTitleTop);
     row->insert(title);
 
     // The mark sits level with the title's first line.
-    addMark(row, tutorial.complete(), kTitleTop + kTextSize * 0.65);
+    addMark(row, tutorial.complete(), kTitleTop + font.size * 0.65);
 
     const double descTop = kTitleTop + title->height() + 8;
     const double pillTop = height - kBottomMargin - kPillHeight;
     const double bottom = showRequired ? pillTop - 10 : height - kBottomMargin;
-    auto desc = engine::display::newText(tutorial.description().value_or(""), {"system", kTextSize},
-                                         textWidth);
-    desc->setColor(0.5, 0.5, 0.5);
+    auto desc = engine::display::newText(tutorial.description().value_or(""), font, textWidth);
+    desc->setColor(palette().text.tutorialDescription);
     desc->setAnchor(0, 0);
     desc->setPosition(kTextLeft, descTop);
     while (desc->size() > 1 && descTop + desc->height() > bottom)
@@ -66,12 +60,11 @@ void build(const engine::GroupRef& row, const TutorialModel& tutorial, double wi
     row->insert(desc);
 
     if (showRequired) {
-        auto label = engine::display::newText("Required", {"system", 25});
-        label->setColor(1, 1, 1);
+        auto label = engine::display::newText("Required", type().requiredPill);
+        label->setColor(palette().text.requiredPillText);
         auto pill =
             engine::display::newRoundedRect(label->width() + 30, kPillHeight, kPillHeight / 2);
-        const engine::Color red = hexColor("#E53935");
-        pill->setFillColor(red.r, red.g, red.b);
+        pill->setFillColor(palette().requiredPill);
         pill->setAnchor(0, 0);
         pill->setPosition(kTextLeft, pillTop);
         row->insert(pill);

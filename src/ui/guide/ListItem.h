@@ -11,7 +11,6 @@ namespace ui::guide::ListItem {
 // row: the row's group, (0, 0) at its top-left corner.
 void build(const engine::GroupRef& row, const TutorialModel& tutorial, double width, double height);
 
-inline constexpr double kTextSize = 32;
 inline constexpr double kTitleTop = 40;
 inline constexpr double kBottomMargin = 30;
 

@@ -12,16 +12,11 @@
 #include "modules/auth/AuthModule.h"
 #include "ui/common/CElements.h"
 #include "ui/common/LoginBackdrop.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 #include "ui/common/UIBuilder.h"
 
 namespace CE = ui::CElements;
-
-namespace {
-
-// Label text colour on the dark login background.
-constexpr double kLabelAlpha = 0.7;
-
-}  // namespace
 
 void LoginView::create(const engine::SceneParams&) {
     accessTitle = "Log in";  // its first texts are the fields' labels
@@ -46,10 +41,10 @@ void LoginView::create(const engine::SceneParams&) {
     double y = top + h * 0.3;
     auto label = [&](const std::string& text) {
         b.gotoRoot()
-            .addText(text, mainFont, 32)
+            .addText(text, ui::type().loginLabel)
             .anchor(0, 0)
             .position(labelLeft, y)
-            .textColor(1, 1, 1, kLabelAlpha);
+            .textColor(ui::palette().text.loginLabel);
     };
     auto underline = [&](double atY) {
         b.gotoRoot()
@@ -97,7 +92,8 @@ void LoginView::create(const engine::SceneParams&) {
         .isVisible(false)
         .setTag("errorSign");
     error_ = b.getCurrentObject();
-    cause_ = engine::display::newText("", {mainFont, 26}, w - 140, 0, "center");
+    cause_ = engine::display::newText("", ui::type().loginError, w - 140, 0, "center");
+    cause_->setColor(ui::palette().text.loginError);
     cause_->setAnchor(0.5, 0);
     cause_->setPosition(centerX, y + 175 + error_->height() / 2 + 16);
     cause_->setVisible(false);

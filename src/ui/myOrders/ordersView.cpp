@@ -12,7 +12,7 @@
 #include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 #include "ui/common/orderItem.h"
 #include "ui/myOrders/OrderTabs.h"
@@ -37,7 +37,7 @@ std::string ordersView::title() {
 
 void ordersView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::grey(0.95));
+    ui::addScreenBackground(view(), ui::palette().listGround);
     const double barBottom = s.statusBarHeight + 100;
     const double listTop = barBottom + ListBar::kHeight;
     list_ = ui::OrderRowsList::create(

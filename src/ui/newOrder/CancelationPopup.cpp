@@ -3,7 +3,9 @@
 #include "core/Utils.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/OneBoxPopupView.h"
+#include "ui/common/Palette.h"
 #include "ui/common/ReasonsPanel.h"
+#include "ui/common/TypeScale.h"
 
 namespace newOrder {
 
@@ -29,8 +31,8 @@ void CancelationPopup::build() {
     list_ = ui::buildReasonsPanel(*this,
                                   {.title = kTitle,
                                    .instruction = kLine,
-                                   .instructionFont = {"system", 28},
-                                   .instructionColor = {0.35, 0.35, 0.35, 1},
+                                   .instructionFont = ui::type().declineInstruction,
+                                   .instructionColor = ui::palette().text.declineInstruction,
                                    .instructionHeight = 90,
                                    .listHeight = 500},
                                   [this](const std::string& reason) { choose(reason); })

@@ -5,8 +5,9 @@
 #include "models/AddressModel.h"
 #include "models/CustomerModel.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace newOrder {
 
@@ -25,11 +26,11 @@ double OrderHead::textLeft() const {
     return 30 + kIconWidth + 30;
 }
 
-std::shared_ptr<engine::Text> OrderHead::addLine(const engine::FontSpec& font, engine::Color color,
-                                                 bool wrapped) {
+std::shared_ptr<engine::Text> OrderHead::addLine(const engine::FontSpec& font,
+                                                 const engine::Color& color, bool wrapped) {
     const double wrap = ui::screen().screenWidth - textLeft() - 30;
     auto t = engine::display::newText("", font, wrapped ? wrap : 0, 0, "left");
-    t->setColor(color.r, color.g, color.b);
+    t->setColor(color);
     t->setAnchor(0, 0);
     insert(t);
     return t;
@@ -39,7 +40,7 @@ void OrderHead::build() {
     const double width = ui::screen().screenWidth;
     band_ = engine::display::newRect(width, 100);
     band_->setAnchor(0, 0);
-    band_->setFill(engine::Paint::solid(ui::hexColor("#3A3A3C")));
+    band_->setFill(engine::Paint::solid(ui::palette().newOrderHead));
     insert(band_);
     icon_ = ui::RemoteImage::create();
     icon_->setFrameSize(kIconWidth, kIconWidth);
@@ -49,11 +50,13 @@ void OrderHead::build() {
     icon_->setOnShown([](const std::shared_ptr<engine::Image>& image, const std::string&,
                          const std::string&) { image->name = "brand icon"; });
     insert(icon_);
-    name_ = addLine({"system-bold", 32}, {1, 1, 1, 1});
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
+    name_ = addLine(t.newOrderName, p.text.newOrderName);
     // One line, so the city icon can follow it.
-    commercial_ = addLine({"system", 26}, ui::grey(0.8), false);
-    pickup_ = addLine({"system", 26}, {1, 1, 1, 1});
-    delivery_ = addLine({"system", 26}, {1, 1, 1, 1});
+    commercial_ = addLine(t.newOrderLine, p.text.newOrderCommercial, false);
+    pickup_ = addLine(t.newOrderLine, p.text.newOrderAddress);
+    delivery_ = addLine(t.newOrderLine, p.text.newOrderAddress);
     city_ = engine::display::newImage("img/city.png");
     if (city_) {
         city_->setAnchor(0, 0.5);

@@ -43,7 +43,7 @@ class OrderHead : public engine::Group, public ui::Measured {
 
   private:
     void build();
-    std::shared_ptr<engine::Text> addLine(const engine::FontSpec& font, engine::Color color,
+    std::shared_ptr<engine::Text> addLine(const engine::FontSpec& font, const engine::Color& color,
                                           bool wrapped = true);
     double textLeft() const;
 

@@ -13,7 +13,7 @@
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/InputPopup.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 #include "ui/newOrder/CancelationPopup.h"
 #include "ui/newOrder/TextItem.h"
@@ -42,7 +42,7 @@ std::string OrderView::confirmationText(const OrderModel& order) {
 
 void OrderView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    ui::addScreenBackground(view(), ui::palette().screenGround);
 
     const double barBottom = s.statusBarHeight + 100;
     map_ = ui::CMapView::create(s.screenWidth, kMapHeight);

@@ -4,7 +4,9 @@
 
 #include "engine/display/Shapes.h"
 #include "ui/common/Options.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/newOrder/TextItem.h"
 
 namespace newOrder {
@@ -86,8 +88,8 @@ void RowsContainer::layFrom(std::size_t index) {
         r.group->setY(r.top);
         if (r.titleGraphics) r.titleGraphics->removeSelf();
         r.titleGraphics = engine::Group::create();
-        auto title = engine::display::newText(r.title, {"system", 30}, kTitleWrap, 0, "right");
-        title->setColor(0, 0, 0);
+        auto title = engine::display::newText(r.title, ui::type().rowTitle, kTitleWrap, 0, "right");
+        title->setColor(ui::palette().text.rowTitle);
         title->setAnchor(1, 0);
         title->setPosition(titlePivot_, 0);
         r.titleGraphics->insert(title);
@@ -95,7 +97,7 @@ void RowsContainer::layFrom(std::size_t index) {
         const double width = ui::screen().screenWidth;
         const double lineY = r.height - kLineAboveBottom;
         auto line = engine::display::newLine({0, lineY, width, lineY});
-        line->setStrokeColor(0.85, 0.85, 0.85);
+        line->setStrokeColor(ui::palette().rowRule);
         line->setStrokeWidth(2);
         r.titleGraphics->insert(line);
         r.group->insert(r.titleGraphics);

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/display/Text.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace newOrder {
 
@@ -18,16 +19,14 @@ std::shared_ptr<ServicesListItem> ServicesListItem::create(const ServiceOriginMo
                                                            bool rush) {
     auto item = std::make_shared<ServicesListItem>();
     item->name = "ServicesListItem";
-    auto title = engine::display::newText(service.name().value_or(""), {"system", 30}, textWidth(),
-                                          0, "left");
-    const engine::Color dark = ui::hexColor("#444444");
-    title->setColor(dark.r, dark.g, dark.b);
+    auto title = engine::display::newText(service.name().value_or(""), ui::type().rowValue,
+                                          textWidth(), 0, "left");
+    title->setColor(ui::palette().text.rowValue);
     title->setAnchor(0, 0);
     item->insert(title);
     auto rate = engine::display::newText(service.get_provider_rate_description(rush),
-                                         {"system", 28}, textWidth(), 0, "left");
-    const engine::Color mid = ui::grey(0.5);
-    rate->setColor(mid.r, mid.g, mid.b);
+                                         ui::type().serviceRate, textWidth(), 0, "left");
+    rate->setColor(ui::palette().text.serviceRate);
     rate->setAnchor(0, 0);
     rate->setPosition(0, title->height() + 5);
     item->insert(rate);
@@ -51,9 +50,8 @@ void ServicesList::setData(const std::vector<ServiceOriginModel>& services) {
     rows_.clear();
     empty_.reset();
     if (services.empty()) {
-        auto empty = engine::display::newText("Empty", {"system", 32});
-        const engine::Color grey = ui::grey(0.6);
-        empty->setColor(grey.r, grey.g, grey.b);
+        auto empty = engine::display::newText("Empty", ui::type().servicesEmpty);
+        empty->setColor(ui::palette().text.servicesEmpty);
         empty->setAnchor(0, 0);
         insert(empty);
         empty_ = empty;

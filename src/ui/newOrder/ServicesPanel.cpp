@@ -5,7 +5,8 @@
 #include "engine/widget/Turning.h"
 #include "modules/order/OrderController.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 #include "ui/newOrder/RowsContainer.h"
 
 namespace newOrder {
@@ -26,9 +27,9 @@ void ServicesPanel::build() {
     insert(list_);
     loaderSlot_ = engine::Group::create();
     insert(loaderSlot_);
-    error_ = engine::display::newText("", {"system", 32}, ServicesListItem::textWidth(), 0, "left");
-    const engine::Color red = ui::hexColor("#BA2746");
-    error_->setColor(red.r, red.g, red.b);
+    error_ = engine::display::newText("", ui::type().servicesError, ServicesListItem::textWidth(),
+                                      0, "left");
+    error_->setColor(ui::palette().text.servicesError);
     error_->setAnchor(0, 0);
     error_->setVisible(false);
     insert(error_);
@@ -49,7 +50,7 @@ void ServicesPanel::loadServices(const OrderModel& order) {
     removeSpinner();
     spinner_ = engine::display::newImage("images/Splash/spinner@2x.png");
     if (spinner_) {
-        spinner_->setTint(ui::hexColor("#006D99"));
+        spinner_->setTint(ui::palette().spinnerOnLight);
         spinner_->setScale(0.8);
         spinner_->setPosition(150, ServicesList::kMinHeight / 2);
         loaderSlot_->insert(spinner_);
@@ -92,7 +93,7 @@ void ServicesPanel::onFailed(std::uint64_t load, const std::string& message) {
     // The top bar's white arrow, in the spinner's colour so it shows on the light row.
     for (const auto& look : refresh_->children())
         if (auto image = std::dynamic_pointer_cast<engine::Image>(look))
-            image->setTint(ui::hexColor("#006D99"));
+            image->setTint(ui::palette().spinnerOnLight);
     refresh_->setPosition(kButtonSize / 2,
                           error_->y() + error_->height() + kErrorGap + kButtonSize / 2);
     buttonSlot_->insert(refresh_);

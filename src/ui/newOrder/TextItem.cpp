@@ -1,6 +1,7 @@
 #include "ui/newOrder/TextItem.h"
 
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace newOrder {
 
@@ -16,9 +17,8 @@ std::shared_ptr<TextItem> TextItem::create() {
 
 void TextItem::setText(const std::string& text) {
     if (text_) text_->removeSelf();
-    text_ = engine::display::newText(text, {"system", 30}, kWrap, 0, "left");
-    const engine::Color dark = ui::hexColor("#444444");
-    text_->setColor(dark.r, dark.g, dark.b);
+    text_ = engine::display::newText(text, ui::type().rowValue, kWrap, 0, "left");
+    text_->setColor(ui::palette().text.rowValue);
     text_->setAnchor(0, 0);
     text_->setPosition(0, 0);
     insert(text_);

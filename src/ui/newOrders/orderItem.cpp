@@ -8,31 +8,32 @@
 #include "engine/display/Text.h"
 #include "models/UserRules.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace newOrders::orderItem {
 
 namespace {
 
-const char* const kAccentBlue = "#0080FF";
 constexpr double kLeft = 50, kRight = 50;
 
 void drawTimes(const engine::GroupRef& row, const OrderModel& order, double y) {
-    const engine::Color blue = ui::hexColor(kAccentBlue);
-    const engine::Color dark = ui::hexColor("#444444");
-    const engine::FontSpec font{"system", 26};
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
     const std::string pickup = getLanguageText("TIME1");
     if (getLanguageFlag("TWO_EVENTS")) {
         const std::string dropoffWindow = toDate(order.dropoff_time(), order.dropoff_time_end());
-        ui::addRowText(row, durationLine(order), {"system-bold", 26}, blue, kLeft, y);
+        ui::addRowText(row, durationLine(order), t.newOrderRowLead, p.text.newOrderRowLead, kLeft,
+                       y);
         ui::addRowText(row, pickup + ": " + toDate(order.pickup_time(), order.pickup_time_end()),
-                       font, dark, kLeft, y + 42);
-        ui::addRowText(row, getLanguageText("TIME2") + ": " + dropoffWindow, font, dark, kLeft,
-                       y + 84);
+                       t.newOrderRowWindow, p.text.newOrderRowWindow, kLeft, y + 42);
+        ui::addRowText(row, getLanguageText("TIME2") + ": " + dropoffWindow, t.newOrderRowWindow,
+                       p.text.newOrderRowWindow, kLeft, y + 84);
         return;
     }
-    ui::addRowText(row, pickup, {"system-bold", 26}, blue, kLeft, y);
-    ui::addRowText(row, singleWindow(order), font, dark, kLeft, y + 42);
+    ui::addRowText(row, pickup, t.newOrderRowLead, p.text.newOrderRowLead, kLeft, y);
+    ui::addRowText(row, singleWindow(order), t.newOrderRowWindow, p.text.newOrderRowWindow, kLeft,
+                   y + 42);
 }
 
 }  // namespace
@@ -57,18 +58,20 @@ void build(const engine::GroupRef& row, const OrderModel& order, double width, d
         row->insert(box);
     }
     const double top = height / 2 - 85;
-    auto name = ui::addRowText(row, order.name().value_or(""), {"system-bold", 32}, {0, 0, 0, 1},
-                               kLeft, top);
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
+    auto name = ui::addRowText(row, order.name().value_or(""), t.newOrderRowName,
+                               p.text.orderRowName, kLeft, top);
     ui::trimText(*name, kNameWidth);
     drawTimes(row, order, top + 50);
 
-    const engine::Color grey = ui::grey(0.55);
     const double right = width - kRight;
-    ui::addRowText(row, getLanguageText("ORDER"), {"system", 24}, grey, right, top, 1);
-    ui::addRowText(row, "#" + std::to_string(*order.id()), {"system", 24}, grey, right, top + 32,
-                   1);
+    ui::addRowText(row, getLanguageText("ORDER"), t.newOrderRowCaption, p.text.orderRowCaption,
+                   right, top, 1);
+    ui::addRowText(row, "#" + std::to_string(*order.id()), t.newOrderRowCaption,
+                   p.text.orderRowCaption, right, top + 32, 1);
     if (order.declined())
-        ui::addRowText(row, "Declined", {"system-bold", 24}, ui::hexColor("#D0021B"), right,
+        ui::addRowText(row, "Declined", t.newOrderRowDeclined, p.text.newOrderRowDeclined, right,
                        top + 70, 1);
 }
 

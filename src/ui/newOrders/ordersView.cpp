@@ -12,8 +12,9 @@
 #include "modules/session/UserSession.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/newOrders/WorkingList.h"
 #include "ui/newOrders/orderItem.h"
 
@@ -27,7 +28,7 @@ std::string ordersView::title() {
 
 void ordersView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::grey(0.95));
+    ui::addScreenBackground(view(), ui::palette().listGround);
 
     const double barBottom = s.statusBarHeight + 100;
     // The empty list's hint fills the list, a little above its middle.
@@ -36,7 +37,8 @@ void ordersView::create(const engine::SceneParams&) {
         [](const engine::GroupRef& row, const BatchOrder& order, double width, double height) {
             orderItem::build(row, order.model(), width, height);
         },
-        std::make_shared<ui::NoOrdersRow>(ui::NoOrdersRow::Look{34, 0.35, true}));
+        std::make_shared<ui::NoOrdersRow>(
+            ui::NoOrdersRow::Look{ui::type().newOrdersEmpty, 0.35, true}));
     list_->setTouchCallback([this](const BatchOrder& order) { open(order); });
     view()->insert(list_);
 

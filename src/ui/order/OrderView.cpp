@@ -18,7 +18,7 @@
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 #include "ui/order/OrderAccess.h"
 
@@ -48,7 +48,7 @@ std::string OrderView::titleFor(const engine::SceneParams& params) {
 
 void OrderView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    ui::addScreenBackground(view(), ui::palette().screenGround);
 
     const double barBottom = s.statusBarHeight + 100;
     bar_ = ui::topbar::create(view());

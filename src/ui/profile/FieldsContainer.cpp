@@ -1,7 +1,7 @@
 #include "ui/profile/FieldsContainer.h"
 
 #include "engine/display/Shapes.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 std::shared_ptr<FieldsContainer> FieldsContainer::create() {
@@ -24,14 +24,13 @@ void FieldsContainer::update() {
     for (auto& bar : bars_) bar->removeSelf();
     bars_.clear();
     const ui::ScreenMetrics s = ui::screen();
-    const engine::Color grey = ui::hexColor("#F7F7F7");
     double y = 0;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (i > 0) {
             auto bar = engine::display::newRect(s.screenWidth, kGap);
             bar->setAnchor(0, 0);
             bar->setPosition(-fields_[i]->x() - x(), y);
-            bar->setFill(engine::Paint::solid(grey));
+            bar->setFill(engine::Paint::solid(ui::palette().profileGap));
             insert(bar);
             bars_.push_back(bar);
             y += kGap;

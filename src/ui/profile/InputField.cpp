@@ -6,10 +6,11 @@
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Options.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace {
-constexpr double kTitleSize = 30, kValueSize = 32, kErrorSize = 24;
 constexpr double kValueTop = 60, kButtonRadius = 30;
 }  // namespace
 
@@ -41,25 +42,26 @@ InputField::InputField(bool hasActionButton) : hasButton_(hasActionButton) {
 
 void InputField::build(const std::string& title, bool required) {
     const double width = getWidth();
-    title_ = engine::display::newText(title, {"system", kTitleSize});
-    title_->setColor(0, 0, 0);
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
+    title_ = engine::display::newText(title, t.profileFieldTitle);
+    title_->setColor(p.text.profileFieldTitle);
     title_->setAnchor(0, 0);
     title_->setPosition(0, 20);
     insert(title_);
     if (required) {
-        auto star = engine::display::newText("*", {"system", kTitleSize});
-        star->setColor(1, 0, 0);
+        auto star = engine::display::newText("*", t.profileFieldTitle);
+        star->setColor(p.text.requiredStar);
         star->setAnchor(0, 0);
         star->setPosition(title_->width() + 4, 20);
         insert(star);
     }
-    value_ = engine::display::newText("", {"system", kValueSize}, hasButton_ ? width - 40 : width);
+    value_ = engine::display::newText("", t.profileFieldValue, hasButton_ ? width - 40 : width);
     value_->setAnchor(0, 0);
     value_->setPosition(0, kValueTop);
     insert(value_);
-    error_ = engine::display::newText("", {"system", kErrorSize}, width);
-    const engine::Color red = ui::hexColor("#EC3F5C");
-    error_->setColor(red.r, red.g, red.b);
+    error_ = engine::display::newText("", t.profileFieldError, width);
+    error_->setColor(p.text.profileFieldError);
     error_->setAnchor(0, 0);
     error_->setVisible(false);
     insert(error_);
@@ -112,8 +114,7 @@ void InputField::layout() {
 void InputField::showHint() {
     showsHint_ = true;
     value_->setText(hint_);
-    const engine::Color light = ui::hexColor("#CCCCCC");
-    value_->setColor(light.r, light.g, light.b);
+    value_->setColor(ui::palette().text.profileFieldHint);
     layout();
 }
 
@@ -131,8 +132,7 @@ void InputField::setValue(const std::optional<std::string>& text,
     }
     showsHint_ = false;
     value_->setText(*text);
-    const engine::Color c = color.value_or(valueColor_);
-    value_->setColor(c.r, c.g, c.b, c.a);
+    value_->setColor(color.value_or(valueColor_));
     layout();
 }
 
@@ -145,8 +145,7 @@ void InputField::setLoading(bool on) {
     touchAllowed_ = false;
     showsHint_ = true;
     value_->setText("Loading..");
-    const engine::Color grey = ui::hexColor("#666666");
-    value_->setColor(grey.r, grey.g, grey.b);
+    value_->setColor(ui::palette().text.profileFieldLoading);
     layout();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "ui/common/Layout.h"
+#include "ui/common/Palette.h"
 
 class InputField : public engine::Group, public ui::Measured {
   public:
@@ -61,7 +62,7 @@ class InputField : public engine::Group, public ui::Measured {
     bool touchAllowed_ = true;
     bool showsHint_ = true;
     std::string hint_;
-    engine::Color valueColor_{0, 0.467, 1, 1};  // #0077FF
+    engine::Color valueColor_ = ui::palette().text.profileChoice;
     std::shared_ptr<engine::Text> title_, value_, error_;
     std::shared_ptr<engine::Image> plus_, pencil_;
     engine::GroupRef button_;

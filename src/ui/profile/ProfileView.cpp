@@ -16,8 +16,9 @@
 #include "ui/common/CElements.h"
 #include "ui/common/ChangerRequest.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace {
 
@@ -26,16 +27,15 @@ enum FieldIndex : std::size_t { kName, kEmail, kPhone, kRadius, kAddress };
 struct FieldRow {
     const char* title;
     const char* hint;
-    bool button;
-    const char* colour;
+    bool button;  // a value chosen with the field's button, in the choice colour
 };
 
 const FieldRow kRows[] = {
-    {"Name", "Enter Your name", false, "#666666"},
-    {"Email", "Enter Your email", false, "#666666"},
-    {"Phone number", "Enter Your phone number", false, "#666666"},
-    {"Service Radius", "Enter default preferences", true, "#0077FF"},
-    {"Address", "Add service radius", true, "#0077FF"},
+    {"Name", "Enter Your name", false},
+    {"Email", "Enter Your email", false},
+    {"Phone number", "Enter Your phone number", false},
+    {"Service Radius", "Enter default preferences", true},
+    {"Address", "Add service radius", true},
 };
 
 }  // namespace
@@ -48,7 +48,7 @@ std::string ProfileView::ratingText(double rating) {
 
 void ProfileView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), {1, 1, 1, 1});
+    ui::addScreenBackground(view(), ui::palette().formGround);
     buildFields(s.statusBarHeight + 100);
     buildBar();
     wireAddressField();
@@ -69,8 +69,8 @@ void ProfileView::buildBar() {
         view()->insert(star);
         right -= 50;
     }
-    rating_ = engine::display::newText("5.00", {"system", 34});
-    rating_->setColor(1, 1, 1);
+    rating_ = engine::display::newText("5.00", ui::type().profileRating);
+    rating_->setColor(ui::palette().text.barTitle);
     rating_->setAnchor(1, 0.5);
     rating_->setPosition(right, s.statusBarHeight + 50);
     view()->insert(rating_);
@@ -86,7 +86,8 @@ void ProfileView::buildFields(double top) {
     for (const FieldRow& row : kRows) {
         auto field = InputField::create(row.title, false, row.button);
         field->setHint(row.hint);
-        field->setValueColor(ui::hexColor(row.colour));
+        field->setValueColor(row.button ? ui::palette().text.profileChoice
+                                        : ui::palette().text.profileValue);
         fields_->add(field);
     }
     field(kRadius).setOnClickAction([this] { changeRadius(); });

@@ -13,17 +13,13 @@
 #include "engine/widget/Button.h"
 #include "ui/common/CElements.h"
 #include "ui/common/LoginBackdrop.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 #include "ui/common/UIBuilder.h"
 
 namespace CE = ui::CElements;
 
 namespace {
-
-// The reset screen's colours, over the sign-in backdrop.
-const engine::Color kTitleText = {1, 1, 1, 0.9};
-const engine::Color kLabelText = {1, 1, 1, 0.7};
-const engine::Color kQuestionText = {1, 1, 1, 0.6};
-const engine::Color kSignUp = {1, 1, 1, 1}, kSignUpPressed = {1, 1, 1, 0.5};
 
 double statusBar() {
     return engine::Runtime::current().device().statusBarHeight;
@@ -51,20 +47,20 @@ void addHeader(ui::UIBuilder& b) {
         .anchor(1, 0)
         .position(screenLeft + screenWidth - 70, screenTop + statusBar() + 20);
     b.gotoRoot()
-        .addText("PASSWORD RESET", "system-bold", 45)
+        .addText("PASSWORD RESET", ui::type().resetTitle)
         .anchor(0.5, 0)
         .position(centerX, screenTop + 220)
-        .textColor(kTitleText);
+        .textColor(ui::palette().text.resetTitle);
 }
 
 // "DON'T HAVE AN ACCOUNT?  SIGN UP", centred as a pair near the bottom.
 void addSignUpRow(ui::UIBuilder& b) {
-    auto question = engine::display::newText("DON'T HAVE AN ACCOUNT?", {mainFont, 28});
-    question->setColor(kQuestionText.r, kQuestionText.g, kQuestionText.b, kQuestionText.a);
+    auto question = engine::display::newText("DON'T HAVE AN ACCOUNT?", ui::type().resetQuestion);
+    question->setColor(ui::palette().text.resetQuestion);
     engine::widget::LabelButtonOptions signup;
     signup.label = "SIGN UP";
-    signup.labelColor = {kSignUp, kSignUpPressed};
-    signup.font = {"system", 28};
+    signup.labelColor = ui::palette().button.resetSignUp.label;
+    signup.font = ui::palette().button.resetSignUp.font;
     signup.onEvent = [](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended)
             engine::native::openURL(config::settings().demoRequestPage);
@@ -99,10 +95,10 @@ void ResetPasswordView::addEmailForm(ui::UIBuilder& b) {
     const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
     const double labelY = top + h * 0.3;
     b.gotoRoot()
-        .addText("EMAIL", mainFont, 32)
+        .addText("EMAIL", ui::type().loginLabel)
         .anchor(0, 0)
         .position(left + 66, labelY)
-        .textColor(kLabelText);
+        .textColor(ui::palette().text.loginLabel);
 
     email_ = CE::getLoginEmailField([this](const engine::InputEvent& e) {
         if (e.phase == engine::InputPhase::Submitted) askForConfirmation();
@@ -120,11 +116,11 @@ void ResetPasswordView::addEmailForm(ui::UIBuilder& b) {
         .anchor(0, 0)
         .position(left + 70, lineY);
     b.gotoRoot()
-        .addText("For additional support please email " + config::settings().supportEmail, mainFont,
-                 32, w - 140, 200)
+        .addText("For additional support please email " + config::settings().supportEmail,
+                 ui::type().loginLabel, w - 140, 200)
         .anchor(0, 0)
         .position(left + 70, lineY + 250)
-        .textColor(kLabelText);
+        .textColor(ui::palette().text.loginLabel);
 
     engine::widget::ImageButtonOptions reset;
     reset.defaultFile = "images/Login/resetPwdBtn@3x.png";

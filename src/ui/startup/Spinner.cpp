@@ -2,20 +2,21 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
+#include "ui/common/Palette.h"
 
 std::shared_ptr<Spinner> Spinner::create() {
     auto s = std::shared_ptr<Spinner>(new Spinner());
     s->self_ = s;
     s->group_ = engine::Group::create();
     s->group_->name = "spinner";
-    if (auto img = engine::display::newImage("images/Splash/spinner@2x.png")) {
-        s->image_ = img;
+    if (auto picture = engine::display::newImage("images/Splash/spinner@2x.png")) {
+        s->image_ = picture;
     } else {
         // Without the picture a ring keeps the screen honest about waiting.
         auto ring = engine::display::newCircle(40);
         ring->setFill(engine::Paint::none());
         ring->setStrokeWidth(8);
-        ring->setStrokeColor(1, 1, 1, 0.9);
+        ring->setStrokeColor(ui::palette().startupRing);
         s->image_ = ring;
     }
     s->image_->setRotation(-180);

@@ -18,8 +18,9 @@
 #include "modules/auth/AuthModule.h"
 #include "modules/system/SystemManager.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 using engine::log::line;
 
@@ -56,7 +57,7 @@ void StartupView::create(const engine::SceneParams&) {
     auto bg = engine::display::newRect(w, h);
     bg->setAnchor(0, 0);
     bg->setPosition(left, top);
-    bg->setFillColor(0xEA / 255.0, 0xEA / 255.0, 0xEA / 255.0);
+    bg->setFillColor(ui::palette().screenGround);
     view()->insert(bg);
 
     if (auto cover = coverFor(d)) view()->insert(cover);
@@ -113,7 +114,7 @@ void StartupView::onVersionMatched() {
     // While the signed-in provider is fetched, the fonts of the dashboard's first texts are
     // made ready.
     if (engine::Runtime::current().composer().getSceneName("current") == kStartupScene)
-        engine::display::prepareFontsSoon({ui::fonts::kBarTitle, ui::fonts::kTileLabel});
+        engine::display::prepareFontsSoon({ui::type().barTitle, ui::type().tileLabel});
 }
 
 void StartupView::onVersionNotMatched() {

@@ -8,7 +8,9 @@
 #include "engine/widget/Button.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace CE = ui::CElements;
 
@@ -36,7 +38,7 @@ void leaveChanger() {
 }  // namespace
 
 void ChangerView::create(const engine::SceneParams&) {
-    auto bg = ui::addScreenBackground(nullptr, {1, 1, 1, 1});
+    auto bg = ui::addScreenBackground(nullptr, ui::palette().formGround);
     bg->name = "changerBackground";
     bg->addTapListener([](const engine::TapEvent&) { return kbdown(); });
     bg->accessRole = engine::AccessRole::None;  // it only drops the keyboard
@@ -52,18 +54,20 @@ void ChangerView::buildTexts() {
     const ui::ScreenMetrics s = ui::screen();
     titleLeft_ = s.centerX - kWrap / 2;
     titleTop_ = s.screenTop + s.statusBarHeight + 100 + 60;
-    title_ = engine::display::newText("", {"system", 35}, kWrap, 0, "left");
-    title_->setColor(0.1, 0.1, 0.1);
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
+    title_ = engine::display::newText("", t.changerTitle, kWrap, 0, "left");
+    title_->setColor(p.text.changerTitle);
     title_->setAnchor(0, 0);
     view()->insert(title_);
 
-    label_ = engine::display::newText("", {"system", 32});
-    label_->setColor(0.3, 0.3, 0.3);
+    label_ = engine::display::newText("", t.changerLabel);
+    label_->setColor(p.text.changerLabel);
     label_->setAnchor(0.5, 0);
     view()->insert(label_);
 
-    description_ = engine::display::newText("", {"system", 35}, kWrap, 0, "left");
-    description_->setColor(0.35, 0.35, 0.35);
+    description_ = engine::display::newText("", t.changerTitle, kWrap, 0, "left");
+    description_->setColor(p.text.changerDescription);
     description_->setAnchor(0, 0);
     view()->insert(description_);
 }
@@ -74,17 +78,17 @@ void ChangerView::buildInput() {
     field_->setVisible(false);
     view()->insert(field_);
 
-    prefix_ = engine::display::newText("", {"system", 40});
-    prefix_->setColor(0.2, 0.2, 0.2, 0.5);
+    prefix_ = engine::display::newText("", ui::type().changerField);
+    prefix_->setColor(ui::palette().text.changerUnit);
     prefix_->setAnchor(1, 0.5);
     view()->insert(prefix_);
-    postfix_ = engine::display::newText("", {"system", 40});
-    postfix_->setColor(0.2, 0.2, 0.2, 0.5);
+    postfix_ = engine::display::newText("", ui::type().changerField);
+    postfix_->setColor(ui::palette().text.changerUnit);
     postfix_->setAnchor(0, 0.5);
     view()->insert(postfix_);
 
     auto line = engine::display::newRect(kFieldWidth, 2);
-    line->setFillColor(0.6, 0.6, 0.6);
+    line->setFillColor(ui::palette().changerLine);
     line_ = line;
     view()->insert(line_);
 }

@@ -7,25 +7,24 @@
 #include "core/NumberText.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::wallet::ListItem {
 
 namespace {
 constexpr double kLeft = 20, kTextLeft = kLeft + kAmountWidth + 20, kTop = 30;
-constexpr double kDescriptionSize = 30, kLineSize = 26;
 // Under the description: the date line, then the item number.
 constexpr double kDateGap = 30 - 13, kItemGap = 60 - 13;
 
 std::shared_ptr<engine::Text> descriptionText(const TransactionModel& t, double rowWidth) {
-    return engine::display::newText(t.description().value_or(""), {"system", kDescriptionSize},
+    return engine::display::newText(t.description().value_or(""), type().transactionDescription,
                                     rowWidth - 240);
 }
 
 std::shared_ptr<engine::Text> lineText(const std::string& text) {
-    auto line = engine::display::newText(text, {"system", kLineSize});
-    const engine::Color grey = hexColor("#888888");
-    line->setColor(grey.r, grey.g, grey.b);
+    auto line = engine::display::newText(text, type().transactionLine);
+    line->setColor(palette().text.transactionLine);
     line->setAnchor(0, 0);
     return line;
 }
@@ -69,13 +68,8 @@ void build(const engine::GroupRef& row, const TransactionModel& t, RowSize size)
     }
 
     const double amount = t.amount().value_or(0);
-    auto value = engine::display::newText(amountText(amount), {"system", kAmountSize});
-    if (isDeduction(amount)) {
-        value->setColor(1, 0, 0);
-    } else {
-        const engine::Color dark = hexColor("#333333");
-        value->setColor(dark.r, dark.g, dark.b);
-    }
+    auto value = engine::display::newText(amountText(amount), type().transactionAmount);
+    value->setColor(isDeduction(amount) ? palette().text.deduction : palette().text.earning);
     while (value->width() > kAmountWidth && value->size() > 1)
         value->setFontSize(value->size() - 1);
     value->setAnchor(1, 0);
@@ -83,7 +77,7 @@ void build(const engine::GroupRef& row, const TransactionModel& t, RowSize size)
     row->insert(value);
 
     auto description = descriptionText(t, size.width);
-    description->setColor(0, 0, 0);
+    description->setColor(palette().text.transactionDescription);
     description->setAnchor(0, 0);
     description->setPosition(kTextLeft, kTop);
     row->insert(description);

@@ -28,6 +28,5 @@ bool isDeduction(double amount);
 std::string dateLine(const TransactionModel& transaction, double now);
 
 inline constexpr double kAmountWidth = 170;
-inline constexpr double kAmountSize = 40;
 
 }  // namespace ui::wallet::ListItem

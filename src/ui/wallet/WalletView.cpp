@@ -14,8 +14,9 @@
 #include "modules/system/Routes.h"
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/wallet/ListItem.h"
 
 using nlohmann::json;
@@ -28,7 +29,7 @@ std::shared_ptr<engine::Text> addText(const engine::GroupRef& parent, const std:
                                       const engine::FontSpec& font, const engine::Color& color,
                                       double x, double y) {
     auto t = engine::display::newText(text, font);
-    t->setColor(color.r, color.g, color.b, color.a);
+    t->setColor(color);
     t->setPosition(x, y);
     parent->insert(t);
     return t;
@@ -38,7 +39,7 @@ std::shared_ptr<engine::Text> addText(const engine::GroupRef& parent, const std:
 
 void WalletView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), ui::hexColor("#EAEAEA"));
+    ui::addScreenBackground(view(), ui::palette().screenGround);
 
     const double barBottom = s.statusBarHeight + 100;
     buildBalanceBox(barBottom + 20);
@@ -65,15 +66,18 @@ void WalletView::buildBalanceBox(double top) {
     auto box = engine::display::newRoundedRect(s.screenWidth - 40, kBoxHeight, 20);
     box->setAnchor(0.5, 0);
     box->setPosition(s.centerX, top);
-    box->setFillColor(1, 1, 1);
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
+    box->setFillColor(p.balanceBox);
     view()->insert(box);
 
-    const engine::Color caption = ui::hexColor("#999999");
-    addText(view(), "Available balance", {"system", 26}, caption, s.centerX, top + 35);
-    available_ = addText(view(), "$" + toCurrency(0), {"system-bold", 80}, ui::hexColor("#0DB0ED"),
+    addText(view(), "Available balance", t.balanceCaption, p.text.balanceCaption, s.centerX,
+            top + 35);
+    available_ = addText(view(), "$" + toCurrency(0), t.availableBalance, p.text.availableBalance,
                          s.centerX, top + 100);
-    addText(view(), "Pending balance", {"system", 26}, caption, s.centerX, top + 165);
-    pending_ = addText(view(), "$" + toCurrency(0), {"system", 36}, ui::hexColor("#888888"),
+    addText(view(), "Pending balance", t.balanceCaption, p.text.balanceCaption, s.centerX,
+            top + 165);
+    pending_ = addText(view(), "$" + toCurrency(0), t.pendingBalance, p.text.pendingBalance,
                        s.centerX, top + 205);
     transfer_ = ui::CElements::getTransferButton([this] { cashOut(); });
     transfer_->setPosition(s.centerX, top + kBoxHeight - 60);
@@ -83,7 +87,7 @@ void WalletView::buildBalanceBox(double top) {
 void WalletView::buildList(double top) {
     const ui::ScreenMetrics s = ui::screen();
     ui::ListStyle style;
-    style.color = {{1, 1, 1, 0}, {1, 1, 1, 0}};
+    style.color = ui::palette().clearRow;
     const double width = s.screenWidth;
     style.height_lambda = [width](const json& item) {
         return ui::wallet::ListItem::rowHeight(TransactionModel(item), width);

@@ -15,18 +15,11 @@
 #include "engine/native/System.h"
 #include "engine/widget/Button.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 #include "ui/common/UIBuilder.h"
 
 namespace {
-
-// The welcome screen's colours.
-const engine::Color kBrandText = ui::hexColor("#005F86");  // labels of the white buttons
-const engine::Color kCoverBlue = ui::hexColor("#4864EF");  // under the cover picture
-const engine::Color kBand = ui::hexColor("#282828", 0.7);  // behind the first page
-const engine::Color kPageText = {1, 1, 1, 1};
-const engine::Color kFeatureRule = {1, 1, 1, 0.5};
-const engine::Color kReadyText = {0.9, 0.9, 0.9, 0.6};
 
 void openDemoRequestPage() {
     engine::native::openURL(config::settings().demoRequestPage);
@@ -34,7 +27,7 @@ void openDemoRequestPage() {
 
 // The white rounded buttons of the welcome pages; the action runs when the touch ends.
 std::shared_ptr<engine::widget::Button> whiteButton(const std::string& label, double w,
-                                                    double radius, engine::FontSpec font,
+                                                    double radius, const ui::ButtonStyle& style,
                                                     std::function<void()> action) {
     engine::widget::ShapeButtonOptions o;
     o.label = label;
@@ -43,30 +36,34 @@ std::shared_ptr<engine::widget::Button> whiteButton(const std::string& label, do
     o.height = 100;
     o.cornerRadius = radius;
     o.emboss = true;
-    o.fillColor = {engine::Paint::solid({1, 1, 1, 1}), engine::Paint::solid(ui::grey(0.9))};
-    o.labelColor = {kBrandText, kBrandText};
-    o.font = std::move(font);
+    o.fillColor = style.fill;
+    o.labelColor = style.label;
+    o.font = style.font;
     o.onEvent = [action = std::move(action)](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended) action();
     };
     return engine::widget::newShapeButton(o);
 }
 
-ui::UIBuilder& pageText(ui::UIBuilder& b, const std::string& text, double size, double width = 0) {
-    return b.gotoRoot().addText(text, "system", size, width).anchor(0, 0).textColor(kPageText);
+ui::UIBuilder& pageText(ui::UIBuilder& b, const std::string& text, const engine::FontSpec& font,
+                        double width = 0) {
+    return b.gotoRoot()
+        .addText(text, font, width)
+        .anchor(0, 0)
+        .textColor(ui::palette().text.welcomePageText);
 }
 
 // Behind the scroll view, fixed: the cover under its gradient, the logo and the tagline.
 void addBackdrop(ui::UIBuilder& b, engine::ObjectRef& logo, engine::ObjectRef& tagline) {
     const double left = screenLeft, top = screenTop, w = screenWidth, h = screenHeight;
-    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(kCoverBlue);
+    b.addRect(w, h).anchor(0, 0).position(left, top).fillColor(ui::palette().underWelcomeCover);
     b.gotoRoot().addImage("new-images/qv-cover.png").fitXY(w, 2 * h).position(centerX, centerY);
     b.gotoRoot()
         .addRect(w, h)
         .anchor(0, 0)
         .position(left, top)
         .fill(ui::CElements::getLoginGradient())
-        .alpha(0.8);
+        .alpha(ui::palette().veilOpacity);
     b.gotoRoot()
         .addImage("new-images/qvs_logo_light.png")
         .fitXY(w * 0.8, h)
@@ -117,8 +114,8 @@ void addFirstPageButtons(ui::UIBuilder& b, std::function<void()> learnMore) {
     signup->setPosition(cx + 30 + signup->contentWidth() / 2,
                         h - 158 - signup->contentHeight() / 2);
 
-    auto more =
-        whiteButton("Learn More", w - 113, 19, {"system", fontSize + 10.0}, std::move(learnMore));
+    auto more = whiteButton("Learn More", w - 113, 19, ui::palette().button.welcomeLearnMore,
+                            std::move(learnMore));
     more->setPosition(cx, h - 125 + 50);
     b.gotoRoot().add(more);
 }
@@ -143,14 +140,15 @@ double addFeatures(ui::UIBuilder& b, double y) {
     };
     for (const Feature& f : features) {
         b.gotoRoot().addImage(f.icon).fitXY(f.boxW, f.boxH).anchor(1, 0).position(140, y);
-        pageText(b, f.title, 35, w - 250).position(175, y);
+        pageText(b, f.title, ui::type().welcomeFeatureTitle, w - 250).position(175, y);
         const double titleBottom = y + b.getCurrentObject()->contentHeight();
         auto rule = engine::display::newRect(w - 100 - 175, 2);
         rule->setAnchor(0, 0);
         rule->setPosition(175, titleBottom + 6);
-        rule->setFillColor(kFeatureRule.r, kFeatureRule.g, kFeatureRule.b, kFeatureRule.a);
+        rule->setFillColor(ui::palette().welcomeFeatureRule);
         b.gotoRoot().add(rule);
-        pageText(b, f.description, 30, w - 250).position(175, titleBottom + 20);
+        pageText(b, f.description, ui::type().welcomeFeatureText, w - 250)
+            .position(175, titleBottom + 20);
         y = titleBottom + 20 + b.getCurrentObject()->contentHeight() + 100;
     }
     return y;
@@ -162,24 +160,24 @@ engine::ObjectRef addSecondPageFoot(ui::UIBuilder& b, double y) {
     const double w = screenWidth, cx = w / 2;
     auto site =
         whiteButton("LEARN MORE AT " + engine::text::toUpperAscii(config::settings().webDomain),
-                    w - 200, 22, {"system-bold", static_cast<double>(fontSize)},
+                    w - 200, 22, ui::palette().button.welcomeWebSite,
                     [] { engine::native::openURL(config::settings().webSite); });
     site->setPosition(cx, y + 50);
     b.gotoRoot().add(site);
     y += 100 + 100;
 
     b.gotoRoot()
-        .addText("Ready to start?", mainFont, 28)
+        .addText("Ready to start?", ui::type().welcomeReady)
         .anchor(0.5, 0)
         .position(cx - 120, y)
-        .textColor(kReadyText)
+        .textColor(ui::palette().text.welcomeReady)
         .setTag("ready");
     engine::ObjectRef ready = b.getCurrentObject();
 
     engine::widget::LabelButtonOptions demo;
     demo.label = "REQUEST A DEMO";
-    demo.labelColor = {{1, 1, 1, 1}, {1, 1, 1, 0.5}};
-    demo.font = {"system", 28};
+    demo.labelColor = ui::palette().button.welcomeDemo.label;
+    demo.font = ui::palette().button.welcomeDemo.font;
     demo.onRelease = [](const engine::TouchEvent&) { openDemoRequestPage(); };
     auto demoButton = engine::widget::newLabelButton(demo);
     demoButton->setPosition(cx - 120 + ready->contentWidth() / 2 + 20 + demoButton->width() / 2,
@@ -207,7 +205,7 @@ void WelcomeView::create(const engine::SceneParams&) {
     // Inside the scroll view, x and y count from the screen's top-left corner.
     b.setRoot(scroll_->content());
     bandTop_ = h - 300;
-    b.addRect(w, 300).anchor(0, 0).position(0, bandTop_).fillColor(kBand);
+    b.addRect(w, 300).anchor(0, 0).position(0, bandTop_).fillColor(ui::palette().welcomeBand);
     band_ = b.getCurrentObject();
     addFirstPageButtons(b, [this, h] {
         engine::widget::ScrollToOptions to;
@@ -215,7 +213,7 @@ void WelcomeView::create(const engine::SceneParams&) {
         scroll_->scrollToPosition(to);
     });
 
-    pageText(b, "Key Features", 45).anchor(0.5, 0).position(w / 2, h + 100);
+    pageText(b, "Key Features", ui::type().welcomeHeading).anchor(0.5, 0).position(w / 2, h + 100);
     const double featuresTop = h + 100 + b.getCurrentObject()->contentHeight() + 125;
     ready_ = addSecondPageFoot(b, addFeatures(b, featuresTop));
 }

@@ -7,6 +7,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/headless/HeadlessRuntime.h"
 #include "ui/common/OrderRowsList.h"
+#include "ui/common/TypeScale.h"
 #include "ui/common/orderItem.h"
 
 using nlohmann::json;
@@ -38,7 +39,8 @@ struct Rows : ::testing::Test {
     }
     std::shared_ptr<const ui::LastRow> lastRow(const std::string& kind) {
         if (kind == "hint filling the list")
-            return std::make_shared<ui::NoOrdersRow>(ui::NoOrdersRow::Look{34, 0.35, true});
+            return std::make_shared<ui::NoOrdersRow>(
+                ui::NoOrdersRow::Look{ui::type().newOrdersEmpty, 0.35, true});
         if (kind == "hint") return std::make_shared<ui::NoOrdersRow>(ui::NoOrdersRow::Look{});
         if (kind == "load more") return std::make_shared<ui::LoadMoreRow>([this] { ++moreTaps; });
         return nullptr;

@@ -11,7 +11,7 @@
 #include "ui/common/DateTimePopupView.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/InputPopup.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
 
 using addOrder::SlotCheck;
@@ -30,7 +30,7 @@ std::string slotText(double moment) {
 
 void AddOrderView::create(const engine::SceneParams&) {
     const ui::ScreenMetrics s = ui::screen();
-    ui::addScreenBackground(view(), {1, 1, 1, 1});
+    ui::addScreenBackground(view(), ui::palette().formGround);
     const double barBottom = s.statusBarHeight + 100;
     scroll_ =
         ui::CElements::getDefaultScrollView(s.screenLeft, barBottom, s.screenBottom - barBottom);

@@ -1,6 +1,7 @@
 #include "ui/clients/addOrder/PreferencesPopupView.h"
 
 #include "engine/native/NativeField.h"
+#include "ui/common/TypeScale.h"
 
 namespace addOrder {
 
@@ -20,7 +21,7 @@ PreferencesPopupView::PreferencesPopupView(const nlohmann::json& data, ui::Popup
 
 void PreferencesPopupView::styleBox(engine::NativeField& box) {
     box.placeholder = kHint;
-    box.fontSize = 35;
+    box.fontSize = ui::type().popupBox.size;
     const auto text = data().find("text");
     if (text != data().end() && text->is_string()) box.setText(text->get<std::string>());
 }

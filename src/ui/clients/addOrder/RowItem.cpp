@@ -1,8 +1,9 @@
 #include "ui/clients/addOrder/RowItem.h"
 
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace addOrder {
 
@@ -17,21 +18,21 @@ std::shared_ptr<RowItem> RowItem::create(const std::string& title, const std::st
     row->name = "RowItem " + title;
     row->placeholder_ = placeholder;
 
-    row->title_ = engine::display::newText(title, {"system", 31});
-    const engine::Color dark = ui::hexColor("#555555");
-    row->title_->setColor(dark.r, dark.g, dark.b);
+    row->title_ = engine::display::newText(title, ui::type().addOrderTitle);
+    row->title_->setColor(ui::palette().text.addOrderTitle);
     row->title_->setAnchor(0, 0);
     row->title_->setPosition(kLeft, 0);
     row->insert(row->title_);
 
-    row->value_ = engine::display::newText(placeholder, {"system", 36}, s.screenWidth - 220);
+    row->value_ =
+        engine::display::newText(placeholder, ui::type().addOrderValue, s.screenWidth - 220);
     row->value_->setAnchor(0, 0);
     row->value_->setPosition(kLeft, kValueTop);
     row->insert(row->value_);
 
     row->line_ = engine::display::newRect(s.screenWidth - 2 * kLeft, 2);
     row->line_->setAnchor(0, 0.5);
-    row->line_->setFill(engine::Paint::solid(ui::grey(0.85)));
+    row->line_->setFill(engine::Paint::solid(ui::palette().rowRule));
     row->insert(row->line_);
 
     if (edit) {
@@ -47,8 +48,7 @@ std::shared_ptr<RowItem> RowItem::create(const std::string& title, const std::st
 void RowItem::clear() {
     placeholderShown_ = true;
     value_->setText(placeholder_);
-    const engine::Color light = ui::hexColor("#BFBFBF");
-    value_->setColor(light.r, light.g, light.b);
+    value_->setColor(ui::palette().text.addOrderPlaceholder);
     placeLine();
 }
 
@@ -56,8 +56,7 @@ void RowItem::setText(const std::string& text) {
     if (text.empty()) return clear();
     placeholderShown_ = false;
     value_->setText(text);
-    const engine::Color blue = ui::hexColor("#2E79F6");
-    value_->setColor(blue.r, blue.g, blue.b);
+    value_->setColor(ui::palette().text.addOrderValue);
     placeLine();
 }
 

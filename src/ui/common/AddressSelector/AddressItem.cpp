@@ -6,13 +6,10 @@
 #include "ui/common/CElements.h"
 #include "ui/common/DisplayHelpers.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
-
-namespace {
-const char* const kRowGrey = "#F7F7F7";
-const char* const kAddressGrey = "#666666";
-}  // namespace
 
 std::shared_ptr<AddressItem> AddressItem::create(const AddressModel& address, double width) {
     auto row = std::make_shared<AddressItem>(address);
@@ -32,13 +29,13 @@ void AddressItem::build(double width) {
     const std::string title = model_.name().value_or("");
     const bool named = !title.empty();
     if (named) {
-        name_ = engine::display::newText(title, {"system-bold", 30});
+        name_ = engine::display::newText(title, type().addressName);
         trimText(*name_, width - 100);
         name_->setAnchor(0, 0.5);
         name_->setPosition(25, 35);
         insert(name_);
     }
-    address_ = engine::display::newText(model_.to_string(), {"system", 30}, width - 100);
+    address_ = engine::display::newText(model_.to_string(), type().addressLine, width - 100);
     if (named) {
         address_->setAnchor(0, 0);
         address_->setPosition(25, 60);
@@ -77,16 +74,15 @@ void AddressItem::build(double width) {
 void AddressItem::select() {
     selected_ = true;
     box_->setFill(brandFill());
-    if (name_) name_->setColor(1, 1, 1);
-    address_->setColor(1, 1, 1);
+    if (name_) name_->setColor(palette().text.addressChosen);
+    address_->setColor(palette().text.addressChosen);
 }
 
 void AddressItem::diselect() {
     selected_ = false;
-    box_->setFill(engine::Paint::solid(hexColor(kRowGrey)));
-    if (name_) name_->setColor(0, 0, 0);
-    const engine::Color grey = hexColor(kAddressGrey);
-    address_->setColor(grey.r, grey.g, grey.b);
+    box_->setFill(engine::Paint::solid(palette().addressRow));
+    if (name_) name_->setColor(palette().text.addressName);
+    address_->setColor(palette().text.addressLine);
 }
 
 }  // namespace ui

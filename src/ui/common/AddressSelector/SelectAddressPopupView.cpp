@@ -5,8 +5,10 @@
 #include "ui/common/AddressSelector/AddressEntry.h"
 #include "ui/common/CElements.h"
 #include "ui/common/InputPopup.h"
+#include "ui/common/Palette.h"
 #include "ui/common/PopupPanel.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui {
 
@@ -90,8 +92,8 @@ void SelectAddressPopupView::fill() {
         scroll_->setScrollHeight(y);
     }
     if (rows_.empty()) {
-        auto hint = engine::display::newText("No addresses found", {"system", 35});
-        hint->setColor(0.8, 0.8, 0.8);
+        auto hint = engine::display::newText("No addresses found", type().listHint);
+        hint->setColor(palette().text.noAddresses);
         hint->setPosition(panelWidth_ / 2, 75);
         scroll_->insert(hint);
         return;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/order/info/InfoContent.h"
 
 namespace ui::info {
@@ -16,14 +17,15 @@ std::shared_ptr<HeadBar> HeadBar::create(LogoLoader logos, double leftPivot, dou
     bar->rightPivot_ = rightPivot;
     bar->band_ = engine::display::newRect(screen().screenWidth, kMinHeight);
     bar->band_->setAnchor(0.5, 0);
-    bar->band_->setFill(engine::Paint::solid(hexColor("#484848")));
+    bar->band_->setFill(engine::Paint::solid(palette().orderHead));
     bar->insert(bar->band_);
     return bar;
 }
 
-void HeadBar::addLine(const std::string& text, double size, const engine::Color& color, double& y) {
-    auto line = engine::display::newText(text, {"system", size}, kWrap);
-    line->setColor(color.r, color.g, color.b, color.a);
+void HeadBar::addLine(const std::string& text, const engine::FontSpec& font,
+                      const engine::Color& color, double& y) {
+    auto line = engine::display::newText(text, font, kWrap);
+    line->setColor(color);
     line->setAnchor(0, 0);
     line->setPosition(rightPivot_, y);
     insert(line);
@@ -50,10 +52,10 @@ void HeadBar::show(const OrderModel& order) {
                });
 
     double y = 40;
-    addLine(order.name().value_or(""), 35, {1, 1, 1, 1}, y);
-    const engine::Color grey = hexColor("#C5C5C5");
-    addLine(pickupLine(order), 32, grey, y);
-    if (auto delivery = deliveryLine(order)) addLine(*delivery, 32, grey, y);
+    addLine(order.name().value_or(""), type().orderHeadName, palette().text.orderHeadName, y);
+    addLine(pickupLine(order), type().orderHeadWindow, palette().text.orderHeadWindow, y);
+    if (auto delivery = deliveryLine(order))
+        addLine(*delivery, type().orderHeadWindow, palette().text.orderHeadWindow, y);
     height_ = std::max(kMinHeight, y + 28);
     band_->setSize(screen().screenWidth, height_);
 }

@@ -34,7 +34,8 @@ class HeadBar : public engine::Group {
     static constexpr double kMinHeight = 220, kLogoBox = 150, kWrap = 500;
 
   private:
-    void addLine(const std::string& text, double size, const engine::Color& color, double& y);
+    void addLine(const std::string& text, const engine::FontSpec& font, const engine::Color& color,
+                 double& y);
 
     LogoLoader logos_;
     double leftPivot_ = 0, rightPivot_ = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/display/Shapes.h"
+#include "ui/common/Palette.h"
 
 namespace ui::info {
 
@@ -11,7 +12,7 @@ engine::GroupRef photoPlaceholder(double width) {
     box->name = "photoPlaceholder";
     auto back = engine::display::newRect(width, ImageItem::kHeight);
     back->setAnchor(0, 0);
-    back->setFillColor(0.92, 0.92, 0.92);
+    back->setFillColor(palette().photoWell);
     box->insert(back);
     if (auto icon = engine::display::newImage("images/add_photo.png")) {
         icon->setPosition(width / 2, ImageItem::kHeight / 2);

@@ -10,7 +10,9 @@
 #include "engine/storage/Paths.h"
 #include "ui/common/CElements.h"
 #include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/order/info/NoteOutbox.h"
 #include "ui/order/info/NoteRules.h"
 
@@ -58,7 +60,7 @@ void NotePopupView::build() {
 
     card_ = engine::display::newRoundedRect(width_, kMinHeight, 20);
     card_->setAnchor(0.5, 0);
-    card_->setFillColor(1, 1, 1);
+    card_->setFillColor(palette().popupCard);
     panel_->insert(card_);
     auto clip = engine::display::newContainer(width_, kHead);
     clip->setAnchor(0.5, 0);
@@ -68,8 +70,8 @@ void NotePopupView::build() {
     clip->insert(head);
     panel_->insert(clip);
 
-    auto title = engine::display::newText(kTitle, {"system", 35});
-    title->setColor(1, 1, 1);
+    auto title = engine::display::newText(kTitle, type().popupTitle);
+    title->setColor(palette().text.popupTitle);
     title->setAnchor(0, 0.5);
     title->setPosition(-width_ / 2 + 30, kHead / 2);
     panel_->insert(title);
@@ -95,7 +97,9 @@ void NotePopupView::onShow() {
     box_ = engine::native::newTextBox(s.centerX, top_ + kHead + (kMinHeight - kHead) / 2,
                                       width_ - 60, kMinHeight - kHead - 30);
     box_->placeholder = kHint;
-    box_->fontSize = 35;
+    box_->fontSize = type().popupBox.size;
+    box_->textColor = palette().field.noteBox.text;
+    box_->placeholderColor = palette().field.noteBox.placeholder;
     box_->hasBackground = false;
     box_->returnKey = "done";
     box_->setText(unsentNote(orderId_));

@@ -4,7 +4,8 @@
 
 #include "engine/display/Image.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::info {
 
@@ -70,9 +71,8 @@ void NotesList::removeAll() {
 
 void NotesList::showText(const std::string& text) {
     clearNotes();
-    auto t = engine::display::newText(text, {"system", 30}, width_ - 130);
-    const engine::Color c = hexColor("#444444");
-    t->setColor(c.r, c.g, c.b, c.a);
+    auto t = engine::display::newText(text, type().note, width_ - 130);
+    t->setColor(palette().text.note);
     t->setAnchor(0, 0);
     notes_->insert(t);
     notesHeight_ = t->contentHeight();
@@ -90,9 +90,8 @@ void NotesList::setData(std::vector<NoteModel> list) {
             drawPhoto(note, y);
     }
     if (y == 0) {
-        auto none = engine::display::newText(kEmpty, {"system", 30});
-        const engine::Color c = hexColor("#444444");
-        none->setColor(c.r, c.g, c.b, c.a);
+        auto none = engine::display::newText(kEmpty, type().note);
+        none->setColor(palette().text.note);
         none->setAnchor(0, 0);
         notes_->insert(none);
         y = none->contentHeight();
@@ -102,9 +101,8 @@ void NotesList::setData(std::vector<NoteModel> list) {
 }
 
 void NotesList::drawNote(const NoteModel& note, double& y) {
-    auto text = engine::display::newText(*note.note(), {"system", 30}, width_ - 130);
-    const engine::Color c = hexColor("#444444");
-    text->setColor(c.r, c.g, c.b, c.a);
+    auto text = engine::display::newText(*note.note(), type().note, width_ - 130);
+    text->setColor(palette().text.note);
     text->setAnchor(0, 0);
     text->setPosition(0, y);
     trimToHeight(*text, kMaxNoteHeight);
@@ -131,9 +129,8 @@ void NotesList::drawPhoto(const NoteModel& note, double& y) {
 }
 
 void NotesList::drawDate(const NoteModel& note, double y) {
-    auto date = engine::display::newText(note.get_date_string(), {"system", 25});
-    const engine::Color c = hexColor("#BEBEBE");
-    date->setColor(c.r, c.g, c.b, c.a);
+    auto date = engine::display::newText(note.get_date_string(), type().noteCaption);
+    date->setColor(palette().text.noteDate);
     date->setAnchor(0, 0);
     date->setPosition(0, y);
     notes_->insert(date);
@@ -170,7 +167,6 @@ void NotesList::setPendingProgress(std::uint64_t photo, double fraction) {
 void NotesList::setWaiting(const std::vector<Waiting>& items, const std::string& state) {
     waiting_->removeChildren();
     double y = 0;
-    const engine::Color text = hexColor("#444444"), amber = hexColor("#B26A00");
     for (const Waiting& w : items) {
         auto item = engine::Group::create();
         item->name = w.photo ? "photo waiting" : "note waiting";
@@ -191,15 +187,15 @@ void NotesList::setWaiting(const std::vector<Waiting>& items, const std::string&
             }
             bottom = ImageItem::kHeight;
         } else {
-            auto note = engine::display::newText(w.text, {"system", 30}, width_ - 130);
-            note->setColor(text.r, text.g, text.b, text.a);
+            auto note = engine::display::newText(w.text, type().note, width_ - 130);
+            note->setColor(palette().text.note);
             note->setAnchor(0, 0);
             trimToHeight(*note, kMaxNoteHeight);
             item->insert(note);
             bottom = note->contentHeight();
         }
-        auto mark = engine::display::newText(state, {"system", 25});
-        mark->setColor(amber.r, amber.g, amber.b, amber.a);
+        auto mark = engine::display::newText(state, type().noteCaption);
+        mark->setColor(palette().text.waitingToSend);
         mark->setAnchor(0, 0);
         mark->setPosition(0, bottom + 20);
         item->insert(mark);

@@ -1,17 +1,17 @@
 #include "ui/order/info/RateField.h"
 
 #include "engine/core/Engine.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::info {
 
 std::shared_ptr<RateField> RateField::create() {
     auto f = std::make_shared<RateField>();
     f->name = "RateField";
-    f->title_ = engine::display::newText(kNotRated, {"system", 30});
-    const engine::Color c = hexColor("#666666");
-    f->title_->setColor(c.r, c.g, c.b, c.a);
+    f->title_ = engine::display::newText(kNotRated, type().rowValue);
+    f->title_->setColor(palette().text.notRated);
     f->title_->setAnchor(0.5, 0);
     f->title_->setPosition(0, 10);
     f->insert(f->title_);

@@ -4,7 +4,9 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::info {
 
@@ -24,8 +26,8 @@ void RowsContainer::addItem(const std::string& tag, const std::string& title,
     row.tag = tag;
     row.group = engine::Group::create();
     row.group->name = "row:" + tag;
-    row.title = engine::display::newText(title, {"system", 30}, 200, 0, "right");
-    row.title->setColor(0, 0, 0);
+    row.title = engine::display::newText(title, type().rowTitle, 200, 0, "right");
+    row.title->setColor(palette().text.rowTitle);
     row.title->setAnchor(1, 0);
     row.title->setPosition(titlePivot_, 0);
     row.group->insert(row.title);
@@ -39,7 +41,7 @@ void RowsContainer::addItem(const std::string& tag, const std::string& title,
         row.line = line;
     } else {
         auto rect = engine::display::newRect(lineWidth, 2);
-        rect->setFillColor(0.85, 0.85, 0.85);
+        rect->setFillColor(palette().rowRule);
         row.line = rect;
     }
     row.group->insert(row.line);

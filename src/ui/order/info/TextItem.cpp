@@ -1,7 +1,8 @@
 #include "ui/order/info/TextItem.h"
 
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ui::info {
 
@@ -15,9 +16,8 @@ void TextItem::setText(const std::string& text, std::function<void()> editAction
     if (text_) text_->removeSelf();
     if (pencil_) pencil_->removeSelf();
     pencil_.reset();
-    text_ = engine::display::newText(text, {"system", 30}, editAction ? kWrapWithPencil : kWrap);
-    const engine::Color c = hexColor("#444444");
-    text_->setColor(c.r, c.g, c.b, c.a);
+    text_ = engine::display::newText(text, type().rowValue, editAction ? kWrapWithPencil : kWrap);
+    text_->setColor(palette().text.rowValue);
     text_->setAnchor(0, 0);
     text_->setPosition(0, 0);
     insert(text_);

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/display/Image.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 #include "ui/order/info/ImageItem.h"
 
 namespace ui::info {
@@ -20,10 +21,9 @@ std::shared_ptr<engine::widget::Button> smallButton(const std::string& label,
     o.width = 150;
     o.height = 56;
     o.cornerRadius = 28;
-    o.font = {"system", 28};
-    o.fillColor = {engine::Paint::solid(hexColor("#0080FF")),
-                   engine::Paint::solid(hexColor("#0080FF", 0.8))};
-    o.labelColor = {{1, 1, 1, 1}, {0.9, 0.9, 0.9, 1}};
+    o.font = palette().button.uploadAction.font;
+    o.fillColor = palette().button.uploadAction.fill;
+    o.labelColor = palette().button.uploadAction.label;
     o.onRelease = [action = std::move(action)](const engine::TouchEvent&) { action(); };
     return engine::widget::newShapeButton(o);
 }
@@ -61,18 +61,18 @@ void UploadItem::build(const NoteOutbox::Photo& photo, std::function<void()> ret
     auto track = engine::display::newRect(width_, kBarHeight);
     track->setAnchor(0, 0);
     track->setPosition(0, kBarTop);
-    track->setFillColor(0.85, 0.85, 0.85);
+    track->setFillColor(palette().uploadTrack);
     insert(track);
     bar_ = engine::display::newRect(width_, kBarHeight);
     bar_->setAnchor(0, 0);
     bar_->setPosition(0, kBarTop);
-    bar_->setFill(engine::Paint::solid(failed ? hexColor("#BA261A") : hexColor("#0080FF")));
+    bar_->setFill(engine::Paint::solid(failed ? palette().text.uploadFailed : palette().uploadBar));
     insert(bar_);
 
-    status_ = engine::display::newText(
-        failed ? "Not sent: " + photo.error : progressText(photo.progress), {"system", 25}, width_);
-    const engine::Color c = failed ? hexColor("#BA261A") : hexColor("#444444");
-    status_->setColor(c.r, c.g, c.b, c.a);
+    status_ =
+        engine::display::newText(failed ? "Not sent: " + photo.error : progressText(photo.progress),
+                                 type().noteCaption, width_);
+    status_->setColor(failed ? palette().text.uploadFailed : palette().text.uploadProgress);
     status_->setAnchor(0, 0);
     status_->setPosition(0, kBarTop + 22);
     insert(status_);

@@ -4,9 +4,10 @@
 
 #include "core/Utils.h"
 #include "models/UserRules.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/ReasonsPanel.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 
 namespace progress {
 
@@ -34,8 +35,8 @@ void CancelationPopup::build() {
                 {.title = "Cancel " + getLanguageText("ORDER") + " - Reason",
                  .instruction = "To cancel this " + getLanguageText("ORDER", true) +
                                 " please select a reason below:",
-                 .instructionFont = {"system", 35},
-                 .instructionColor = ui::hexColor("#484848"),
+                 .instructionFont = ui::type().cancelInstruction,
+                 .instructionColor = ui::palette().text.cancelInstruction,
                  .instructionHeight = kIntro,
                  .listHeight = std::min(rows * kRowHeight, ui::screen().screenHeight * 0.6),
                  .marked = data_.value("selected", "")},

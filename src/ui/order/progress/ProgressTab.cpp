@@ -13,8 +13,9 @@
 #include "ui/common/CElements.h"
 #include "ui/common/InputPopup.h"
 #include "ui/common/KeptAlert.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/order/progress/CancelationPopup.h"
 
 namespace progress {
@@ -104,10 +105,9 @@ void ProgressTab::draw() {
     pending_.reset();
     double below = pictureBottom_;
     if (!mark.empty()) {
-        pending_ = engine::display::newText(mark, {"system", 30}, ui::screen().screenWidth - 200, 0,
-                                            "center");
-        const engine::Color amber = ui::hexColor("#B26A00");
-        pending_->setColor(amber.r, amber.g, amber.b);
+        pending_ = engine::display::newText(mark, ui::type().pendingStep,
+                                            ui::screen().screenWidth - 200, 0, "center");
+        pending_->setColor(ui::palette().text.waitingToSend);
         pending_->name = "pendingStep";
         pending_->setPosition(0, pictureBottom_ + kPendingGap);
         insert(pending_);
@@ -160,11 +160,11 @@ void ProgressTab::drawPicture(std::optional<int> number, const std::string& stat
     auto band = engine::display::newRect(width, kLabelHeight);
     band->setAnchor(0.5, 1);
     band->setPosition(0, bottom);
-    band->setFill(engine::Paint::solid(ui::hexColor("#eaeaea")));
+    band->setFill(engine::Paint::solid(ui::palette().statusBand));
     picture_->insert(band);
     // The name exactly as the server sent it (or as a step waiting to be sent will send it).
-    label_ = engine::display::newText(statusName, {"system", 40});
-    label_->setColor(0.3, 0.3, 0.3);
+    label_ = engine::display::newText(statusName, ui::type().statusName);
+    label_->setColor(ui::palette().text.statusName);
     label_->setPosition(0, bottom - kLabelHeight / 2);
     picture_->insert(label_);
     pictureBottom_ = bottom;

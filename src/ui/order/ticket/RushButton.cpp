@@ -1,6 +1,8 @@
 #include "ui/order/ticket/RushButton.h"
 
 #include "ui/common/CElements.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ticket {
 
@@ -12,8 +14,8 @@ std::shared_ptr<RushButton> RushButton::create(std::function<void()> onWaive) {
 }
 
 void RushButton::build(std::function<void()> onWaive) {
-    text_ = engine::display::newText("", {"system", kFontSize}, 0, 0, "center");
-    text_->setColor(0.25, 0.25, 0.25);
+    text_ = engine::display::newText("", ui::type().rushLine, 0, 0, "center");
+    text_->setColor(ui::palette().text.rushLine);
     insert(text_);
     button_ = ui::CElements::getRushButton(std::move(onWaive));
     button_->setVisible(false);
@@ -21,7 +23,7 @@ void RushButton::build(std::function<void()> onWaive) {
 }
 
 void RushButton::setText(const std::string& text) {
-    text_->setFontSize(kFontSize);
+    text_->setFont(ui::type().rushLine);
     text_->setText(text);
     while (text_->width() > kMaxWidth && text_->size() > 1) text_->setFontSize(text_->size() - 1);
     setVisible(true);

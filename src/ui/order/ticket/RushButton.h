@@ -27,7 +27,7 @@ class RushButton : public engine::Group {
 
     const std::shared_ptr<engine::Text>& text() const { return text_; }
 
-    static constexpr double kFontSize = 30, kMaxWidth = 490, kShift = 100;
+    static constexpr double kMaxWidth = 490, kShift = 100;
 
   private:
     void build(std::function<void()> onWaive);

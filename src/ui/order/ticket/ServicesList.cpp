@@ -4,6 +4,8 @@
 
 #include "core/UtilsActions.h"
 #include "engine/display/Text.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ticket {
 
@@ -22,14 +24,14 @@ void ServicesList::setData(std::vector<ListEntry> entries, bool finalized, bool 
     rows_.clear();
     footerHeight_ = 0;
     if (entries_.empty() && footer.empty()) {
-        auto first = engine::display::newText("No services added yet.", {"system", 32});
-        first->setColor(0.3, 0.3, 0.3);
+        auto first = engine::display::newText("No services added yet.", ui::type().noServices);
+        first->setColor(ui::palette().text.noServices);
         first->setAnchor(0.5, 0);
         first->setPosition(0, 50);
         insert(first);
         auto second = engine::display::newText("Click the plus button below to add services.",
-                                               {"system", 26});
-        second->setColor(0.45, 0.45, 0.45);
+                                               ui::type().noServicesHint);
+        second->setColor(ui::palette().text.noServicesHint);
         second->setAnchor(0.5, 0);
         second->setPosition(0, 100);
         insert(second);
@@ -49,8 +51,8 @@ void ServicesList::setData(std::vector<ListEntry> entries, bool finalized, bool 
     }
     const double top = y;
     for (const std::string& line : footer) {
-        auto t = engine::display::newText(line, {"system", 28}, width_ - 100, 0, "left");
-        t->setColor(0.7, 0.42, 0);
+        auto t = engine::display::newText(line, ui::type().waitingChange, width_ - 100, 0, "left");
+        t->setColor(ui::palette().text.waitingChange);
         t->setAnchor(0, 0);
         t->setPosition(-width_ / 2 + 50, y + 20);
         t->name = "waitingChange";

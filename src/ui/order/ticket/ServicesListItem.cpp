@@ -3,7 +3,8 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "ui/common/CElements.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
+#include "ui/common/TypeScale.h"
 
 namespace ticket {
 
@@ -24,11 +25,11 @@ std::shared_ptr<ServicesListItem> ServicesListItem::create(const ListEntry& entr
     return row;
 }
 
-double ServicesListItem::addLine(const std::string& text, double size, const engine::Color& color,
-                                 double top, double left, double wrap) {
+double ServicesListItem::addLine(const std::string& text, const engine::FontSpec& font,
+                                 const engine::Color& color, double top, double left, double wrap) {
     if (text.empty()) return top;
-    auto t = engine::display::newText(text, {"system", size}, wrap, 0, "left");
-    t->setColor(color.r, color.g, color.b, color.a);
+    auto t = engine::display::newText(text, font, wrap, 0, "left");
+    t->setColor(color);
     t->setAnchor(0, 0);
     t->setPosition(left, top);
     insert(t);
@@ -39,26 +40,27 @@ void ServicesListItem::build(bool finalized, bool rush, double width, EntryActio
                              const std::string& mark) {
     auto line = engine::display::newRect(width - 2 * kMargin, 2);
     line->setAnchor(0.5, 0);
-    line->setFillColor(0.8, 0.8, 0.8);
+    line->setFillColor(ui::palette().ticketRule);
     insert(line);
 
     const auto* item = std::get_if<ServiceModel>(&entry_);
     const auto* service = std::get_if<ServiceOriginModel>(&entry_);
     const double left = -width / 2 + kMargin;
     const double wrap = finalized ? kWrapWithout : kWrapWithButton;
-    const engine::Color black{0, 0, 0, 1}, greyText = ui::grey(0.45);
+    const ui::Palette& p = ui::palette();
+    const ui::TypeScale& t = ui::type();
     double y = kPadding;
     const std::string title = item ? item->name().value_or("") : service->name().value_or("");
     const std::string description =
         item ? item->description().value_or("") : service->description().value_or("");
-    y = addLine(title, 32, black, y, left, wrap);
-    y = addLine(description, 28, greyText, y, left, wrap);
-    y = addLine(item ? item->get_rate_description() : service->get_rate_description(rush), 32,
-                greyText, y, left, wrap);
+    y = addLine(title, t.ticketLine, p.text.ticketService, y, left, wrap);
+    y = addLine(description, t.ticketDetail, p.text.ticketDetail, y, left, wrap);
+    y = addLine(item ? item->get_rate_description() : service->get_rate_description(rush),
+                t.ticketLine, p.text.ticketDetail, y, left, wrap);
     if (item)
-        y = addLine(item->get_provider_pay_description(), 32, ui::hexColor("#2E9E4F"), y, left,
+        y = addLine(item->get_provider_pay_description(), t.ticketLine, p.text.ticketPay, y, left,
                     wrap);
-    y = addLine(mark, 28, ui::hexColor("#B26A00"), y, left, wrap);
+    y = addLine(mark, t.ticketDetail, p.text.waitingToSend, y, left, wrap);
     height_ = y - kGap + kPadding;
 
     if (finalized) return;

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Text.h"
 #include "models/ServiceModel.h"
 #include "models/ServiceOriginModel.h"
 
@@ -34,8 +35,8 @@ class ServicesListItem : public engine::Group {
   private:
     explicit ServicesListItem(ListEntry entry) : entry_(std::move(entry)) {}
     void build(bool finalized, bool rush, double width, EntryAction onTap, const std::string& mark);
-    double addLine(const std::string& text, double size, const engine::Color& color, double top,
-                   double left, double wrap);
+    double addLine(const std::string& text, const engine::FontSpec& font,
+                   const engine::Color& color, double top, double left, double wrap);
     ListEntry entry_;
     double height_ = 0;
 };

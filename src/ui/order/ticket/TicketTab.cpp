@@ -15,8 +15,9 @@
 #include "ui/common/CElements.h"
 #include "ui/common/ChangerRequest.h"
 #include "ui/common/KeptAlert.h"
-#include "ui/common/Paints.h"
+#include "ui/common/Palette.h"
 #include "ui/common/Screen.h"
+#include "ui/common/TypeScale.h"
 #include "ui/order/ticket/TicketRules.h"
 
 namespace ticket {
@@ -73,8 +74,8 @@ void TicketTab::build() {
         icon->name = "tipIcon";
         tip_->insert(icon);
     }
-    tipText_ = engine::display::newText("", {"system", 30});
-    tipText_->setColor(0.25, 0.25, 0.25);
+    tipText_ = engine::display::newText("", ui::type().tipLine);
+    tipText_->setColor(ui::palette().text.tipLine);
     tipText_->setAnchor(0, 0.5);
     tip_->insert(tipText_);
     tip_->setVisible(false);
@@ -195,7 +196,7 @@ void TicketTab::showSpinner() {
     removeSpinner();
     spinner_ = engine::display::newImage("images/Splash/spinner@2x.png");
     if (!spinner_) return;
-    spinner_->setTint(ui::hexColor("#006D99"));
+    spinner_->setTint(ui::palette().spinnerOnLight);
     spinner_->setPosition(0, buttonY_ + kSpinnerGap);
     insert(spinner_);
     engine::widget::turnWhileShown(spinner_, 10);
