@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace config {
 
@@ -46,16 +47,36 @@ Field base(std::string Settings::*member) {
     };
 }
 
+std::string lower(std::string v) {
+    std::transform(v.begin(), v.end(), v.begin(), ::tolower);
+    return v;
+}
+
+// "on", "true", "yes", "1" and "off", "false", "no", "0", in any case; else none.
+std::optional<bool> onOffWord(const std::string& v) {
+    const std::string l = lower(v);
+    if (l == "1" || l == "true" || l == "yes" || l == "on") return true;
+    if (l == "0" || l == "false" || l == "no" || l == "off") return false;
+    return std::nullopt;
+}
+
 Field onOff(bool Settings::*member) {
     return [member](Settings& s, const std::string& v) {
-        std::string l = v;
-        std::transform(l.begin(), l.end(), l.begin(), ::tolower);
-        if (l == "1" || l == "true" || l == "yes" || l == "on")
-            s.*member = true;
-        else if (l == "0" || l == "false" || l == "no" || l == "off")
-            s.*member = false;
-        else
+        const std::optional<bool> on = onOffWord(v);
+        if (on) s.*member = *on;
+        return on.has_value();
+    };
+}
+
+Field highContrast() {
+    return [](Settings& s, const std::string& v) {
+        if (lower(v) == "auto") {
+            s.highContrast = Settings::HighContrast::Auto;
+        } else if (const std::optional<bool> on = onOffWord(v)) {
+            s.highContrast = *on ? Settings::HighContrast::On : Settings::HighContrast::Off;
+        } else {
             return false;
+        }
         return true;
     };
 }
@@ -101,6 +122,7 @@ const std::map<std::string, Field>& fields() {
         {"web_engine_flags", text(&Settings::webEngineFlags)},
         {"web_engine_root_flags", text(&Settings::webEngineRootFlags)},
         {"allow_cleartext", onOff(&Settings::allowCleartext)},
+        {"high_contrast", highContrast()},
     };
     return f;
 }

@@ -59,6 +59,11 @@ struct Settings {
     // The reply of an order list (a provider's orders, new orders, a page of all orders), in MB:
     // histories only grow, and 50,000 orders are about 66 MB. Key "list_reply_limit_mb".
     double listReplyLimitMb = 256;
+    // Every text at 4.5:1 at least against what it is drawn on (the high-contrast palette):
+    // "auto" as the desktop asks (off where no desktop answers), "on" or "off" (also true,
+    // yes, 1 and false, no, 0). Key "high_contrast".
+    enum class HighContrast { Auto, On, Off };
+    HighContrast highContrast = HighContrast::Auto;
     // A downloaded file (photos, logos), in MB. Key "download_limit_mb".
     double downloadLimitMb = 64;
     // The whole of an upload or a download, in seconds, at the speed of a weak network. A

@@ -7,6 +7,7 @@
 #include "Services/TokenSource.h"
 #include "Services/UserApi.h"
 #include "app/AppScenes.h"
+#include "app/HighContrast.h"
 #include "app/ScriptCommands.h"
 #include "config.h"
 #include "core/Consts.h"
@@ -28,6 +29,7 @@
 #include "modules/session/UserSession.h"
 #include "modules/system/Routes.h"
 #include "modules/system/SystemManager.h"
+#include "ui/common/Palette.h"
 #include "ui/common/PictureNames.h"
 #include "ui/common/SessionNotices.h"
 
@@ -117,6 +119,15 @@ void installNavigation(engine::Runtime& rt) {
     registerRoutes(*systemManager);
 }
 
+// The app's colours: the high-contrast palette when the setting or the desktop asks for it.
+// Every screen is built after this.
+void choosePalette(engine::Runtime& rt) {
+    const ContrastChoice choice =
+        chooseContrast(config::settings().highContrast, [&rt] { return rt.desktopContrast(); });
+    line(choice.line);
+    ui::usePalette(choice.high ? ui::highContrastPalette() : ui::Palette{});
+}
+
 // A banner that makes each start easy to find in a long log.
 void announceStart() {
     for (int i = 0; i < 16; ++i) line("");
@@ -136,7 +147,7 @@ void startQuillora(engine::Runtime& rt, const engine::LaunchOptions& options,
     refreshScreenMetrics();
     installNavigation(rt);
     announceStart();
-    brandPaint = defaultBrandPaint();
+    choosePalette(rt);
     // Scripts may sign in in one line.
     addAppScriptCommands();
     // Screen readers call picture buttons by the table's names.
@@ -152,6 +163,8 @@ void stopQuillora() {
     session::UserSession::end();
     resetNavigation();
     setTokenSource(nullptr);
+    // The next start chooses its palette again.
+    ui::usePalette(ui::Palette{});
     engine::net::setTimeoutCapMs(0);
     engine::net::setLimits({});
     systemManager = nullptr;

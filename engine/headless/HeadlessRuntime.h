@@ -42,6 +42,8 @@ class HeadlessRuntime final : public Runtime, public DrivenRuntime {
     // Notifications are kept as "TITLE: TEXT", in order (there is no system to show them).
     bool notify(const std::string& title, const std::string& text) override;
     const std::vector<std::string>& notifications() const { return notifications_; }
+    // No desktop to ask.
+    DesktopContrast desktopContrast() override { return {std::nullopt, "no desktop (headless)"}; }
 
     // Renders the screen as a user sees it into a PNG file. Returns false when it cannot write.
     bool shot(const std::string& path) override;

@@ -13,6 +13,7 @@ struct State {
     std::deque<Alert> queue;
     AlertId next = 1;
     std::function<void()> observer;
+    Color buttonColor{0, 119 / 255.0, 1, 1};
 };
 State& state() {
     static State s;
@@ -32,6 +33,15 @@ void changed() {
     if (state().observer) state().observer();
 }
 }  // namespace
+
+void setAlertButtonColor(const Color& c) {
+    state().buttonColor = c;
+    markDisplayDirty();
+}
+
+const Color& alertButtonColor() {
+    return state().buttonColor;
+}
 
 AlertId showAlert(const std::string& title, const std::string& message,
                   std::vector<std::string> buttons,

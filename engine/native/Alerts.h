@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Paint.h"
+
 namespace engine {
 
 // How an alert ended: one of its buttons pressed (index 1-based), or taken away unanswered
@@ -49,6 +51,10 @@ bool pressAlertButton(int index);
 void clearAlerts();
 // Told whenever the alert on screen changes (the window runtime shows it).
 void setAlertObserver(std::function<void()> fn);
+// The colour of the alerts' button labels, on their white card (the app's palette sets it;
+// #0077FF until then).
+void setAlertButtonColor(const Color& c);
+const Color& alertButtonColor();
 
 }  // namespace native
 }  // namespace engine

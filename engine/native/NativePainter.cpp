@@ -153,7 +153,7 @@ void paintAlert(QPainter& painter, const Device& d, int ringButton) {
         painter.drawText(toQ(l.message), Qt::TextWordWrap, QString::fromStdString(a->message));
     }
     painter.setFont(alertButtonFont());
-    painter.setPen(QColor(0, 119, 255));
+    painter.setPen(render::toQColor(alertButtonColor()));
     for (std::size_t i = 0; i < l.buttons.size(); ++i)
         painter.drawText(toQ(l.buttons[i]),
                          l.stacked ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter,

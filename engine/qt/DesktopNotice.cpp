@@ -1,6 +1,6 @@
 // The window's notifications: the desktop's notification service on the session bus
 // (org.freedesktop.Notifications, which every Linux desktop offers). Without a session bus
-// named by the environment, nothing is asked: D-Bus would first try to start a bus of its own.
+// named by the environment, nothing is asked.
 #include "engine/qt/QtRuntime.h"
 
 #include <QDBusConnection>

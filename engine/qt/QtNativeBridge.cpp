@@ -145,17 +145,18 @@ void QtNativeBridge::sync() {
             std::max(8, static_cast<int>(f->fontSize * window_.rt().device().scale * toWindow)));
         if (w->font() != font) w->setFont(font);
         const QColor c = render::toQColor(f->textColor);
-        QString style = QString("color: %1;").arg(c.name(QColor::HexArgb));
+        // A style sheet's colour would make the placeholder's (the text's, faded): a field with
+        // a placeholder colour of its own gives both through the palette instead.
+        QString style =
+            f->placeholderColor ? QString() : QString("color: %1;").arg(c.name(QColor::HexArgb));
         if (!f->hasBackground) style += " background: transparent; border: none;";
-        if (w->styleSheet() != style) w->setStyleSheet(style);
         if (f->placeholderColor) {
-            const QColor placeholder = render::toQColor(*f->placeholderColor);
             QPalette colours = w->palette();
-            if (colours.color(QPalette::PlaceholderText) != placeholder) {
-                colours.setColor(QPalette::PlaceholderText, placeholder);
-                w->setPalette(colours);
-            }
+            colours.setColor(QPalette::Text, c);
+            colours.setColor(QPalette::PlaceholderText, render::toQColor(*f->placeholderColor));
+            if (colours != w->palette()) w->setPalette(colours);
         }
+        if (w->styleSheet() != style) w->setStyleSheet(style);
         ed.syncing = true;
         const QString spoken =
             QString::fromStdString(f->accessName.empty() ? f->placeholder : f->accessName);

@@ -47,6 +47,9 @@ class QtRuntime final : public Runtime, public DrivenRuntime {
     // Through the desktop's notification service (org.freedesktop.Notifications on the session
     // bus); without a session bus nothing is tried.
     bool notify(const std::string& title, const std::string& text) override;
+    // The desktop's settings portal on the session bus (DesktopContrast.h); without a session
+    // bus nothing is asked.
+    DesktopContrast desktopContrast() override;
 
   private:
     // Draws the display tree's changes and places the native views; whether anything changed.

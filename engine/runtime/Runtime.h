@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct RuntimeConfig {
     int windowHeight = 0;
     bool simulator = false;
     std::string resourceDir = ".";  // images/, new-images/, img/, data/ live here
+};
+
+// Whether the desktop asks for high contrast: empty where no desktop answers. `from` says where
+// the answer came from, or why there is none, for a log line.
+struct DesktopContrast {
+    std::optional<bool> high;
+    std::string from;
 };
 
 // What both runtimes share: the loop, the device, the display tree with its touches, the scene
@@ -67,6 +75,9 @@ class Runtime {
     virtual bool openURL(const std::string& url) = 0;
     // A notification of the system's; false where there is no service to show it.
     virtual bool notify(const std::string& title, const std::string& text) = 0;
+    // Asks the desktop whether it wants high contrast (the window asks the desktop's settings
+    // portal; headless there is no desktop). Takes at most half a second.
+    virtual DesktopContrast desktopContrast() = 0;
 
     // With QUILLORA_FRAME_LOG=1 in the environment, every frame drawn prints "frame N SCENE" on
     // standard output at once (the start and idle benchmarks in bench/process watch for it).

@@ -52,3 +52,19 @@ TEST(Config, RequestTimeoutIsSecondsUpToTenMinutes) {
         EXPECT_FALSE(config::apply(s, "request_timeout", bad)) << bad;
     EXPECT_EQ(s.requestTimeout, 1.5);
 }
+
+TEST(Config, HighContrastIsAutoOnOrOff) {
+    using HighContrast = config::Settings::HighContrast;
+    config::Settings s;
+    EXPECT_EQ(s.highContrast, HighContrast::Auto);
+    const std::pair<const char*, HighContrast> good[] = {
+        {"on", HighContrast::On},   {"TRUE", HighContrast::On}, {"1", HighContrast::On},
+        {"off", HighContrast::Off}, {"no", HighContrast::Off},  {"Auto", HighContrast::Auto}};
+    for (const auto& [text, value] : good) {
+        EXPECT_TRUE(config::apply(s, "high_contrast", text)) << text;
+        EXPECT_EQ(s.highContrast, value) << text;
+    }
+    for (const char* bad : {"", "high", "2"})
+        EXPECT_FALSE(config::apply(s, "high_contrast", bad)) << bad;
+    EXPECT_EQ(s.highContrast, HighContrast::Auto);
+}

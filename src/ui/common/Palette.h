@@ -4,10 +4,14 @@
 // screen takes its colours from palette() and its fonts from the type scale (TypeScale.h); no
 // other file of src/ui writes a colour (scripts/check-styles).
 //
-// A Palette as constructed is the app's own look.
+// A Palette as constructed is the app's own look. highContrastPalette() is the same with every
+// text raised to at least 4.5:1 against what it is drawn on (the high_contrast setting);
+// textsOnGrounds() names each text colour's ground, for the contrast test.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -159,6 +163,8 @@ struct Palette {
         engine::Color outboxNote = hex(0x666666);  // where, the state, "nothing waits"
         engine::Color outboxChange = grey(0.1);
         engine::Color outboxRefused = hex(0xD32F2F);
+        // The buttons of native alerts, on their white card.
+        engine::Color alertButton = hex(0x0077FF);
         // Bands over a screen: offline, session notices, the developer's page.
         engine::Color offlineBandText = kWhite;
         engine::Color sessionNoticeText = kWhite;
@@ -282,8 +288,25 @@ struct Palette {
 
 // The palette in use: the standard one until usePalette.
 const Palette& palette();
-// Makes p the palette in use and its brand gradient core's brandPaint. Screens built after it
-// take its colours.
+// Makes p the palette in use, its brand gradient core's brandPaint and its alert button colour
+// the engine's. Screens built after it take its colours.
 void usePalette(const Palette& p);
+
+// The standard palette with every text at least 4.5:1 against its ground.
+Palette highContrastPalette();
+
+// A text colour and every colour it may be drawn on (a gradient's, a veil over what lies
+// under it), each already opaque.
+struct TextOnGround {
+    std::string name;
+    engine::Color text;
+    std::vector<engine::Color> grounds;
+};
+// Every text colour of p (each member of Texts, each field's text and placeholder, each
+// button's label at rest and pressed) on its grounds.
+std::vector<TextOnGround> textsOnGrounds(const Palette& p);
+inline constexpr std::size_t kTextColours = sizeof(Palette::Texts) / sizeof(engine::Color);
+inline constexpr std::size_t kFields = sizeof(Palette::Fields) / sizeof(FieldColors);
+inline constexpr std::size_t kButtons = sizeof(Palette::Buttons) / sizeof(ButtonStyle);
 
 }  // namespace ui

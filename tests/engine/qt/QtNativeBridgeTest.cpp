@@ -196,6 +196,33 @@ TEST_F(Bridge, AnEditorIsTheFieldInTheAppsFontAndItsPlaceholderShowsWhole) {
     }
 }
 
+// The placeholder in the field's own colour where it has one (the high-contrast palette's),
+// else in the text's colour faded.
+TEST_F(Bridge, AnEditorDrawsThePlaceholderInTheFieldsPlaceholderColour) {
+    auto field = native::newTextField(400, 400, 600, 60);
+    field->placeholder = "Type your email here";
+    field->fontSize = 32;
+    field->textColor = {0, 0, 0, 1};
+    field->placeholderColor = Color{0, 0.6, 0, 1};
+    rt.stage()->insert(field);
+    frame();
+    auto* editor = window->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    // Pixels of the placeholder's strokes in full green (#009900).
+    auto fullGreen = [&] {
+        frame();
+        const QImage shown = editor->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) == 0xff009900;
+        return n;
+    };
+    EXPECT_GT(fullGreen(), 50);
+    field->placeholderColor.reset();
+    field->textColor = {0, 0.6, 0, 1};
+    EXPECT_EQ(fullGreen(), 0);
+}
+
 TEST_F(Bridge, TextSetThroughTheAccessibleTextInterfaceIsTypedIntoTheField) {
     auto field = native::newTextField(400, 400, 600, 60);
     field->placeholder = "Type your email here";
