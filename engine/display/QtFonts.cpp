@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/display/FontWarmup.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ QString installedOr(const QString& family) {
 }  // namespace
 
 QFont toQFont(const FontSpec& wanted) {
+    FontWarmup::awaitAll();  // the font database is not to be used beside it
     const Face face = faceFor(wanted.name);
     QFont f(installedOr(face.family));
     f.setWeight(face.weight);

@@ -13,6 +13,9 @@ namespace engine {
 class HeadlessApp {
   public:
     explicit HeadlessApp(const std::string& programName);
+    // Names the "offscreen" platform in the environment unless one is named. The constructor
+    // does it too; call it first while no other thread may read the environment.
+    static void choosePlatform();
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;

@@ -130,7 +130,6 @@ void returnLargeBlocksWhenFreed() {
 int launch(int argc, char** argv,
            const std::function<void(Runtime&, const LaunchOptions&)>& start) {
     returnLargeBlocksWhenFreed();
-    FontWarmup fonts;
     LaunchOptions o;
     std::string error;
     if (!parseLaunchOptions(argc, argv, o, error)) {
@@ -143,6 +142,10 @@ int launch(int argc, char** argv,
         log::line("No display found: running headless");
         o.headless = true;
     }
+    // The environment is settled before the warm-up's thread reads it (setenv beside getenv is
+    // a race).
+    if (o.headless) HeadlessApp::choosePlatform();
+    FontWarmup fonts;
     RuntimeConfig cfg;
     cfg.platform = o.platform;
     cfg.pixelWidth = o.pixelWidth;
