@@ -10,6 +10,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/backend.sh
 source "$root/scripts/backend.sh"
+# shellcheck source=../../scripts/exit-status.sh
+source "$root/scripts/exit-status.sh"
 runtime=(--headless)
 if [ "$1" = --window ]; then
   runtime=()
@@ -50,6 +52,7 @@ for script in "$@"; do
   result=$("$app" "${args[@]}" 2>&1)
   status=$?
   echo "$result"
+  echo "== the app's $(exit_text $status)"
   if [ $status -ne 0 ] || ! echo "$result" | grep -q '^PASS'; then
     echo "FAIL line 0: $(basename "$script") did not pass"
     exit 1
