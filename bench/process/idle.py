@@ -114,11 +114,11 @@ def measure(server, name, email, steps, args):
                       server.url + "tiles/{z}/{x}/{y}.png"], pb.app_env(True), with_log=True)
     try:
         if app.wait_for(pb.frame_of(FIRST_SCENE[email]), 60) is None:
-            return f"{FIRST_SCENE[email]} was never drawn"
+            return f"{FIRST_SCENE[email]} was never drawn (the app: {pb.ended(app.proc.poll())})"
         window = pb.AppWindow()
         problem = follow(app, window, steps)
         if problem:
-            return problem
+            return f"{problem} (the app: {pb.ended(app.proc.poll())})"
         figures = at_rest(app, args, app.frames)
         if args.shots:
             pb.screenshot("^Quillora$", os.path.join(args.shots, f"idle-{name.replace(' ', '-')}.png"))

@@ -23,7 +23,8 @@ def peak_mb(argv, env):
     _, status, usage = os.wait4(p.pid, 0)
     p.returncode = os.waitstatus_to_exitcode(status)
     if p.returncode != 0:
-        raise SystemExit(f"{argv[0]} failed:\n{out.decode(errors='replace')}")
+        raise SystemExit(f"{argv[0]} failed ({pb.ended(p.returncode)}):\n"
+                         f"{out.decode(errors='replace')}")
     return usage.ru_maxrss / 1024
 
 

@@ -8,6 +8,8 @@
 #   bench/process/my-orders-peak-memory.sh [BUILD_DIR] [EXTRA_ORDERS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../scripts/exit-status.sh
+source "$root/scripts/exit-status.sh"
 build=${1:-$root/build}
 extra=${2:-10000}
 work=$(mktemp -d)
@@ -44,7 +46,12 @@ peak() {
   rm -rf "$work/data"
   QT_QPA_PLATFORM=offscreen QUILLORA_FRAME_LOG=1 /usr/bin/time -f '%M' -o "$work/rss" \
     "$build/quillora" --headless --data-dir "$work/data" --server "$url" --script "$1" \
-    >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
+    >"$work/run.log" 2>&1 || {
+    status=$?
+    cat "$work/run.log" >&2
+    echo "the app failed: $(exit_text $status)" >&2
+    exit 1
+  }
   grep -q '^frame ' "$work/run.log" || { echo "no frame was drawn" >&2; exit 1; }
   echo $(( $(cat "$work/rss") / 1024 ))
 }

@@ -3,6 +3,7 @@ folders with a signed-in provider, processes watched through their frame log, an
 
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -37,6 +38,21 @@ def check_built(*programs):
     for p in programs:
         if not os.access(p, os.X_OK):
             sys.exit(f"{p} is missing: build first (scripts/build)")
+
+
+def ended(returncode):
+    """How a process ended, from its return code (negative: the signal that ended it).
+        0 -> "exit status 0"     -11 -> "ended by signal 11 (SIGSEGV)"     None -> "still running"
+    """
+    if returncode is None:
+        return "still running"
+    if returncode < 0:
+        try:
+            name = signal.Signals(-returncode).name
+        except ValueError:
+            name = "?"
+        return f"ended by signal {-returncode} ({name})"
+    return f"exit status {returncode}"
 
 
 def median(values):
@@ -89,7 +105,8 @@ def data_dir(server, email=None, password="demo1234"):
                        text=True)
     os.remove(script)
     if r.returncode != 0:
-        sys.exit(f"signing in {email} failed:\n{r.stdout}{r.stderr}")
+        sys.exit(f"signing in {email} failed (the app's {ended(r.returncode)}):\n"
+                 f"{r.stdout}{r.stderr}")
     return d
 
 

@@ -78,7 +78,7 @@ def times_to(argv, env, predicates):
         times = [p.wait_for(predicate, 60) for predicate in predicates]
         if None in times:
             last = [line for _, line in p.lines[-5:] if line]
-            print(f"  {argv[0]}: exit {p.proc.poll()}, last lines {last}", file=sys.stderr)
+            print(f"  {argv[0]}: {pb.ended(p.proc.poll())}, last lines {last}", file=sys.stderr)
         return times
     finally:
         p.stop()

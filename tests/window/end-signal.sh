@@ -10,7 +10,7 @@ kill -TERM $app_pid
 wait $app_pid
 rc=$?
 app_pid=""
-[ $rc -eq 0 ] || fail "the app ended by SIGTERM exited with $rc"
+[ $rc -eq 0 ] || fail "the app ended by SIGTERM left with $(exit_text $rc)"
 grep -qF "Saving: ok!" "$log" || fail "the app ended by SIGTERM did not save"
 [ -s "$work/data/documents/qv-app" ] || fail "no save file after SIGTERM"
 mv "$log" "$log.before"

@@ -21,6 +21,8 @@
 set -u
 # shellcheck source=../../scripts/backend.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/backend.sh"
+# shellcheck source=../../scripts/exit-status.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/exit-status.sh"
 app=$1 shots=$2
 server_bin=$(dirname "$app")/server/quillora-server
 mkdir -p "$shots"
@@ -30,8 +32,21 @@ requests="$work/requests.log"
 app_pid="" server_pid="" wid="" alerts_done=0
 trap '[ -n "$app_pid" ] && kill $app_pid 2>/dev/null; [ -n "$server_pid" ] && kill $server_pid 2>/dev/null; rm -rf "$work"' EXIT
 
+# How the app is: running, or how it ended (its exit status, the signal that ended it).
+app_state() {
+  if [ -z "$app_pid" ]; then
+    echo "not started"
+  elif kill -0 "$app_pid" 2>/dev/null; then
+    echo "still running"
+  else
+    wait "$app_pid" 2>/dev/null
+    echo "ended: $(exit_text $?)"
+  fi
+}
+
 fail() {
   echo "FAIL: $*"
+  echo "--- the app: $(app_state)"
   echo "--- app log"; cat "$log" 2>/dev/null | tail -n 60
   echo "--- requests"; tail -n 20 "$requests" 2>/dev/null | cut -c1-300
   exit 1

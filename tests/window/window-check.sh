@@ -3,6 +3,8 @@
 # the overlay button with the mouse, saves a screenshot and leaves with Escape.
 set -u
 app=$1 shots=$2
+# shellcheck source=../../scripts/exit-status.sh
+source "$(dirname "$0")/../../scripts/exit-status.sh"
 mkdir -p "$shots"
 data=$(mktemp -d)
 log="$data/app.log"
@@ -19,7 +21,12 @@ for _ in $(seq 1 600); do
 done
 if [ -z "$wid" ]; then
   echo "no window appeared; windows named Quillora: $(xdotool search --name Quillora 2>&1 | tr '\n' ' ')"
-  kill -0 $pid 2>/dev/null && echo "the app is still running" || echo "the app has ended"
+  if kill -0 $pid 2>/dev/null; then
+    echo "the app is still running"
+  else
+    wait $pid
+    echo "the app has ended: $(exit_text $?)"
+  fi
   cat "$log"
   exit 1
 fi
@@ -38,5 +45,5 @@ done
 if kill -0 $pid 2>/dev/null; then echo "Escape did not leave the app"; exit 1; fi
 wait $pid
 rc=$?
-[ $rc -eq 0 ] || { echo "the app exited with $rc"; cat "$log"; exit 1; }
+[ $rc -eq 0 ] || { echo "the app left with $(exit_text $rc)"; cat "$log"; exit 1; }
 echo "window runtime: click and Escape work"
