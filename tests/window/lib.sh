@@ -71,6 +71,7 @@ start_app() {
   for _ in $(seq 1 600); do
     wid=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
+    kill -0 $app_pid 2>/dev/null || fail "the app ended before its window appeared"
     sleep 0.1
   done
   [ -n "$wid" ] || fail "no window appeared"
