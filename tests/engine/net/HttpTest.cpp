@@ -136,9 +136,11 @@ class Http : public ::testing::Test {
     }
 
     testsupport::RealLoop pump;
+    // Before the server: its thread may still be sending the body while the test ends, and
+    // members go in the reverse order.
+    std::string fileBody = pattern(300 * 1024);
     LoopbackServer server;
     QTemporaryDir tmp;
-    std::string fileBody = pattern(300 * 1024);
 };
 
 int closedPort() {
