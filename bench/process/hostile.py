@@ -115,10 +115,13 @@ def run(app, url, window, seconds, limit_mb):
     for line in p.stdout:
         if line.startswith(("ok 2:", "FAIL")):
             outcome.append(f"{line.strip()[:70]} at {time.monotonic() - start:.1f} s")
-    _, _, usage = os.wait4(p.pid, 0)
+    _, status, usage = os.wait4(p.pid, 0)
     shutil.rmtree(data, ignore_errors=True)
     if stopped:
         outcome.append(f"stopped over {limit_mb} MB at {stopped[0]:.1f} s")
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        outcome.append(f"the app {pb.ended(code)}")
     return usage.ru_maxrss / 1024, "; ".join(outcome)
 
 

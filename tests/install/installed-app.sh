@@ -7,6 +7,7 @@
 set -u
 build=$1
 source "$(dirname "$0")/../../scripts/backend.sh"
+source "$(dirname "$0")/../../scripts/exit-status.sh"
 tour="$(cd "$(dirname "$0")/../e2e" && pwd)/app-tour.quill"
 work=$(mktemp -d)
 trap 'stop_backend; rm -rf "$work"' EXIT
@@ -39,7 +40,7 @@ mkdir -p "$work/home" "$work/elsewhere"
 (cd "$work/elsewhere" &&
   env -u XDG_DATA_HOME HOME="$work/home" PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen \
     quillora --headless --script "$tour" --server "$backend_url" --shots "$work/shots") \
-  >"$work/app.out" 2>&1 || fail "the installed app did not pass the tour"
+  >"$work/app.out" 2>&1 || fail "the installed app did not pass the tour ($(exit_text $?))"
 grep -q "^PASS" "$work/app.out" || fail "the tour did not pass"
 [ -s "$work/shots/05-dashboard.png" ] || fail "the tour wrote no dashboard shot"
 [ -d "$work/home/.local/share/Quillora/documents" ] || fail "no data in the user's data folder"
