@@ -30,7 +30,9 @@ def need_display():
         return
     if not shutil.which("xvfb-run"):
         sys.exit("no X display and no xvfb-run: install xvfb")
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+    # -noreset: a server that resets when its last client leaves fails the next app now and
+    # then, and the benchmarks start one app after another.
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset",
                            sys.executable, *sys.argv])
 
 
