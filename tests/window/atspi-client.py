@@ -108,21 +108,27 @@ named("Quillora: Gus Rivera")
 wait_for("the dashboard announced", lambda: ("object:property-change:accessible-name", "frame",
                                              "Quillora: Gus Rivera") in events and
          ("focus:", "label", "Gus Rivera") in events)
-first = [(n.getRoleName(), n.name) for n in nodes()[:3]]
+# Read as the other steps are: the tree changes while the dashboard's answers come in, and an
+# object listed may be gone when it is read ("No such object path").
+first = wait_for("the dashboard's first objects",
+                 lambda: [(n.getRoleName(), n.name) for n in nodes()[:3]])
 if first != [("push button", "Log out"), ("label", "Gus Rivera"), ("push button", "New orders")]:
     fail("the dashboard does not read top bar, title, content: %s" % first)
 print("ok: signed in through the text interface; the dashboard announced by its title")
 
-act(node("push button", "My orders"), "Press")
+act(wait_for("the dashboard's My orders", lambda: node("push button", "My orders")), "Press")
 named("Quillora: My Orders")
 pane = wait_for("the list's scroll pane", lambda: node("panel"))
 rows = []
 
 
 def look():
-    for n in nodes():
-        if n.getRoleName() == "push button" and ", #" in n.name and n.name not in rows:
-            rows.append(n.name)
+    try:
+        for n in nodes():
+            if n.getRoleName() == "push button" and ", #" in n.name and n.name not in rows:
+                rows.append(n.name)
+    except Exception:  # rows scrolled away while they were read: the next look reads again
+        pass
     return len(rows) >= 20
 
 
