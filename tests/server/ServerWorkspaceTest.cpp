@@ -414,7 +414,9 @@ TEST_F(ServerWorkspaceTest, WritesSentAtOnceTakeTurns) {
     int paid = 0, refused = 0;
     for (const json& reply : together("wallet/cashout", {{"provider_id", me}})) {
         if (isOk(reply)) ++paid;
-        if (reply["message"] == "There is no available balance to cash out.") ++refused;
+        // value(): the paid reply has no message, and [] on a missing key of a const object
+        // is undefined (an assertion where they are on).
+        if (reply.value("message", "") == "There is no available balance to cash out.") ++refused;
     }
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(refused, 49);
