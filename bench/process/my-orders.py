@@ -132,17 +132,22 @@ def app_env(window, reply_mb, anchor):
     return env
 
 
+def why(p, what):
+    """What went wrong in a run, and how the app is."""
+    return f"{what} (the app: {pb.ended(p.proc.poll())})"
+
+
 def run_window(app, server, data, center, reply_mb, anchor):
     env = app_env(True, reply_mb, anchor)
     p = pb.Watched([app, "--data-dir", data, "--server", server.url], env)
     try:
         if p.wait_for(pb.frame_of(pb.DASHBOARD), 60) is None:
-            return None
+            return why(p, "no dashboard drawn")
         wait_quiet(p)
         wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(p.proc.pid)],
                              capture_output=True, text=True).stdout.split()
         if not wid:
-            return None
+            return why(p, "no window found")
         geo = dict(kv.split("=") for kv in subprocess.run(
             ["xdotool", "getwindowgeometry", "--shell", wid[-1]], capture_output=True,
             text=True).stdout.split())
@@ -156,7 +161,7 @@ def run_window(app, server, data, center, reply_mb, anchor):
         subprocess.run(["xdotool", "click", "1"])
         spent = rows_after(p, t0)
         if spent is None:
-            return None
+            return why(p, "the rows never came")
         wait_quiet(p)
         return spent, peak_mb(p.proc.pid)
     finally:
@@ -175,13 +180,13 @@ def run_headless(app, server, data, reply_mb, anchor):
     try:
         if p.wait_for(lambda l: l.endswith(": tap \"My Orders\"") or l.startswith("FAIL"),
                       60) is None:
-            return None
+            return why(p, "the tap never came")
         with p.cond:
             t0 = next(t for t, l in p.lines if l and l.endswith(": tap \"My Orders\""))
         spent = rows_after(p, t0)
         peak = peak_mb(p.proc.pid) if p.proc.poll() is None else float("nan")
         if p.wait_for(lambda l: l == "PASS" or l.startswith("FAIL"), 60) is None:
-            return None
+            return why(p, "the script never ended")
         return spent, peak
     finally:
         p.stop()
@@ -248,8 +253,8 @@ def main():
                         r = run_window(app, server, folder, center, size / 1e6, anchor) \
                             if mode == "window" else \
                             run_headless(app, server, folder, size / 1e6, anchor)
-                        if r is None:
-                            print(f"  {mode} {name}: a run did not reach the rows")
+                        if isinstance(r, str):
+                            print(f"  {mode} {name}: a run did not reach the rows: {r}")
                             failed = True
                         else:
                             results[name].append(r)

@@ -22,7 +22,7 @@ for name in app-tour login-wrong-password; do
   out=$(timeout 60 "$root/tests/e2e/run-script.sh" --window "$app" "$shots/driver-$name" \
     "$root/tests/e2e/$name.quill" 2>&1)
   status=$?
-  echo "$out" | grep -E '^(ok|FAIL|PASS)'
+  echo "$out" | grep -E '^(ok|FAIL|PASS|== the app)'
   [ $status -eq 0 ] || fail "$name did not pass in the window (exit $status)"
   echo "$out" | grep -q "in the window, in real time" || fail "$name did not run in the window"
 done
