@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 using namespace engine;
 
@@ -217,7 +218,8 @@ TEST(DisplayTree, TextMeasuresAndWraps) {
 
 TEST(DisplayTree, MissingOrBrokenImageGivesNothing) {
     HeadlessRuntime rt;
-    const std::string dir = ::testing::TempDir();
+    QTemporaryDir tmp;  // this program's own: others run beside it
+    const std::string dir = tmp.path().toStdString();
     EXPECT_EQ(display::newImage("no-such-file.png", dir), nullptr);
     FILE* f = fopen((dir + "/not-an-image.png").c_str(), "w");
     fputs("hello", f);
@@ -227,7 +229,8 @@ TEST(DisplayTree, MissingOrBrokenImageGivesNothing) {
 
 TEST(DisplayTree, SharperImageVariantIsChosenByScaleFactorAtTheSameSize) {
     HeadlessRuntime rt;
-    const std::string dir = ::testing::TempDir() + "/variants";
+    QTemporaryDir tmp;
+    const std::string dir = tmp.path().toStdString() + "/variants";
     QDir().mkpath(QString::fromStdString(dir));
     QImage small(10, 8, QImage::Format_ARGB32);
     small.fill(Qt::red);
@@ -250,7 +253,8 @@ TEST(DisplayTree, SharperImageVariantIsChosenByScaleFactorAtTheSameSize) {
 
 TEST(DisplayTree, AnImageFileThatChangedOnDiskIsReadAgain) {
     HeadlessRuntime rt;
-    const std::string dir = ::testing::TempDir() + "/changing";
+    QTemporaryDir tmp;
+    const std::string dir = tmp.path().toStdString() + "/changing";
     QDir().mkpath(QString::fromStdString(dir));
     const QString file = QString::fromStdString(dir + "/photo.png");
     QImage first(12, 12, QImage::Format_ARGB32);

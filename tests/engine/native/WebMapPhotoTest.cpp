@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,8 @@ TEST_F(WithBrowserEngine, TheViewHandsLoadsToThePageAndReportsItsEventsLater) {
 }
 
 TEST_F(WithBrowserEngine, ALiveMapSendsItsStateOnceThePageIsReadyAndFollowsThePage) {
-    const std::string leaflet = ::testing::TempDir() + "/leaflet";
+    QTemporaryDir tmp;  // this program's own: others run beside it
+    const std::string leaflet = tmp.path().toStdString() + "/leaflet";
     QDir().mkpath(QString::fromStdString(leaflet));
     for (const char* f : {"/leaflet.js", "/leaflet.css"}) {
         QFile file(QString::fromStdString(leaflet + f));
@@ -234,9 +236,9 @@ TEST(MapView, GeocodesThroughTheLookupAddress) {
 
 TEST(Photos, CancelChangesNothingAndAPickIsCopied) {
     HeadlessRuntime rt;
-    const std::string dir = ::testing::TempDir() + "/photos";
-    QDir(QString::fromStdString(dir)).removeRecursively();
-    const std::string source = ::testing::TempDir() + "/chosen.png";
+    QTemporaryDir tmp;  // this program's own: others run beside it
+    const std::string dir = tmp.path().toStdString() + "/photos";
+    const std::string source = tmp.path().toStdString() + "/chosen.png";
     QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(source));
     std::vector<std::string> results;
     auto record = [&](const native::PhotoResult& r) {
@@ -268,8 +270,8 @@ TEST(Photos, CancelChangesNothingAndAPickIsCopied) {
 
 TEST(Photos, TheHeadlessLibraryAndCameraGiveAFreshPictureEachTime) {
     HeadlessRuntime rt;
-    const std::string dir = ::testing::TempDir() + "/headless-photos";
-    QDir(QString::fromStdString(dir)).removeRecursively();
+    QTemporaryDir tmp;  // this program's own: others run beside it
+    const std::string dir = tmp.path().toStdString() + "/headless-photos";
     std::vector<std::string> paths;
     auto record = [&](const native::PhotoResult& r) {
         if (r.completed) paths.push_back(r.path);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include "engine/core/Log.h"
 #include "engine/display/Image.h"
@@ -21,7 +22,9 @@ class PictureDecode : public ::testing::Test {
   protected:
     HeadlessRuntime rt;
     const Device& d = rt.device();
-    const std::string dir = ::testing::TempDir() + "/decode";
+    // This test program's own: the cases run side by side and write files of the same names.
+    QTemporaryDir tmp;
+    const std::string dir = tmp.path().toStdString() + "/decode";
     QImage frame{d.pixelWidth, d.pixelHeight, QImage::Format_ARGB32_Premultiplied};
 
     PictureDecode() { QDir().mkpath(QString::fromStdString(dir)); }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "engine/display/Image.h"
@@ -17,7 +18,8 @@ namespace {
 
 TEST(PictureSprites, AlikePicturesShareOneSpriteAndDrawTheSame) {
     HeadlessRuntime rt;
-    const std::string dir = ::testing::TempDir() + "/sprites";
+    QTemporaryDir tmp;  // this program's own: others run beside it
+    const std::string dir = tmp.path().toStdString() + "/sprites";
     QDir().mkpath(QString::fromStdString(dir));
     QImage box(80, 24, QImage::Format_ARGB32);
     box.fill(Qt::white);
