@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "engine/core/Engine.h"
@@ -23,14 +24,22 @@ namespace engine {
 
 namespace {
 
+// Where the samples go: the app's temporary folder, or without a data root (tests) a folder of
+// this process's own, removed at its end. The system's temporary folder itself is shared: two
+// programs side by side wrote the same numbered names, and one took the other's half-written
+// picture (70 of 300 runs in pairs failed).
+std::string sampleFolder() {
+    if (!storage::dataRoot().empty()) return storage::directory(storage::Directory::Temporary);
+    static const QTemporaryDir own(QDir::tempPath() + "/quillora-samples-XXXXXX");
+    return own.isValid() ? own.path().toStdString() : QDir::tempPath().toStdString();
+}
+
 // The headless photo library and camera: each pick is a fresh picture (numbered, so no two
 // picks give the same bytes), written into the app's temporary folder.
 std::string samplePhoto(const std::string& source) {
     static int taken = 0;
     ++taken;
-    const std::string dir = storage::dataRoot().empty()
-                                ? QDir::tempPath().toStdString()
-                                : storage::directory(storage::Directory::Temporary);
+    const std::string dir = sampleFolder();
     storage::makePrivateFolders(dir);
     const std::string path = dir + "/headless-" + source + "-" + std::to_string(taken) + ".jpg";
     QImage img(1200, 900, QImage::Format_RGB32);
