@@ -12,11 +12,11 @@ namespace engine {
 // as the Qt application object exists.
 //
 // Nothing else may use fonts while it works: Qt does not guard all of its font database
-// (QFontDatabase::hasFamily reads the family table without Qt's lock, and read it half grown
-// while the warm-up filled it: the app died on its first text now and then), and two first uses
-// of fontconfig would each read its configuration into the same globals. So every other use of
-// fonts starts with FontWarmup::awaitAll() (toQFont does): the first text finds the fonts ready
-// or waits for what is left of the warm-up; after that the check is one atomic load.
+// (QFontDatabase::hasFamily resolves the family's aliases by walking the family table without
+// Qt's lock, and read it half grown while the warm-up filled it: the app died on its first text
+// now and then). So every other use of fonts starts with FontWarmup::awaitAll() (toQFont does):
+// the first text finds the fonts ready or waits for what is left of the warm-up; after that the
+// check is one atomic load.
 //
 //   FontWarmup fonts;                      // before the Qt application object
 //   QGuiApplication app(...);
