@@ -72,6 +72,11 @@ std::uint64_t NoteOutbox::addPhoto(OrderId order, FileRecord file) {
     return id;
 }
 
+NoteOutbox::Photo* NoteOutbox::sending(std::uint64_t id) {
+    auto it = photos_.find(id);
+    return it != photos_.end() && it->second.state == State::Sending ? &it->second : nullptr;
+}
+
 void NoteOutbox::startPhoto(std::uint64_t id) {
     Photo& photo = photos_.at(id);
     photo.state = State::Sending;
@@ -81,38 +86,38 @@ void NoteOutbox::startPhoto(std::uint64_t id) {
         auto self = weak.lock();
         if (!self) return;
         NoteOutbox& box = **self;
-        auto it = box.photos_.find(id);
-        if (it == box.photos_.end() || it->second.state != State::Sending) return;
-        it->second.progress = std::clamp(fraction, 0.0, 1.0);
-        box.notify({Change::PhotoProgress, it->second.order, "", id});
+        Photo* pending = box.sending(id);
+        if (!pending) return;
+        pending->progress = std::clamp(fraction, 0.0, 1.0);
+        box.notify({Change::PhotoProgress, pending->order, "", id});
     };
     Done done;
     done.kept = [weak, id] {
         auto self = weak.lock();
         if (!self) return;
         NoteOutbox& box = **self;
-        auto it = box.photos_.find(id);
-        if (it == box.photos_.end() || it->second.state != State::Sending) return;
-        const OrderId order = it->second.order;
-        removeFile(it->second.file);
-        box.photos_.erase(it);
+        Photo* pending = box.sending(id);
+        if (!pending) return;
+        const OrderId order = pending->order;
+        removeFile(pending->file);
+        box.photos_.erase(id);
         box.notify({Change::PhotoKept, order, "", id});
     };
     done.finish = [weak, id](bool ok, const std::string& message) {
         auto self = weak.lock();
         if (!self) return;
         NoteOutbox& box = **self;
-        auto it = box.photos_.find(id);
-        if (it == box.photos_.end() || it->second.state != State::Sending) return;
-        const OrderId order = it->second.order;
+        Photo* pending = box.sending(id);
+        if (!pending) return;
+        const OrderId order = pending->order;
         if (ok) {
-            removeFile(it->second.file);
-            box.photos_.erase(it);
+            removeFile(pending->file);
+            box.photos_.erase(id);
             box.notify({Change::PhotoSent, order, "", id});
             return;
         }
-        it->second.state = State::Failed;
-        it->second.error = message;
+        pending->state = State::Failed;
+        pending->error = message;
         engine::log::line("Photo upload failed: " + message);
         box.notify({Change::PhotoFailed, order, message, id});
     };

@@ -99,6 +99,8 @@ class NoteOutbox {
     bool hasUnsent(OrderId order) const;
 
   private:
+    // The photo being sent under this id; null once it is sent, kept, failed or gone.
+    Photo* sending(std::uint64_t id);
     void startPhoto(std::uint64_t id);
     void notify(const Event& event) const;
 

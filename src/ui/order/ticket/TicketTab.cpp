@@ -508,19 +508,8 @@ void TicketTab::sendWaive() {
     }
     controller_.onWaive(
         *globalUserModel, *order,
-        [this, sent = *sent, order](const json& result) {
-            if (!sent.answered() || !sent.subjectShown()) return;
-            // The order on screen now is this one (perhaps opened again): the server's record
-            // becomes the screen's, and the tab is drawn from it when it is the one shown.
-            const bool drawn = isVisible() && order_ && order_->id() == order->id();
-            if (drawn) {
-                rush_->setText(kWaivedText);
-                rush_->hideButton();
-            }
-            if (!result.is_object()) return;
-            auto fresh = std::make_shared<OrderModel>(result);
-            if (setModel_) setModel_(fresh);
-            if (drawn) show(fresh, scroll_, setModel_);
+        [sent = *sent, waived](const json& result) {
+            if (sent.answered()) waived(result);
         },
         [sent = *sent](const std::string& message) {
             if (sent.answered() && sent.subjectShown()) errorAlert(message);
